@@ -1,0 +1,11 @@
+#include "host/toolkit_types.h"
+
+const char* const KivDlgMagnitudeNames[] = {
+    "Length", "Angle", "Mass", "Time", "Temperature", "Area", "Volume", "Pressure", "Force", "Speed", nullptr,
+};
+
+const char* const KivDlgUnitNames[] = {
+    "Millimeter", "Centimeter", "Meter", "Kilometer", "Inch", "Foot",
+    "Degree", "Radian", "Gram", "Kilogram", "Second", "Minute", "Hour",
+    "Celsius", "Kelvin", "Pascal", "Bar", "Newton", nullptr,
+};

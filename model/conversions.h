@@ -1,0 +1,33 @@
+// Conversions between stored numbers and their names: style bits,
+// justification bits and the toolkit's enumeration values.
+#pragma once
+
+#include <cstdint>
+
+#include "host/strings.h"
+#include "host/toolkit_types.h"
+
+// Style names and values for one kind, in writing order.
+struct KivStyleName {
+    const char* name;
+    std::uint64_t value;
+};
+
+// The names written for a kind's style, in writing order; null (and count
+// 0) for a kind that has none.
+const KivStyleName* WrittenStyleNames(int kind, int& count);
+
+// The style as names joined by "|", in the kind's writing order.
+KivString CastStyle(int kind, std::uint64_t style);
+// The bits of every known style name that occurs in the text.
+std::uint64_t CastStyle(const KivString& text);
+// The justification bits as names joined by "|", or "0".
+KivString CastJustification(int justification);
+
+KivDlgAttachment CastAttachment(int a, int b);  // KivDlgAttachNone outside the table
+int CastDefaultButton(int choice);              // 0 outside 0..6
+KivDlgIconType CastIconType(int type);          // KivDlgIconNone outside 0..5
+KivDlgControlValues::KivDlgMagnitude CastMagnitude(const KivString& name);  // -1 when unknown
+KivDlgControlValues::KivDlgUnit CastUnit(const KivString& name);            // -1 when unknown
+KivUnicodeChar CastMnemonic(const KivUnicodeString& text);
+Orientation CastOrientation(int value);  // 0 -> Horizontal (1), anything else -> Vertical (0)

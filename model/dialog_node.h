@@ -1,0 +1,114 @@
+// The description node: one widget of a dialog description.
+//
+// Ownership: a node holds one reference to each of its children and
+// releases it when it is destroyed; a child is destroyed when its last
+// holder lets go. Copying a node shares its children (each gains a
+// reference), so a child shared by a copy is released exactly once, after
+// both are gone. AddChild takes over the caller's reference; RemoveChild
+// hands it back. Destroying a node never recurses, so any depth is safe.
+#pragma once
+
+#include <cstdint>
+
+#include "host/object_base.h"
+#include "host/strings.h"
+#include "model/node_lists.h"
+
+class KivDBCallback;
+
+class KivDBDialog : public KivBaseUnknown {
+    KIV_DECLARE_CLASS(KivDBDialog)
+public:
+    KivDBDialog() = default;
+    KivDBDialog(const KivDBDialog& other);
+    KivDBDialog& operator=(const KivDBDialog& other);
+    ~KivDBDialog() override;
+
+    virtual int GetKind() const { return kind_; }
+    virtual void SetKind(int kind) { kind_ = kind; }
+    virtual KivString GetDialogClass() const;
+    virtual KivString GetName() const { return name_; }
+    virtual void SetName(const KivString& name) { name_ = name; }
+    virtual int AddChild(KivDBDialog* child);
+    virtual int RemoveChild(KivDBDialog* child);
+    virtual KivDBDialog* GetChild(int position) const;
+    virtual int GetChildCount() const;
+    virtual int GetChildInLayoutCount() const;
+    virtual KivDBDialog* GetParent() const { return parent_; }
+    virtual void SetParent(KivDBDialog* parent) { parent_ = parent; }
+    virtual KivString GetParentName() const { return parent_name_; }
+    virtual void SetParentName(const KivString& name) { parent_name_ = name; }
+    virtual std::uint64_t GetStyle() const { return style_; }
+    virtual void SetStyle(std::uint64_t style) { style_ = style; }
+    virtual KivUnicodeString GetTitle() const { return title_; }
+    virtual void SetTitle(const KivUnicodeString& text) { title_ = text; }
+    virtual KivUnicodeString GetMnemonic() const { return mnemonic_; }
+    virtual void SetMnemonic(const KivUnicodeString& text) { mnemonic_ = text; }
+    virtual KivUnicodeString GetAccelerator() const { return accelerator_; }
+    virtual void SetAccelerator(const KivUnicodeString& text) { accelerator_ = text; }
+    virtual KivString GetIconName() const { return icon_name_; }
+    virtual KivString GetIconSelName() const { return selected_icon_name_; }
+    virtual KivString GetIconFocusName() const { return focus_icon_name_; }
+    virtual KivString GetIconDisabledName() const { return disabled_icon_name_; }
+    virtual void SetIconName(const KivString& name) { icon_name_ = name; }
+    virtual void SetIconSelName(const KivString& name) { selected_icon_name_ = name; }
+    virtual void SetIconFocusName(const KivString& name) { focus_icon_name_ = name; }
+    virtual void SetIconDisabledName(const KivString& name) { disabled_icon_name_ = name; }
+    virtual int GetIconType() const { return icon_type_; }
+    virtual void SetIconType(int type) { icon_type_ = type; }
+    virtual KivUnicodeString GetHelp() const { return help_; }
+    virtual void SetHelp(const KivUnicodeString& text) { help_ = text; }
+    virtual KivUnicodeString GetShortHelp() const { return short_help_; }
+    virtual void SetShortHelp(const KivUnicodeString& text) { short_help_ = text; }
+    virtual KivUnicodeString GetLongHelp() const { return long_help_; }
+    virtual void SetLongHelp(const KivUnicodeString& text) { long_help_ = text; }
+    virtual int GetHeight() const { return height_; }
+    virtual void SetHeight(int height) { height_ = height; }
+    virtual int GetWidth() const { return width_; }
+    virtual void SetWidth(int width) { width_ = width; }
+    virtual int AddCallback(KivDBCallback* callback);
+    virtual int RemoveCallback(KivDBCallback* callback);
+    virtual KivDBCallback* GetCallback(const KivString& notification) const;
+    virtual KivDBCallback* GetCallback(int position) const;
+    virtual int GetCallbackCount() const { return callbacks_.Size(); }
+    // Row, column, column span, row span, justification.
+    virtual void GetItemLayout(short& row, short& column, short& column_span, short& row_span,
+                               unsigned& justification) const;
+    virtual void SetItemLayout(short row, short column, short column_span, short row_span,
+                               unsigned justification);
+    virtual int CanHaveSuchAChild(int child_kind) const;
+
+    unsigned char isUserModifiable() const { return user_modifiable_; }
+    void setUserModifiable(unsigned char flag) { user_modifiable_ = flag; }
+
+private:
+    void CopyFrom(const KivDBDialog& other);
+    void ReleaseChildren();
+
+    unsigned justification_ = 0;
+    short row_span_ = 0;
+    short column_span_ = 0;
+    short row_ = 0;
+    short column_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    KivListPtrKivDBCallback callbacks_;
+    KivUnicodeString long_help_;
+    KivUnicodeString short_help_;
+    KivUnicodeString help_;
+    int icon_type_ = 0;
+    KivString disabled_icon_name_;
+    KivString focus_icon_name_;
+    KivString selected_icon_name_;
+    KivString icon_name_;
+    KivUnicodeString accelerator_;
+    KivUnicodeString mnemonic_;
+    KivUnicodeString title_;
+    KivString name_;
+    KivString parent_name_;
+    std::uint64_t style_ = 0;
+    KivDBDialog* parent_ = nullptr;
+    int kind_ = 0;
+    KivListPtrKivDBDialog* children_ = nullptr;
+    unsigned char user_modifiable_ = 1;
+};

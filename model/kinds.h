@@ -1,0 +1,29 @@
+// Kind codes: the toolkit class each description node stands for, with its
+// names, its group and whether it is placed in its parent's grid.
+#pragma once
+
+#include "host/strings.h"
+
+enum class KivKindGroup { Window, Container, Bar, Menu, Control, PassiveControl, MenuItem };
+
+struct KivKindInfo {
+    int code;
+    const char* class_name;
+    const char* icon_name;
+    KivKindGroup group;
+    bool layout_child;  // placed in the parent's grid (all but tool, status, bar and contextual menus)
+};
+
+// The facts of a kind code, or null for a code that names no kind (0 included).
+const KivKindInfo* FindKind(int code);
+// Every kind, in code order, and their number.
+const KivKindInfo* AllKinds();
+int KindCount();
+
+// True for the kinds kept behind the layout children (21, 22, 31, 33).
+bool IsNonLayoutKind(int code);
+
+KivString GetDLGString(int code);  // class name, or "Unknown"
+KivString GetDLGIcon(int code);    // icon name, or "Unknown"
+int IsDLGComponent(int code);      // code above 100
+int IsDLGContainer(int code);      // code below 100 other than 0
