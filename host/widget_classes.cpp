@@ -1,0 +1,43 @@
+// The meta-classes of the widget classes: each class and its base.
+#include "host/widgets.h"
+
+KIV_DEFINE_CLASS(KivDialog, KivBaseUnknown, "KivNull", "Dialog")
+KIV_DEFINE_CLASS(KivDlgWindow, KivDialog, "KivNull", "Dialog")
+KIV_DEFINE_CLASS(KivDlgControl, KivDialog, "KivNull", "Dialog")
+
+KIV_DEFINE_CLASS(KivDlgDocument, KivDlgWindow, "KivNull", "Dialog")
+KIV_DEFINE_CLASS(KivDlgDialog, KivDlgWindow, "KivNull", "Dialog")
+KIV_DEFINE_CLASS(KivDlgNotify, KivDialog, "KivNull", "Dialog")
+KIV_DEFINE_CLASS(KivDlgFile, KivDialog, "KivNull", "Dialog")
+
+KIV_DEFINE_CLASS(KivDlgContainer, KivDialog, "KivNull", "Dialog")
+KIV_DEFINE_CLASS(KivDlgSplitter, KivDialog, "KivNull", "Dialog")
+KIV_DEFINE_CLASS(KivDlgTabContainer, KivDialog, "KivNull", "Dialog")
+KIV_DEFINE_CLASS(KivDlgTabPage, KivDialog, "KivNull", "Dialog")
+KIV_DEFINE_CLASS(KivDlgFrame, KivDialog, "KivNull", "Dialog")
+KIV_DEFINE_CLASS(KivDlgIconBox, KivDialog, "KivNull", "Dialog")
+KIV_DEFINE_CLASS(KivDlgBlackBox, KivDialog, "KivNull", "Dialog")
+KIV_DEFINE_CLASS(KivDlgToolBar, KivDialog, "KivNull", "Dialog")
+KIV_DEFINE_CLASS(KivDlgStatusBar, KivDialog, "KivNull", "Dialog")
+KIV_DEFINE_CLASS(KivDlgBarMenu, KivDialog, "KivNull", "Dialog")
+KIV_DEFINE_CLASS(KivDlgSubMenu, KivDialog, "KivNull", "Dialog")
+KIV_DEFINE_CLASS(KivDlgContextualMenu, KivDialog, "KivNull", "Dialog")
+
+KIV_DEFINE_CLASS(KivDlgPushButton, KivDialog, "KivNull", "Dialog")
+KIV_DEFINE_CLASS(KivDlgRadioButton, KivDialog, "KivNull", "Dialog")
+KIV_DEFINE_CLASS(KivDlgCheckButton, KivDialog, "KivNull", "Dialog")
+KIV_DEFINE_CLASS(KivDlgSelectorList, KivDialog, "KivNull", "Dialog")
+KIV_DEFINE_CLASS(KivDlgMultiList, KivDialog, "KivNull", "Dialog")
+KIV_DEFINE_CLASS(KivDlgCombo, KivDlgControl, "KivNull", "Dialog")
+KIV_DEFINE_CLASS(KivDlgEditor, KivDlgControl, "KivNull", "Dialog")
+KIV_DEFINE_CLASS(KivDlgSpinner, KivDlgControl, "KivNull", "Dialog")
+KIV_DEFINE_CLASS(KivDlgSlider, KivDialog, "KivNull", "Dialog")
+KIV_DEFINE_CLASS(KivDlgScrollBar, KivDialog, "KivNull", "Dialog")
+KIV_DEFINE_CLASS(KivDlgSeparator, KivDialog, "KivNull", "Dialog")
+KIV_DEFINE_CLASS(KivDlgLabel, KivDialog, "KivNull", "Dialog")
+KIV_DEFINE_CLASS(KivDlgProgress, KivDialog, "KivNull", "Dialog")
+
+KIV_DEFINE_CLASS(KivDlgPushItem, KivDialog, "KivNull", "Dialog")
+KIV_DEFINE_CLASS(KivDlgRadioItem, KivDialog, "KivNull", "Dialog")
+KIV_DEFINE_CLASS(KivDlgCheckItem, KivDialog, "KivNull", "Dialog")
+KIV_DEFINE_CLASS(KivDlgSeparatorItem, KivDialog, "KivNull", "Dialog")

@@ -1,0 +1,340 @@
+// The dialog toolkit's widget classes, as a recording stand-in.
+//
+// Every widget keeps its class (IsA), name, style flags, parent and children,
+// and every setter call made on it, in call order, as the method name and its
+// arguments rendered as text (numbers in the "C" notation whatever the process
+// locale, texts quoted). Tests and the `kivdb build` dump read them back; a
+// setter that was never called leaves no record.
+//
+// Ownership: a widget made under a parent belongs to that parent, which
+// releases it when it is destroyed (the parent holds the reference the widget
+// was made with). A top-level window made on an application belongs to the
+// application (see host/application.h). A widget made with neither belongs
+// to whoever made it, who releases it with Release(). Destroying a widget
+// takes it out of its parent's children and releases its whole subtree
+// without recursion, so any depth is safe; a descendant that holds further
+// references survives, detached, with its own subtree.
+//
+// No argument makes a widget crash: null texts and arrays are recorded as
+// null, counts and indexes are recorded as given, lookups outside the valid
+// range answer null (or 0).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "host/object_base.h"
+#include "host/strings.h"
+#include "host/toolkit_types.h"
+
+class KivApplication;
+class KivInteractiveApplication;
+
+// One recorded setter call.
+struct KivDlgCall {
+    std::string method;
+    std::vector<std::string> arguments;
+    // "Method(a, b, c)".
+    std::string Text() const;
+};
+
+namespace kivdlg_detail {
+std::string Quoted(std::string_view text);
+std::string Number(long long value);
+std::string Number(unsigned long long value);
+std::string Number(float value);
+std::string Number(double value);
+
+template <typename T>
+std::string ArgumentText(const T& value) {
+    if constexpr (std::is_enum_v<T>)
+        return Number(static_cast<long long>(value));
+    else if constexpr (std::is_floating_point_v<T>)
+        return Number(value);
+    else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>)
+        return Number(static_cast<long long>(value));
+    else if constexpr (std::is_integral_v<T>)
+        return Number(static_cast<unsigned long long>(value));
+    else if constexpr (std::is_same_v<T, KivString> || std::is_same_v<T, KivUnicodeString>)
+        return Quoted(value.View());
+    else {
+        const char* text = value;
+        return text ? Quoted(text) : std::string("null");
+    }
+}
+}  // namespace kivdlg_detail
+
+// Base of every widget.
+class KivDialog : public KivBaseUnknown {
+    KIV_DECLARE_CLASS(KivDialog)
+public:
+    // The name tables of KivDlgControl::KivDlgMagnitude and ::KivDlgUnit,
+    // null-terminated, indexed by the enumerations' values.
+    static constexpr const char* const* MagnitudeName = KivDlgMagnitudeNames;
+    static constexpr const char* const* UnitName = KivDlgUnitNames;
+
+    KivDialog(KivDialog* parent, const KivString& name, std::uint64_t style);
+    KivDialog(const KivDialog&) = delete;
+    KivDialog& operator=(const KivDialog&) = delete;
+    ~KivDialog() override;
+
+    // Setters every widget has.
+    void SetGridConstraints(short row, short column, short column_span, short row_span, unsigned justification) {
+        Record("SetGridConstraints", row, column, column_span, row_span, justification);
+    }
+    void SetRectDimensions(int x, int y, int height, int width, short mode) {
+        Record("SetRectDimensions", x, y, height, width, mode);
+    }
+    void SetSensitivity(unsigned long sensitivity) { Record("SetSensitivity", sensitivity); }
+
+    // What the widget was made with.
+    const KivString& GetName() const { return name_; }
+    std::uint64_t GetStyle() const { return style_; }
+    KivDialog* GetParent() const { return parent_; }
+    // The application a top-level window was made on, or null.
+    KivApplication* GetApplication() const { return application_; }
+
+    // Children in the order they were made, counted from 1; null outside 1..count.
+    int GetChildCount() const { return static_cast<int>(children_.size()); }
+    KivDialog* GetChild(int position) const;
+    // The first widget of that name below this one (pre-order, the widget
+    // itself not included), or null.
+    KivDialog* FindDescendant(const KivString& name) const;
+
+    // Every recorded call, in call order.
+    const std::vector<KivDlgCall>& GetCalls() const { return calls_; }
+    // The calls of one method: their number, the last of them (null when
+    // there is none, or for a null method name), all of them as texts.
+    int GetCallCount(const char* method) const;
+    const KivDlgCall* GetLastCall(const char* method) const;
+    // Every call as "Method(args)", joined by "; "; empty when none was made.
+    std::string GetCallsText() const;
+
+    // The hierarchy from this widget, one widget a line, children indented
+    // by two blanks: class, quoted name, style in hex, then ": " and the
+    // calls joined by "; " when there are any.
+    std::string Dump() const;
+
+protected:
+    // Top-level windows made on an application (a null one gives a widget
+    // without owner).
+    KivDialog(KivInteractiveApplication* application, const KivString& name, std::uint64_t style);
+
+    template <typename... Args>
+    void Record(const char* method, const Args&... args) {
+        std::vector<std::string> texts;
+        (texts.push_back(kivdlg_detail::ArgumentText(args)), ...);
+        RecordTexts(method, std::move(texts));
+    }
+    void RecordTexts(const char* method, std::vector<std::string> arguments) {
+        calls_.push_back(KivDlgCall{method, std::move(arguments)});
+    }
+
+    // Setters shared by several classes; each class that has one publishes
+    // it with a using-declaration.
+    void SetGridRowResizable(short row, int resizable = 1) { Record("SetGridRowResizable", row, resizable); }
+    void SetGridColumnResizable(short column, int resizable = 1) {
+        Record("SetGridColumnResizable", column, resizable);
+    }
+    void SetState(unsigned long state, int notify = 1) { Record("SetState", state, notify); }
+    void SetVisibleTextHeight(int lines) { Record("SetVisibleTextHeight", lines); }
+    void SetVisibleTextWidth(int columns) { Record("SetVisibleTextWidth", columns); }
+
+private:
+    friend class KivApplication;
+    void DetachFromParent();
+
+    KivString name_;
+    std::uint64_t style_;
+    KivDialog* parent_ = nullptr;
+    KivApplication* application_ = nullptr;
+    std::vector<KivDialog*> children_;
+    std::vector<KivDlgCall> calls_;
+};
+
+// The meta-class and the constructor from a parent widget.
+#define KIV_DLG_WIDGET(Class, Base) \
+    KIV_DECLARE_CLASS(Class)        \
+public:                             \
+    Class(KivDialog* parent, const KivString& name, std::uint64_t style) : Base(parent, name, style) {}
+
+// A top-level widget is also made on an application.
+#define KIV_DLG_TOP_LEVEL(Class, Base)                                                     \
+    KIV_DLG_WIDGET(Class, Base)                                                            \
+    Class(KivInteractiveApplication* application, const KivString& name, std::uint64_t style) \
+        : Base(application, name, style) {}
+
+// Windows with a grid: dialog and document.
+class KivDlgWindow : public KivDialog {
+    KIV_DLG_TOP_LEVEL(KivDlgWindow, KivDialog)
+    using KivDialog::SetGridColumnResizable;
+    using KivDialog::SetGridRowResizable;
+};
+
+// Base of the value-showing controls (combo, editor, spinner).
+class KivDlgControl : public KivDialog, public KivDlgControlValues {
+    KIV_DLG_WIDGET(KivDlgControl, KivDialog)
+    void SetMagnitude(KivDlgMagnitude magnitude, unsigned char notify = 0) {
+        Record("SetMagnitude", magnitude, notify);
+    }
+    void SetUnit(KivDlgUnit unit, unsigned char notify = 0) { Record("SetUnit", unit, notify); }
+    void SetPrecision(int precision, unsigned char notify = 0) { Record("SetPrecision", precision, notify); }
+};
+
+// Windows.
+class KivDlgDocument : public KivDlgWindow {
+    KIV_DECLARE_CLASS(KivDlgDocument)
+public:
+    // Made on an application only.
+    KivDlgDocument(KivInteractiveApplication* application, const KivString& name, std::uint64_t style)
+        : KivDlgWindow(application, name, style) {}
+};
+class KivDlgDialog : public KivDlgWindow {
+    KIV_DLG_TOP_LEVEL(KivDlgDialog, KivDlgWindow)
+    void SetDefaultButton(int button) { Record("SetDefaultButton", button); }
+};
+class KivDlgNotify : public KivDialog {
+    KIV_DLG_TOP_LEVEL(KivDlgNotify, KivDialog)
+    void SetText(const KivUnicodeString& text) { Record("SetText", text); }
+};
+class KivDlgFile : public KivDialog {
+    KIV_DLG_TOP_LEVEL(KivDlgFile, KivDialog)
+};
+
+// Containers, bars and menus.
+class KivDlgContainer : public KivDialog {
+    KIV_DLG_WIDGET(KivDlgContainer, KivDialog)
+};
+class KivDlgSplitter : public KivDialog {
+    KIV_DLG_WIDGET(KivDlgSplitter, KivDialog)
+};
+class KivDlgTabContainer : public KivDialog {
+    KIV_DLG_WIDGET(KivDlgTabContainer, KivDialog)
+    // 0-based page; -1 and pages past the last are recorded as given.
+    void SetSelectedPage(int page, int notify = 0) { Record("SetSelectedPage", page, notify); }
+};
+class KivDlgTabPage : public KivDialog {
+    KIV_DECLARE_CLASS(KivDlgTabPage)
+public:
+    // Made in a tab container only.
+    KivDlgTabPage(KivDlgTabContainer* parent, const KivString& name, std::uint64_t style)
+        : KivDialog(parent, name, style) {}
+    using KivDialog::SetGridColumnResizable;
+    using KivDialog::SetGridRowResizable;
+};
+class KivDlgFrame : public KivDialog {
+    KIV_DLG_WIDGET(KivDlgFrame, KivDialog)
+    using KivDialog::SetGridColumnResizable;
+    using KivDialog::SetGridRowResizable;
+};
+class KivDlgIconBox : public KivDialog {
+    KIV_DLG_WIDGET(KivDlgIconBox, KivDialog)
+};
+class KivDlgBlackBox : public KivDialog {
+    KIV_DLG_WIDGET(KivDlgBlackBox, KivDialog)
+};
+class KivDlgToolBar : public KivDialog {
+    KIV_DLG_WIDGET(KivDlgToolBar, KivDialog)
+};
+class KivDlgStatusBar : public KivDialog {
+    KIV_DLG_WIDGET(KivDlgStatusBar, KivDialog)
+};
+class KivDlgBarMenu : public KivDialog {
+    KIV_DLG_WIDGET(KivDlgBarMenu, KivDialog)
+};
+class KivDlgSubMenu : public KivDialog {
+    KIV_DLG_WIDGET(KivDlgSubMenu, KivDialog)
+};
+class KivDlgContextualMenu : public KivDialog {
+    KIV_DLG_WIDGET(KivDlgContextualMenu, KivDialog)
+};
+
+// Controls.
+class KivDlgPushButton : public KivDialog {
+    KIV_DLG_WIDGET(KivDlgPushButton, KivDialog)
+};
+class KivDlgRadioButton : public KivDialog {
+    KIV_DLG_WIDGET(KivDlgRadioButton, KivDialog)
+    using KivDialog::SetState;
+};
+class KivDlgCheckButton : public KivDialog {
+    KIV_DLG_WIDGET(KivDlgCheckButton, KivDialog)
+    using KivDialog::SetState;
+};
+class KivDlgSelectorList : public KivDialog {
+    KIV_DLG_WIDGET(KivDlgSelectorList, KivDialog)
+    using KivDialog::SetVisibleTextHeight;
+    using KivDialog::SetVisibleTextWidth;
+};
+class KivDlgMultiList : public KivDialog {
+    KIV_DLG_WIDGET(KivDlgMultiList, KivDialog)
+    using KivDialog::SetVisibleTextWidth;
+    void SetVisibleColumnCount(int count) { Record("SetVisibleColumnCount", count); }
+    void SetVisibleLineCount(int count) { Record("SetVisibleLineCount", count); }
+    // Recorded as the count and the titles in brackets; a null array or a
+    // count of 0 or below records the count with no titles.
+    void SetColumnTitles(int count, const KivUnicodeString* titles);
+};
+class KivDlgCombo : public KivDlgControl {
+    KIV_DLG_WIDGET(KivDlgCombo, KivDlgControl)
+    using KivDialog::SetVisibleTextHeight;
+    using KivDialog::SetVisibleTextWidth;
+};
+class KivDlgEditor : public KivDlgControl {
+    KIV_DLG_WIDGET(KivDlgEditor, KivDlgControl)
+    using KivDialog::SetVisibleTextHeight;
+    using KivDialog::SetVisibleTextWidth;
+    void SetMaxCharacterWidth(int width) { Record("SetMaxCharacterWidth", width); }
+};
+class KivDlgSpinner : public KivDlgControl {
+    KIV_DLG_WIDGET(KivDlgSpinner, KivDlgControl)
+    using KivDialog::SetVisibleTextWidth;
+    void SetRange(float minimum, float maximum, float step_count, int notify = 1) {
+        Record("SetRange", minimum, maximum, step_count, notify);
+    }
+    void SetMinMaxStep(double minimum, double maximum, double step, int notify = 1) {
+        Record("SetMinMaxStep", minimum, maximum, step, notify);
+    }
+    // A null format is recorded as null.
+    void SetFormat(const char* format) { Record("SetFormat", format); }
+};
+class KivDlgSlider : public KivDialog {
+    KIV_DLG_WIDGET(KivDlgSlider, KivDialog)
+    void SetRange(float minimum, float maximum, int step_count) { Record("SetRange", minimum, maximum, step_count); }
+    void SetDecimalPoint(int digits) { Record("SetDecimalPoint", digits); }
+};
+class KivDlgScrollBar : public KivDialog {
+    KIV_DLG_WIDGET(KivDlgScrollBar, KivDialog)
+    void SetScrollRange(int minimum, int maximum) { Record("SetScrollRange", minimum, maximum); }
+    void SetScrollBoxSize(int size) { Record("SetScrollBoxSize", size); }
+};
+class KivDlgSeparator : public KivDialog {
+    KIV_DLG_WIDGET(KivDlgSeparator, KivDialog)
+};
+class KivDlgLabel : public KivDialog {
+    KIV_DLG_WIDGET(KivDlgLabel, KivDialog)
+};
+class KivDlgProgress : public KivDialog {
+    KIV_DLG_WIDGET(KivDlgProgress, KivDialog)
+    void SetRange(int minimum, int maximum) { Record("SetRange", minimum, maximum); }
+    void SetStep(int step) { Record("SetStep", step); }
+};
+
+// Menu items.
+class KivDlgPushItem : public KivDialog {
+    KIV_DLG_WIDGET(KivDlgPushItem, KivDialog)
+};
+class KivDlgRadioItem : public KivDialog {
+    KIV_DLG_WIDGET(KivDlgRadioItem, KivDialog)
+    using KivDialog::SetState;
+};
+class KivDlgCheckItem : public KivDialog {
+    KIV_DLG_WIDGET(KivDlgCheckItem, KivDialog)
+    using KivDialog::SetState;
+};
+class KivDlgSeparatorItem : public KivDialog {
+    KIV_DLG_WIDGET(KivDlgSeparatorItem, KivDialog)
+};
