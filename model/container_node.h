@@ -11,7 +11,9 @@ class KivDBContainer : public KivDBDialog {
 public:
     KivDBContainer() = default;
     KivDBContainer(const KivDBContainer& other) = default;
-    KivDBContainer& operator=(const KivDBContainer& other) = default;
+    // Copies the container fields before the node part, which may let go of
+    // the source when it is one of this node's own children.
+    KivDBContainer& operator=(const KivDBContainer& other);
     ~KivDBContainer() override = default;
 
     virtual KivUnicodeString GetOKTitle() const { return ok_title_; }

@@ -1,0 +1,161 @@
+#include "model/dialog_node.h"
+
+#include <utility>
+#include <vector>
+
+#include "model/callback.h"
+#include "model/kinds.h"
+
+KIV_DEFINE_CLASS(KivDBDialog, KivBaseUnknown, "KivNull", "Dialog")
+
+KivDBDialog::KivDBDialog(const KivDBDialog& other) : KivBaseUnknown(other) { CopyFrom(other); }
+
+KivDBDialog& KivDBDialog::operator=(const KivDBDialog& other) {
+    if (this != &other) {
+        KivBaseUnknown::operator=(other);
+        CopyFrom(other);
+    }
+    return *this;
+}
+
+KivDBDialog::~KivDBDialog() {
+    ReleaseChildren();
+    parent_ = nullptr;
+}
+
+// Everything is read from the source before the former children are let
+// go: the source may be one of them.
+void KivDBDialog::CopyFrom(const KivDBDialog& other) {
+    justification_ = other.justification_;
+    row_span_ = other.row_span_;
+    column_span_ = other.column_span_;
+    row_ = other.row_;
+    column_ = other.column_;
+    width_ = other.width_;
+    height_ = other.height_;
+    callbacks_ = other.callbacks_;
+    long_help_ = other.long_help_;
+    short_help_ = other.short_help_;
+    help_ = other.help_;
+    icon_type_ = other.icon_type_;
+    disabled_icon_name_ = other.disabled_icon_name_;
+    focus_icon_name_ = other.focus_icon_name_;
+    selected_icon_name_ = other.selected_icon_name_;
+    icon_name_ = other.icon_name_;
+    accelerator_ = other.accelerator_;
+    mnemonic_ = other.mnemonic_;
+    title_ = other.title_;
+    name_ = other.name_;
+    parent_name_ = other.parent_name_;
+    style_ = other.style_;
+    parent_ = other.parent_;
+    kind_ = other.kind_;
+    user_modifiable_ = other.user_modifiable_;
+
+    KivListPtrKivDBDialog* shared = nullptr;
+    if (other.children_) {
+        shared = new KivListPtrKivDBDialog(*other.children_);
+        for (int i = 1; i <= shared->Size(); ++i)
+            if (KivDBDialog* child = (*shared)[i]) child->AddRef();
+    }
+    ReleaseChildren();
+    children_ = shared;
+}
+
+// Lets go of the children list and of this node's reference to each child.
+// A child held by nobody else is destroyed; its own children are taken into
+// the work list first, so that destroying a subtree never recurses however
+// deep it is. A child that survives (shared by a copy) forgets a parent
+// that is going away.
+void KivDBDialog::ReleaseChildren() {
+    if (!children_) return;
+    struct Entry {
+        KivDBDialog* child;
+        KivDBDialog* parent;
+    };
+    std::vector<Entry> work;
+    auto take = [&work](KivListPtrKivDBDialog* list, KivDBDialog* parent) {
+        // Pushed last to first so that children go in list order.
+        for (int i = list->Size(); i >= 1; --i)
+            if (KivDBDialog* child = (*list)[i]) work.push_back({child, parent});
+        delete list;
+    };
+    take(std::exchange(children_, nullptr), this);
+    while (!work.empty()) {
+        Entry e = work.back();
+        work.pop_back();
+        if (e.child->GetReferenceCount() == 1) {
+            if (e.child->children_) take(std::exchange(e.child->children_, nullptr), e.child);
+        } else if (e.child->parent_ == e.parent) {
+            e.child->parent_ = nullptr;
+        }
+        e.child->Release();
+    }
+}
+
+int KivDBDialog::AddChild(KivDBDialog* child) {
+    if (!children_) children_ = new KivListPtrKivDBDialog();
+    if (!child) return children_->Size();
+    if (IsNonLayoutKind(child->GetKind())) return children_->Append(child);
+    return children_->InsertAt(GetChildInLayoutCount() + 1, child);
+}
+
+int KivDBDialog::RemoveChild(KivDBDialog* child) {
+    if (!children_) return 0;
+    return children_->RemoveValue(child);
+}
+
+KivDBDialog* KivDBDialog::GetChild(int position) const {
+    if (!children_) return nullptr;
+    return static_cast<const KivListPtrKivDBDialog&>(*children_)[position];
+}
+
+int KivDBDialog::GetChildCount() const { return children_ ? children_->Size() : 0; }
+
+// The layout children come first, so the last layout child's position is
+// their number; only the trailing non-layout children are looked at.
+int KivDBDialog::GetChildInLayoutCount() const {
+    for (int i = GetChildCount(); i >= 1; --i) {
+        KivDBDialog* child = GetChild(i);
+        if (!child || !IsNonLayoutKind(child->GetKind())) return i;
+    }
+    return 0;
+}
+
+int KivDBDialog::AddCallback(KivDBCallback* callback) {
+    if (!callback) return callbacks_.Size();
+    return callbacks_.Append(callback);
+}
+
+int KivDBDialog::RemoveCallback(KivDBCallback* callback) {
+    if (!callback) return callbacks_.Size();
+    return callbacks_.RemoveValue(callback);
+}
+
+KivDBCallback* KivDBDialog::GetCallback(const KivString& notification) const {
+    for (int i = 1; i <= callbacks_.Size(); ++i) {
+        KivDBCallback* callback = callbacks_[i];
+        if (callback && callback->GetNotification() == notification) return callback;
+    }
+    return nullptr;
+}
+
+KivDBCallback* KivDBDialog::GetCallback(int position) const { return callbacks_[position]; }
+
+void KivDBDialog::GetItemLayout(short& row, short& column, short& column_span, short& row_span,
+                                unsigned& justification) const {
+    row = row_;
+    column = column_;
+    column_span = column_span_;
+    row_span = row_span_;
+    justification = justification_;
+}
+
+void KivDBDialog::SetItemLayout(short row, short column, short column_span, short row_span,
+                                unsigned justification) {
+    row_ = row;
+    column_ = column;
+    column_span_ = column_span;
+    row_span_ = row_span;
+    justification_ = justification;
+}
