@@ -1,0 +1,59 @@
+#include "builder/name_table_private.h"
+
+#include <cstring>
+#include <utility>
+
+std::uint32_t KivDBNameHash(const KivString& name) {
+    const char* bytes = name.CastToCharPtr();
+    if (!bytes) return 0;
+    const std::size_t length = static_cast<std::size_t>(name.GetLengthInByte());
+    std::uint32_t hash = 0;
+    for (std::size_t i = 0; i < length; ++i)
+        hash ^= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * (i % 4));
+    return hash;
+}
+
+struct KivDBNameTable::Table {
+    explicit Table(int capacity) : hash(&KivDBNameTable::EntryHash, &KivDBNameTable::EntryCompare, capacity) {}
+    // Takes over an older table's elements without copying them.
+    explicit Table(Table&& older) noexcept : hash(std::move(older.hash)) {}
+    KivHashTable hash;
+};
+
+KivDBNameTable::KivDBNameTable() = default;
+KivDBNameTable::~KivDBNameTable() = default;
+
+std::uint32_t KivDBNameTable::EntryHash(const void* entry) {
+    return entry ? KivDBNameHash(static_cast<const Entry*>(entry)->name) : 0;
+}
+
+int KivDBNameTable::EntryCompare(const void* a, const void* b) {
+    if (!a || !b) return 0;
+    return static_cast<const Entry*>(a)->name.Compare(static_cast<const Entry*>(b)->name);
+}
+
+int KivDBNameTable::GetCount() const { return table_ ? table_->hash.Size() : 0; }
+
+void KivDBNameTable::Register(const KivString& name, KivDialog* widget) {
+    if (!table_ || table_->hash.Size() >= capacity_) {
+        capacity_ += 50;
+        table_ = table_ ? std::make_unique<Table>(std::move(*table_)) : std::make_unique<Table>(capacity_);
+    }
+    entries_.push_back(Entry{name, widget});
+    if (!table_->hash.Insert(&entries_.back())) entries_.pop_back();
+}
+
+KivDialog* KivDBNameTable::Find(const KivString& name) const {
+    if (!table_) return nullptr;
+    int bucket = 0;
+    int position = 0;
+    auto* entry = static_cast<const Entry*>(table_->hash.KeyLocatePosition(KivDBNameHash(name), bucket, position));
+    if (!entry) return nullptr;
+    if (entry->name == name) return entry->widget;
+    // The rest of the bucket: other names of this hash, and of others.
+    for (int at = bucket;;) {
+        entry = static_cast<const Entry*>(table_->hash.Next(at, position));
+        if (!entry || at != bucket) return nullptr;
+        if (entry->name == name) return entry->widget;
+    }
+}

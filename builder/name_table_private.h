@@ -1,0 +1,47 @@
+// The widget generator's table of built widgets by node name.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+#include "host/hash_table.h"
+#include "host/strings.h"
+
+class KivDialog;
+
+// The XOR of the name's bytes read as little-endian 32-bit words, the last
+// word padded with zero bytes; 0 for the empty name.
+std::uint32_t KivDBNameHash(const KivString& name);
+
+// Registration grows the capacity in steps of 50 (50, 100, 150, ...); the
+// hash table underneath is handed over in constant time at each step and
+// grows by itself, so registration stays linear and lookup constant time.
+// A name registered twice is found with its newest widget. Entries only
+// point at widgets; the widgets are never touched.
+class KivDBNameTable {
+public:
+    KivDBNameTable();
+    ~KivDBNameTable();
+    KivDBNameTable(const KivDBNameTable&) = delete;
+    KivDBNameTable& operator=(const KivDBNameTable&) = delete;
+
+    void Register(const KivString& name, KivDialog* widget);
+    // The newest widget registered under the name, or null.
+    KivDialog* Find(const KivString& name) const;
+    int GetCapacity() const { return capacity_; }
+    int GetCount() const;
+
+private:
+    struct Entry {
+        KivString name;
+        KivDialog* widget;
+    };
+    struct Table;
+    static std::uint32_t EntryHash(const void* entry);
+    static int EntryCompare(const void* a, const void* b);
+
+    std::unique_ptr<Table> table_;  // null until the first registration
+    int capacity_ = 0;
+    std::deque<Entry> entries_;  // stable addresses for the table's pointers
+};
