@@ -1,0 +1,45 @@
+// kivdb_bench: every benchmark at 100, 1 000, 10 000 and 100 000 widgets.
+//
+// Besides Google Benchmark's own flags it takes --kivdb_max_size=N, which
+// leaves out the larger sizes (the test command's smoke pass runs the
+// smallest one only).
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/bench_registry.h"
+#include "bench/bench_support.h"
+
+int main(int argc, char** argv) {
+    std::vector<char*> args;
+    const char* prefix = "--kivdb_max_size=";
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], prefix, std::strlen(prefix)) == 0)
+            kivdb_bench::LimitSizes(std::atoi(argv[i] + std::strlen(prefix)));
+        else
+            args.push_back(argv[i]);
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    if (!kivdb_bench::PrepareRun()) return 1;
+
+    kivdb_bench::RegisterFloorBenchmarks();
+    kivdb_bench::RegisterReaderBenchmarks();
+    kivdb_bench::RegisterGeneratorBenchmarks();
+    kivdb_bench::RegisterBuilderBenchmarks();
+    kivdb_bench::RegisterLayoutBenchmarks();
+    kivdb_bench::RegisterTeardownBenchmarks();
+    kivdb_bench::RegisterCatalogsBenchmarks();
+    kivdb_bench::RegisterMemoryBenchmarks();
+
+    benchmark::AddCustomContext("kivdb.floor", "read the description file whole and count its line feeds with memchr");
+    for (int n : kivdb_bench::Sizes())
+        benchmark::AddCustomContext("kivdb.floor_ns." + std::to_string(n),
+                                    std::to_string(kivdb_bench::FloorSeconds(n) * 1e9));
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    kivdb_bench::FinishRun();
+    return 0;
+}

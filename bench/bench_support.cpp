@@ -1,0 +1,136 @@
+#include "bench/bench_support.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+namespace kivdb_bench {
+
+namespace {
+
+std::vector<int> sizes = {100, 1000, 10000, 100000};
+std::map<int, SizedDialog> dialogs;
+std::map<int, double> floors;
+std::string run_directory;
+
+// One sample of the floor: passes repeated for at least 5 ms, per pass.
+double FloorSample(const std::string& path) {
+    using clock = std::chrono::steady_clock;
+    long long passes = 0, lines = 0;
+    auto start = clock::now();
+    double elapsed = 0;
+    do {
+        lines += ReadAndCountLines(path);
+        ++passes;
+        elapsed = std::chrono::duration<double>(clock::now() - start).count();
+    } while (elapsed < 0.005);
+    benchmark::DoNotOptimize(lines);
+    return elapsed / static_cast<double>(passes);
+}
+
+// The median of 15 samples, after one pass that brings the file into the
+// page cache.
+double MeasureFloor(const std::string& path) {
+    ReadAndCountLines(path);
+    std::vector<double> samples;
+    for (int i = 0; i < 15; ++i) samples.push_back(FloorSample(path));
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+}  // namespace
+
+void LimitSizes(int largest) {
+    sizes.erase(std::remove_if(sizes.begin(), sizes.end(), [&](int n) { return n > largest; }), sizes.end());
+}
+
+const std::vector<int>& Sizes() { return sizes; }
+
+long long ReadAndCountLines(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) return -1;
+    std::string text;
+    off_t size = ::lseek(fd, 0, SEEK_END);
+    ::lseek(fd, 0, SEEK_SET);
+    text.resize(static_cast<std::size_t>(size > 0 ? size : 0));
+    std::size_t got = 0;
+    while (got < text.size()) {
+        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    long long lines = 0;
+    const char* p = text.data();
+    const char* end = p + got;
+    while (p < end) {
+        const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+        if (!lf) break;
+        ++lines;
+        p = static_cast<const char*>(lf) + 1;
+    }
+    return lines;
+}
+
+bool PrepareRun() {
+    std::string base = std::filesystem::temp_directory_path().string() + "/kivdb_bench_XXXXXX";
+    if (!::mkdtemp(base.data())) {
+        std::perror("kivdb_bench: mkdtemp");
+        return false;
+    }
+    run_directory = base;
+    ::setenv("KivMsgCatalogPath", run_directory.c_str(), 1);
+    for (int n : sizes) {
+        SizedDialog d;
+        d.widgets = n;
+        d.name = "Form" + std::to_string(n);
+        d.directory = run_directory;
+        d.file = run_directory + "/" + d.name + ".KivDlg";
+        d.dialog = MakeBenchDialog(d.name, n);
+        if (!WriteBenchDialog(d.dialog, d.directory, d.name)) {
+            std::fprintf(stderr, "kivdb_bench: cannot write the dialogs into %s\n", run_directory.c_str());
+            return false;
+        }
+        dialogs[n] = std::move(d);
+    }
+    for (int n : sizes) floors[n] = MeasureFloor(dialogs[n].file);
+    return true;
+}
+
+void FinishRun() {
+    if (run_directory.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(run_directory, ignored);
+}
+
+const SizedDialog& DialogOf(int widgets) { return dialogs.at(widgets); }
+
+double FloorSeconds(int widgets) { return floors.at(widgets); }
+
+void Report(benchmark::State& state, const Stopwatch& watch) {
+    int n = static_cast<int>(state.range(0));
+    const SizedDialog& d = DialogOf(n);
+    double iterations = static_cast<double>(state.iterations());
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * n);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(d.dialog.description.size()));
+    state.counters["widgets"] = n;
+    if (iterations > 0) {
+        double per_pass = watch.Total() / iterations;
+        state.counters["x_floor"] = per_pass / FloorSeconds(n);
+        state.counters["ns_per_widget"] = per_pass * 1e9 / n;
+    }
+}
+
+benchmark::internal::Benchmark* AtEverySize(benchmark::internal::Benchmark* b) {
+    for (int n : sizes) b->Arg(n);
+    return b->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+
+}  // namespace kivdb_bench

@@ -1,0 +1,58 @@
+// Heap held by a loaded tree, and the load's peak beyond it, counted by the
+// program's own operator new and delete. One load per size and mode.
+#include <memory>
+
+#include "bench/bench_registry.h"
+#include "bench/bench_support.h"
+#include "bench/counting_allocator.h"
+#include "bench/tree_loader.h"
+
+namespace kivdb_bench {
+namespace {
+
+template <KivDBResourceParser::KivDBParserMode mode>
+void Memory(benchmark::State& state) {
+    const SizedDialog& d = DialogOf(static_cast<int>(state.range(0)));
+    double n = d.widgets;
+    Stopwatch watch;
+    HeapCounts loaded, after_parser, after_release;
+    for (auto _ : state) {
+        StartCounting();
+        watch.Start();
+        auto parser = std::make_unique<KivDBResourceParser>();
+        parser->SetMode(mode);
+        Tree tree;
+        if (parser->LoadDialogResources(KivString(d.name.c_str()), d.directory.c_str()))
+            tree.reset(parser->GetDBDialog());
+        loaded = CurrentCounts();
+        parser.reset();
+        watch.Stop(state);
+        after_parser = CurrentCounts();
+        tree.reset();
+        after_release = CurrentCounts();
+        StopCounting();
+        if (!tree && after_parser.live == 0) {
+            state.SkipWithError("the description does not load");
+            break;
+        }
+    }
+    Report(state, watch);
+    double tree_bytes = static_cast<double>(after_parser.live);
+    state.counters["tree_bytes_per_widget"] = tree_bytes / n;
+    state.counters["tree_allocations_per_widget"] = static_cast<double>(after_parser.allocations) / n;
+    state.counters["peak_beyond_tree_bytes"] = static_cast<double>(loaded.peak) - tree_bytes;
+    state.counters["file_bytes"] = static_cast<double>(d.dialog.description.size());
+    state.counters["parser_bytes_at_end"] = static_cast<double>(loaded.live) - tree_bytes;
+    state.counters["bytes_left_after_release"] = static_cast<double>(after_release.live);
+}
+
+}  // namespace
+
+void RegisterMemoryBenchmarks() {
+    AtEverySize(benchmark::RegisterBenchmark("MemoryStructure", Memory<KivDBResourceParser::KivDBParserStructureOnly>))
+        ->Iterations(1);
+    AtEverySize(benchmark::RegisterBenchmark("MemoryCatalogs", Memory<KivDBResourceParser::KivDBParserWithCatalogs>))
+        ->Iterations(1);
+}
+
+}  // namespace kivdb_bench

@@ -1,0 +1,22 @@
+// Loaded trees for the benchmarks that start from one.
+#pragma once
+
+#include <memory>
+
+#include "bench/bench_support.h"
+#include "model/dialog_node.h"
+#include "reader/resource_parser.h"
+
+namespace kivdb_bench {
+
+struct ReleaseTree {
+    void operator()(KivDBDialog* root) const {
+        if (root) root->Release();
+    }
+};
+using Tree = std::unique_ptr<KivDBDialog, ReleaseTree>;
+
+// The dialog of that size, loaded in that mode; null when it does not load.
+Tree LoadTree(const SizedDialog& dialog, KivDBResourceParser::KivDBParserMode mode);
+
+}  // namespace kivdb_bench
