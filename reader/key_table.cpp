@@ -1,0 +1,105 @@
+// The key statements of a block: key, value form, kinds, setter.
+#include "model/component_node.h"
+#include "model/container_node.h"
+#include "reader/parser_private.h"
+
+namespace {
+// The kinds of a row guarantee the node class: containers below 100,
+// components above.
+KivDBContainer* Container(KivDBParserState& s) { return static_cast<KivDBContainer*>(s.current); }
+KivDBComponent* Component(KivDBParserState& s) { return static_cast<KivDBComponent*>(s.current); }
+KivString Text(const KivDBStatementValue& v) { return KivString(v.text); }
+
+void SetFather(KivDBParserState& s, const KivDBStatementValue& v) {
+    s.current->SetParentName(Text(v));
+    s.current_father = v.text;
+}
+void SetStyle(KivDBParserState& s, const KivDBStatementValue& v) { s.current->SetStyle(v.bits); }
+void SetGrid(KivDBParserState& s, const KivDBStatementValue& v) {
+    s.current->SetItemLayout(static_cast<short>(v.grid[0]), static_cast<short>(v.grid[1]),
+                             static_cast<short>(v.grid[2]), static_cast<short>(v.grid[3]), v.justification);
+}
+void SetRowRes(KivDBParserState& s, const KivDBStatementValue& v) {
+    Container(s)->SetLayout(1, v.max_index + 1);
+    Container(s)->SetResizeability(nullptr, const_cast<int*>(v.flags.data()));
+}
+void SetColRes(KivDBParserState& s, const KivDBStatementValue& v) {
+    Container(s)->SetLayout(v.max_index + 1, 1);
+    Container(s)->SetResizeability(const_cast<int*>(v.flags.data()), nullptr);
+}
+
+#define KIVDB_INT(Class, Setter) \
+    [](KivDBParserState& s, const KivDBStatementValue& v) { Class(s)->Setter(v.number); }
+#define KIVDB_REAL(Setter) \
+    [](KivDBParserState& s, const KivDBStatementValue& v) { Component(s)->Setter(v.real); }
+#define KIVDB_TEXT(Setter) \
+    [](KivDBParserState& s, const KivDBStatementValue& v) { Component(s)->Setter(Text(v)); }
+#define KIVDB_ANY(Setter) \
+    [](KivDBParserState& s, const KivDBStatementValue& v) { s.current->Setter(v.number); }
+
+constexpr int kAll = kKivDBAllKinds;
+using K = KivDBForm;
+using O = KivDBOtherKind;
+
+const KivDBKeyRow kKeys[] = {
+    {"STYLE", K::Style, {kAll}, O::Refuse, SetStyle},
+    {"FATHER", K::Word, {kAll}, O::Refuse, SetFather},
+    {"DEFAULTBUTTON", K::DefaultButton, {2}, O::Refuse, KIVDB_INT(Container, SetDefaultButton)},
+    {"WIDTH", K::Integer, {kAll}, O::Refuse, KIVDB_ANY(SetWidth)},
+    {"HEIGHT", K::Integer, {kAll}, O::Refuse, KIVDB_ANY(SetHeight)},
+    {"ROWRES", K::RowRes, {1, 2, 3, 4, 14, 15}, O::Silent, SetRowRes},
+    {"COLRES", K::ColRes, {1, 2, 3, 4, 14, 15}, O::Silent, SetColRes},
+    {"GRID", K::Grid, {kAll}, O::Refuse, SetGrid},
+    {"UNIT", K::Word, {106, 107, 108}, O::Refuse, KIVDB_TEXT(SetValUnit)},
+    {"MAGN", K::Word, {106, 107, 108}, O::Refuse, KIVDB_TEXT(SetValMagnitude)},
+    {"PREC", K::Integer, {106, 107, 108}, O::Refuse, KIVDB_INT(Component, SetValPrecision)},
+    {"MIN", K::Real, {108, 109}, O::Refuse, KIVDB_REAL(SetFloatRangeMin)},
+    {"MIN", K::Integer, {110, 123}, O::Refuse, KIVDB_INT(Component, SetIntRangeMin)},
+    {"MAX", K::Real, {108, 109}, O::Refuse, KIVDB_REAL(SetFloatRangeMax)},
+    {"MAX", K::Integer, {110, 123}, O::Refuse, KIVDB_INT(Component, SetIntRangeMax)},
+    {"STEP", K::Real, {108}, O::Refuse, KIVDB_REAL(SetFloatRangeStepCount)},
+    {"STEP", K::Integer, {123}, O::Refuse, KIVDB_INT(Component, SetIntRangeStep)},
+    // The slider's step count, as the description writer saves it.
+    {"STEP", K::Integer, {109}, O::Refuse, KIVDB_INT(Component, SetIntRangeStepCount)},
+    {"DECPOINT", K::Integer, {109}, O::SkipValue, KIVDB_INT(Component, SetDecimalPoint)},
+    {"BOXSIZE", K::Integer, {110}, O::SkipValue, KIVDB_INT(Component, SetBoxSize)},
+    {"FORM", K::Form, {108}, O::Refuse, KIVDB_TEXT(SetValueFormat)},
+    {"TH", K::Integer, {104, 106, 107}, O::Refuse, KIVDB_INT(Component, SetTextHeight)},
+    {"TW", K::Integer, {104, 105, 106, 107, 108}, O::Refuse, KIVDB_INT(Component, SetTextWidth)},
+    // The column count sizes the column arrays: keep it to what a list can show.
+    {"CC", K::Integer, {105}, O::Refuse, KIVDB_INT(Component, SetColumnCount), 32767},
+    {"VCC", K::Integer, {105}, O::Refuse, KIVDB_INT(Component, SetVisibleColumnCount)},
+    {"VLC", K::Integer, {105}, O::Refuse, KIVDB_INT(Component, SetVisibleLineCount)},
+    {"MaxCharW", K::Integer, {107}, O::Refuse, KIVDB_INT(Component, SetMaxCharWidth)},
+    {"STATE", K::State, {102, 103, 132, 133}, O::Refuse,
+     [](KivDBParserState& s, const KivDBStatementValue& v) {
+         Component(s)->SetState(v.text == "KivDlgCheck" ? KivDBComponent::kChecked : KivDBComponent::kUnchecked);
+     }},
+    {"COLVIS", K::ColVis, {105}, O::Refuse,
+     [](KivDBParserState& s, const KivDBStatementValue& v) { Component(s)->SetColumnVisibility(v.flags.data()); }},
+    {"COLWTH", K::ColWth, {105}, O::Refuse,
+     [](KivDBParserState& s, const KivDBStatementValue& v) { Component(s)->SetColumnTextWidths(v.flags.data()); }},
+    {"CUSTOMCODE", K::Code, {111, 112}, O::Refuse,
+     [](KivDBParserState& s, const KivDBStatementValue& v) {
+         Component(s)->SetCustomCode(KivUnicodeString(v.text.data(), v.text.size()));
+     }},
+};
+
+bool Allows(const KivDBKeyRow& row, int kind) {
+    for (int k : row.kinds) {
+        if (k == 0) break;
+        if (k == kAll || k == kind) return true;
+    }
+    return false;
+}
+}  // namespace
+
+const KivDBKeyRow* KivDBFindKey(std::string_view key, int kind, const KivDBKeyRow*& known) {
+    known = nullptr;
+    for (const KivDBKeyRow& row : kKeys) {
+        if (key != row.key) continue;
+        if (!known) known = &row;
+        if (Allows(row, kind)) return &row;
+    }
+    return nullptr;
+}

@@ -1,0 +1,156 @@
+// Catalog texts and icon names of a node, looked up under its key prefix.
+#include <vector>
+
+#include "model/component_node.h"
+#include "model/container_node.h"
+#include "reader/parser_private.h"
+
+namespace {
+enum class Source { Message, Resource };
+using Apply = void (*)(KivDBDialog* node, std::string_view text);
+
+struct CatalogKey {
+    Source source;
+    const char* word;
+    Apply apply;
+};
+
+KivUnicodeString U(std::string_view t) { return KivUnicodeString(t.data(), t.size()); }
+KivDBContainer* C(KivDBDialog* n) { return static_cast<KivDBContainer*>(n); }
+
+#define KIVDB_MSG(Word, Setter) \
+    CatalogKey { Source::Message, Word, [](KivDBDialog* n, std::string_view t) { n->Setter(U(t)); } }
+#define KIVDB_BTN(Word, Setter) \
+    CatalogKey { Source::Message, Word, [](KivDBDialog* n, std::string_view t) { C(n)->Setter(U(t)); } }
+#define KIVDB_RSC(Word, Setter) \
+    CatalogKey { Source::Resource, Word, [](KivDBDialog* n, std::string_view t) { n->Setter(KivString(t)); } }
+
+// The icon type is stored by its name.
+void SetIconTypeByName(KivDBDialog* node, std::string_view name) {
+    static constexpr const char* kNames[] = {"General", "Creation", "Modification", "Analysis", "NonTransparent"};
+    int type = 0;
+    for (int i = 0; i < 5; ++i)
+        if (name == kNames[i]) type = i + 1;
+    node->SetIconType(type);
+}
+
+const CatalogKey kHelps[] = {KIVDB_MSG("Help", SetHelp), KIVDB_MSG("ShortHelp", SetShortHelp),
+                             KIVDB_MSG("LongHelp", SetLongHelp)};
+const CatalogKey kItems[] = {KIVDB_MSG("Title", SetTitle), KIVDB_MSG("Mnemonic", SetMnemonic),
+                             KIVDB_MSG("Accelerator", SetAccelerator), KIVDB_MSG("Help", SetHelp),
+                             KIVDB_RSC("Icon", SetIconName)};
+const CatalogKey kButtons[] = {KIVDB_RSC("Icon", SetIconName),         KIVDB_RSC("IconSel", SetIconSelName),
+                               KIVDB_RSC("IconFocus", SetIconFocusName), KIVDB_RSC("IconDisabled", SetIconDisabledName),
+                               KIVDB_MSG("Title", SetTitle),            KIVDB_MSG("Help", SetHelp),
+                               KIVDB_MSG("ShortHelp", SetShortHelp),    KIVDB_MSG("LongHelp", SetLongHelp)};
+const CatalogKey kTitled[] = {KIVDB_MSG("Title", SetTitle)};
+const CatalogKey kIconic[] = {KIVDB_MSG("Title", SetTitle),
+                              KIVDB_RSC("Icon", SetIconName),
+                              KIVDB_RSC("IconSel", SetIconSelName),
+                              KIVDB_RSC("IconFocus", SetIconFocusName),
+                              KIVDB_RSC("IconDisabled", SetIconDisabledName),
+                              CatalogKey{Source::Resource, "IconType", SetIconTypeByName}};
+const CatalogKey kSubMenu[] = {KIVDB_MSG("Help", SetHelp), KIVDB_MSG("ShortHelp", SetShortHelp),
+                               KIVDB_MSG("Mnemonic", SetMnemonic), KIVDB_MSG("Title", SetTitle)};
+const CatalogKey kWindow[] = {KIVDB_BTN("BOK", SetOKTitle),       KIVDB_BTN("BCancel", SetCANCELTitle),
+                              KIVDB_BTN("BHelp", SetHELPTitle),   KIVDB_BTN("BApply", SetAPPLYTitle),
+                              KIVDB_MSG("Title", SetTitle),       KIVDB_BTN("BFilter", SetBFilter)};
+const CatalogKey kFile[] = {KIVDB_BTN("BOK", SetOKTitle),
+                            KIVDB_BTN("BCancel", SetCANCELTitle),
+                            KIVDB_BTN("BHelp", SetHELPTitle),
+                            KIVDB_BTN("BApply", SetAPPLYTitle),
+                            KIVDB_MSG("Title", SetTitle),
+                            KIVDB_BTN("BFilter", SetBFilter),
+                            KIVDB_BTN("FilterLabel", SetFilterLabel),
+                            KIVDB_BTN("DirectoriesLabel", SetDirectoriesLabel),
+                            KIVDB_BTN("FilesLabel", SetFilesLabel),
+                            KIVDB_BTN("SelectionLabel", SetSelectionLabel)};
+
+struct KindKeys {
+    int kinds[8];  // 0-terminated
+    const CatalogKey* keys;
+    int count;
+    bool column_titles;
+};
+template <int N>
+constexpr KindKeys Keys(std::initializer_list<int> kinds, const CatalogKey (&keys)[N], bool titles = false) {
+    KindKeys k{{}, keys, N, titles};
+    int i = 0;
+    for (int kind : kinds) k.kinds[i++] = kind;
+    return k;
+}
+
+// Which keys each kind looks up, in order; kinds not listed have none.
+const KindKeys kKindKeys[] = {
+    Keys({104, 106, 107, 108, 109, 123, 111, 112}, kHelps),
+    Keys({105}, kHelps, true),
+    Keys({131, 132, 133}, kItems),
+    Keys({101, 102, 103}, kButtons),
+    Keys({3, 14, 15}, kTitled),
+    Keys({1, 122}, kIconic),
+    Keys({32}, kSubMenu),
+    Keys({2}, kWindow),
+    Keys({4}, kFile),
+};
+
+const KindKeys* KeysOf(int kind) {
+    for (const KindKeys& k : kKindKeys)
+        for (int code : k.kinds) {
+            if (code == 0) break;
+            if (code == kind) return &k;
+        }
+    return nullptr;
+}
+
+// Each catalog is loaded once per load, when a node first needs it.
+bool Ready(KivDBParserState& s, Source source) {
+    int& state = source == Source::Message ? s.messages_state : s.resources_state;
+    if (state == 0) {
+        int loaded = source == Source::Message ? s.messages.LoadMsgCatalog(s.name, s.path)
+                                               : s.resources.LoadRscCatalog(s.name, s.path);
+        state = loaded ? 1 : -1;
+    }
+    return state == 1;
+}
+
+std::string_view Lookup(KivDBParserState& s, Source source, KivUnicodeString& message, KivString& resource) {
+    if (source == Source::Message) {
+        message = s.messages.GetCatalogMsg(s.key.c_str()).BuildMessage();
+        return message.View();
+    }
+    resource = KivString();
+    s.resources.GetCatalogRsc(s.key.c_str(), resource, nullptr, 0);
+    return resource.View();
+}
+}  // namespace
+
+void KivDBGetNLSResources(KivDBParserState& s, KivDBDialog* node, std::string_view prefix) {
+    if (!node) return;
+    const KindKeys* keys = KeysOf(node->GetKind());
+    if (!keys) return;
+    KivUnicodeString message;
+    KivString resource;
+    for (int i = 0; i < keys->count; ++i) {
+        const CatalogKey& k = keys->keys[i];
+        if (!Ready(s, k.source)) continue;
+        s.key.assign(prefix).append(k.word);
+        k.apply(node, Lookup(s, k.source, message, resource));
+    }
+    if (!keys->column_titles || !Ready(s, Source::Message)) return;
+    auto* list = static_cast<KivDBComponent*>(node);
+    int n = list->GetColumnCount();
+    if (n <= 0) return;
+    std::vector<KivUnicodeString> titles(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        s.key.assign(prefix).append("ColumnTitle").append(std::to_string(i + 1));
+        titles[static_cast<std::size_t>(i)] = s.messages.GetCatalogMsg(s.key.c_str()).BuildMessage();
+    }
+    list->SetColumnTitles(titles.data());
+}
+
+void KivDBDropCatalogs(KivDBParserState& s) {
+    s.messages = KivMsgCatalog();
+    s.resources = KivRscCatalog();
+    s.messages_state = 0;
+    s.resources_state = 0;
+}

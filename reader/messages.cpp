@@ -1,0 +1,52 @@
+// The reader's messages: one table, one formatter.
+#include <cstdarg>
+#include <cstdio>
+
+#include "reader/parser_private.h"
+
+namespace {
+struct MessageText {
+    KivDBMessage id;
+    bool with_line;
+    const char* format;
+};
+
+constexpr MessageText kMessages[] = {
+    {KivDBMessage::OpenBrace, true, "open brace expected"},
+    {KivDBMessage::ClosingBrace, true, "closing brace expected"},
+    {KivDBMessage::SemiColumn, true, "semi-column expected"},
+    {KivDBMessage::Equal, true, "equal expected"},
+    {KivDBMessage::Coma, true, "coma expected"},
+    {KivDBMessage::NotDialogType, true, "%s not a valid Dialog type"},
+    {KivDBMessage::ObjectNameExpected, true, "Dialog object name expected"},
+    {KivDBMessage::CorrectKeyword, true, "correct keyword expected"},
+    {KivDBMessage::WordTooLong, true, "word longer than 255 characters"},
+    {KivDBMessage::NumberTooLong, true, "number longer than 255 characters"},
+    {KivDBMessage::TextTooLong, true, "quoted text longer than 255 characters"},
+    {KivDBMessage::OutOfRange, true, "integer value out of range"},
+    {KivDBMessage::DefinedTwice, true, "%s already defined at line %d"},
+    {KivDBMessage::OwnAncestor, true, "%s is its own ancestor"},
+    {KivDBMessage::TextNotClosed, true, "quoted text not closed before the end of the text"},
+    {KivDBMessage::CodeNotClosed, true, "code block not closed before the end of the text"},
+    {KivDBMessage::NoMemory, true, "not enough memory"},
+    {KivDBMessage::UnableToAccess, false, "Unable to access to : %s"},
+    {KivDBMessage::ErrorReading, false, "Error while reading file : %s"},
+};
+}  // namespace
+
+// Replaces the error text; always answers 0 so that a failure reads
+// `return KivDBRecord(...)`.
+int KivDBRecord(KivDBParserState& s, KivDBMessage id, int line, ...) {
+    const MessageText* m = nullptr;
+    for (const MessageText& t : kMessages)
+        if (t.id == id) m = &t;
+    if (!m) return 0;
+    int used = 0;
+    if (m->with_line) used = std::snprintf(s.error, sizeof s.error, "Line %d : ", line);
+    if (used < 0 || used >= static_cast<int>(sizeof s.error)) return 0;
+    std::va_list args;
+    va_start(args, line);
+    std::vsnprintf(s.error + used, sizeof s.error - static_cast<std::size_t>(used), m->format, args);
+    va_end(args);
+    return 0;
+}

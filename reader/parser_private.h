@@ -1,0 +1,179 @@
+// Inside the description reader: the parser state and the steps that work on
+// it. Every step takes the state explicitly; nothing is kept anywhere else.
+#pragma once
+
+#include <clocale>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/catalogs.h"
+#include "host/hash_table.h"
+#include "host/strings.h"
+
+class KivDBDialog;
+
+// Messages, in one table (messages.cpp); the line messages get their
+// "Line %d : " prefix in one place.
+enum class KivDBMessage {
+    OpenBrace,
+    ClosingBrace,
+    SemiColumn,
+    Equal,
+    Coma,
+    NotDialogType,     // %s: the class name
+    ObjectNameExpected,
+    CorrectKeyword,
+    WordTooLong,
+    NumberTooLong,
+    TextTooLong,
+    OutOfRange,
+    DefinedTwice,      // %s: the name, %d: the line of its first block
+    OwnAncestor,       // %s: the name
+    TextNotClosed,
+    CodeNotClosed,
+    NoMemory,
+    UnableToAccess,    // %s: the description name (no line prefix)
+    ErrorReading,      // %s: the description name (no line prefix)
+};
+
+// Nodes filed under one name: the node of that name (if any) and the nodes
+// whose FATHER is that name, in file order. Names are views into the text,
+// which outlives the entries (they are dropped at the end of every load).
+struct KivDBFatherEntry {
+    std::string_view name;
+    KivDBDialog* node = nullptr;  // the node bearing the name; null for the root entry
+    std::string_view father;      // that node's FATHER
+    int line = 0;                 // line of that node's block
+    int mark = 0;                 // ancestry walk: 0 new, 1 on the current walk, 2 done
+    int count = 0;
+    KivDBDialog* first[8] = {};   // most containers fit here
+    std::vector<KivDBDialog*> more;
+
+    void Append(KivDBDialog* child);
+    KivDBDialog* At(int i) const;
+};
+
+struct KivDBParserState {
+    KivDBParserState();
+    ~KivDBParserState();
+    KivDBParserState(const KivDBParserState&) = delete;
+    KivDBParserState& operator=(const KivDBParserState&) = delete;
+
+    // Load.
+    KivString name;
+    int mode = 1;
+    const char* path = nullptr;
+    std::vector<char> text;  // NUL-terminated, reused by later loads
+
+    // Cursor: the one position and the line counter.
+    const char* pos = nullptr;
+    int line = 0;
+    bool fatal = false;  // a message that must end the load as it stands
+    char scratch[256] = {};
+
+    // Error.
+    char error[256] = {};
+
+    // Current block.
+    KivDBDialog* current = nullptr;
+    KivDBFatherEntry* current_entry = nullptr;
+    std::string_view current_father;
+    int current_line = 0;
+
+    // Nodes made by this load, in file order (one reference each until
+    // they are attached).
+    std::vector<KivDBDialog*> nodes;
+    KivDBDialog* root = nullptr;
+
+    // Father table.
+    KivHashTable table;
+    int table_room = 0;
+    std::deque<KivDBFatherEntry> entries;
+
+    // Locale object for the real conversions ("C"), made on first use.
+    locale_t c_locale = static_cast<locale_t>(0);
+
+    // Catalogs of the current load (mode 1), loaded on first need.
+    KivMsgCatalog messages;
+    KivRscCatalog resources;
+    int messages_state = 0;  // 0 not tried, 1 loaded, -1 not found
+    int resources_state = 0;
+    std::string key;  // scratch for catalog keys
+};
+
+// messages.cpp
+int KivDBRecord(KivDBParserState& s, KivDBMessage id, int line, ...);
+
+// scanner.cpp
+enum class KivDBRun { Word, Justification, Digits, Real };
+int KivDBCleanWhitesAndComments(KivDBParserState& s);
+// Skips, then reads a run of that kind; the run (possibly empty) is viewed
+// in `out` and copied, NUL-terminated, into the scratch buffer. 0 at the end
+// of the text or for a run longer than 255 characters (fatal).
+int KivDBReadRun(KivDBParserState& s, KivDBRun kind, std::string_view& out);
+int KivDBExpectOpenBrace(KivDBParserState& s);
+int KivDBExpectClosingBrace(KivDBParserState& s);
+int KivDBExpectSemiColumn(KivDBParserState& s);
+int KivDBExpectEqual(KivDBParserState& s);
+int KivDBExpectComa(KivDBParserState& s);
+int KivDBExpectValue(KivDBParserState& s, int* value, bool allow_sign = true);
+int KivDBExpectValue(KivDBParserState& s, float* value);
+int KivDBExpectFormat(KivDBParserState& s, std::string_view& out);
+int KivDBExpectCode(KivDBParserState& s, std::string_view& out);
+
+// statements.cpp
+int KivDBExpectDialogType(KivDBParserState& s);
+int KivDBExpectResourceKeyword(KivDBParserState& s);
+std::uint64_t KivDBExpectStyle(KivDBParserState& s);
+unsigned KivDBExpectJustification(KivDBParserState& s);
+int KivDBIsResizable(int kind);
+
+// style_tables.cpp: the bits of a style name for a kind, 0 when unknown.
+std::uint64_t KivDBStyleBits(int kind, std::string_view name);
+
+// father_table.cpp
+void KivDBCleanTable(KivDBParserState& s);
+KivDBFatherEntry* KivDBFindEntry(KivDBParserState& s, std::string_view name);
+KivDBFatherEntry& KivDBEntryFor(KivDBParserState& s, std::string_view name);
+int KivDBCheckAncestry(KivDBParserState& s);
+void KivDBCreateDBObjectsTree(KivDBParserState& s, KivDBDialog* root);
+
+// localisation.cpp
+void KivDBGetNLSResources(KivDBParserState& s, KivDBDialog* node, std::string_view prefix);
+void KivDBDropCatalogs(KivDBParserState& s);
+
+// key_table.cpp: the key statements, one row per key and value form.
+enum class KivDBForm { Integer, Real, Word, DefaultButton, State, Style, Grid, RowRes, ColRes, ColVis, ColWth, Form, Code };
+// What a key does on a kind outside its row: refuse with a message, end the
+// statement silently, or take no value and go on to the ";".
+enum class KivDBOtherKind { Refuse, Silent, SkipValue };
+
+struct KivDBStatementValue {
+    int number = 0;
+    float real = 0.0f;
+    std::uint64_t bits = 0;
+    unsigned justification = 0;
+    int grid[4] = {};
+    std::vector<int> flags;
+    int max_index = 0;
+    std::string_view text;
+};
+
+using KivDBApply = void (*)(KivDBParserState& s, const KivDBStatementValue& v);
+
+constexpr int kKivDBAllKinds = -1;
+struct KivDBKeyRow {
+    const char* key;
+    KivDBForm form;
+    int kinds[8];  // 0-terminated; kKivDBAllKinds first for every kind
+    KivDBOtherKind other;
+    KivDBApply apply;
+    int limit = 0;  // largest integer value taken, 0 for any int
+};
+
+// The row of a key for a kind; null when there is none, with `known` telling
+// whether the key exists for some other kind (its first row then in `known`).
+const KivDBKeyRow* KivDBFindKey(std::string_view key, int kind, const KivDBKeyRow*& known);

@@ -1,0 +1,48 @@
+// The description reader: loads a dialog description file (name + ".KivDlg")
+// found along a search path into a tree of description nodes, optionally
+// filled with the texts of the dialog's message catalog and the icon names
+// of its resource catalog.
+//
+// Ownership: the tree of a successful load belongs to the caller, who
+// releases its root (GetDBDialog) with Release(). Every other node the load
+// made (roots after the first, blocks whose father does not exist, the nodes
+// of a failed load) is released by the parser before the load returns.
+//
+// The parser never changes the locale of the process; loads on different
+// parser objects may run at the same time. A parser is used by one thread at
+// a time.
+#pragma once
+
+#include <memory>
+
+#include "host/strings.h"
+
+class KivDBDialog;
+struct KivDBParserState;
+
+class KivDBResourceParser {
+public:
+    enum KivDBParserMode { KivDBParserStructureOnly = 0, KivDBParserWithCatalogs = 1 };
+
+    KivDBResourceParser();
+    ~KivDBResourceParser();
+    // Forbidden: the parser owns its text and father table, and a copy would
+    // have nothing meaningful to share with its source.
+    KivDBResourceParser(const KivDBResourceParser&) = delete;
+    KivDBResourceParser& operator=(const KivDBResourceParser&) = delete;
+
+    // Catalog texts are loaded only in KivDBParserWithCatalogs (the default).
+    void SetMode(KivDBParserMode mode);
+    // Loads the description of that name; `path` is a ";"-separated list of
+    // directories, or null for the value of KivMsgCatalogPath. 1 on success,
+    // 0 on failure (GetError then tells why).
+    int LoadDialogResources(const KivString& name, const char* path);
+    // The first root of the last successful load, or null.
+    KivDBDialog* GetDBDialog() const;
+    // Copies the last recorded message and answers the line counter (lines
+    // counted from 0).
+    int GetError(KivString& message) const;
+
+private:
+    std::unique_ptr<KivDBParserState> state_;
+};

@@ -1,0 +1,227 @@
+// Statement parsing: one block into a new node, one key statement into the
+// node's setters.
+#include <cstring>
+
+#include "model/component_node.h"
+#include "model/container_node.h"
+#include "model/kinds.h"
+#include "reader/parser_private.h"
+
+namespace {
+constexpr int kListRoom = 50;
+
+struct Justification {
+    const char* name;
+    unsigned value;
+};
+constexpr Justification kJustifications[] = {
+    {"KIVGRID_LEFT", 2},       {"KIVGRID_RIGHT", 4},      {"KIVGRID_TOP", 8},
+    {"KIVGRID_BOTTOM", 16},    {"KIVGRID_4SIDES", 30},    {"KIVGRID_CST_WIDTH", 32},
+    {"KIVGRID_CST_HEIGHT", 64}, {"KIVGRID_CST_SIZE", 96}, {"KIVGRID_CENTER", 126},
+};
+
+struct DefaultButton {
+    const char* name;
+    int bit;
+};
+constexpr DefaultButton kDefaultButtons[] = {
+    {"KivDlgWndOK", 0x400},    {"KivDlgWndCANCEL", 0x800},    {"KivDlgWndHELP", 0x1000},
+    {"KivDlgWndAPPLY", 0x2000}, {"KivDlgWndPREVIEW", 0x10000}, {"KivDlgWndCLOSE", 0x800000},
+};
+
+int CurrentKind(const KivDBParserState& s) { return s.current ? s.current->GetKind() : 0; }
+
+// Column arrays hand the node as many entries as it has columns.
+int ColumnRoom(const KivDBParserState& s) {
+    int kind = CurrentKind(s);
+    int columns = kind > 100 ? static_cast<const KivDBComponent*>(s.current)->GetColumnCount() : 0;
+    return columns > kListRoom ? columns : kListRoom;
+}
+
+// Steps over "|" when it is the character at the cursor.
+bool TakeBar(KivDBParserState& s) {
+    if (*s.pos != '|') return false;
+    ++s.pos;
+    return true;
+}
+
+// list: [ "|" ] item { "|" item }
+template <typename Bits, typename Item>
+int ReadBarList(KivDBParserState& s, Bits& bits, Item item) {
+    if (s.pos) TakeBar(s);
+    bits = 0;
+    for (;;) {
+        bits |= item(s);
+        if (s.fatal || !KivDBCleanWhitesAndComments(s)) return 0;
+        if (!TakeBar(s)) return 1;
+    }
+}
+
+// word value: word
+int ReadWord(KivDBParserState& s, KivDBStatementValue& v) {
+    return KivDBReadRun(s, KivDBRun::Word, v.text) && !v.text.empty();
+}
+
+// grid: "{" int "," int "," int "," int "," justification-list "}"
+int ReadGrid(KivDBParserState& s, KivDBStatementValue& v) {
+    if (!KivDBExpectOpenBrace(s)) return 0;
+    for (int& n : v.grid)
+        if (!KivDBExpectValue(s, &n) || !KivDBExpectComa(s)) return 0;
+    if (!ReadBarList(s, v.justification, KivDBExpectJustification)) return 0;
+    return KivDBExpectClosingBrace(s);
+}
+
+// resizable list: "{" [ digits ] { "," [ digits ] } "}"
+int ReadResizable(KivDBParserState& s, KivDBStatementValue& v) {
+    if (!KivDBExpectOpenBrace(s)) return 0;
+    v.flags.assign(kListRoom, 0);
+    v.max_index = 0;
+    for (;;) {
+        if (KivDBCleanWhitesAndComments(s)) {
+            int index = 0;
+            if (!KivDBExpectValue(s, &index, false)) return 0;
+            if (index < kListRoom) {  // rows and columns beyond the list are ignored
+                v.flags[static_cast<std::size_t>(index)] = 1;
+                if (index > v.max_index) v.max_index = index;
+            }
+        }
+        if (s.fatal || !KivDBCleanWhitesAndComments(s)) break;
+        if (!KivDBExpectComa(s)) break;
+    }
+    return !s.fatal && KivDBExpectClosingBrace(s);
+}
+
+// visibility list: "{" int { "," int } "}"
+int ReadVisibility(KivDBParserState& s, KivDBStatementValue& v) {
+    if (!KivDBExpectOpenBrace(s)) return 0;
+    v.flags.assign(static_cast<std::size_t>(ColumnRoom(s)), 1);
+    int index = 0;
+    do {
+        if (KivDBExpectValue(s, &index) && index >= 0 && index < kListRoom)
+            v.flags[static_cast<std::size_t>(index)] = 0;
+    } while (!s.fatal && KivDBExpectComa(s));
+    return !s.fatal && KivDBExpectClosingBrace(s);
+}
+
+// width list: "{" int "," int { "," int "," int } "}"
+int ReadWidths(KivDBParserState& s, KivDBStatementValue& v) {
+    if (!KivDBExpectOpenBrace(s)) return 0;
+    v.flags.assign(static_cast<std::size_t>(ColumnRoom(s)), 0);
+    int index = 0, width = 0;
+    do {
+        if (!KivDBExpectValue(s, &index) || !KivDBExpectComa(s) || !KivDBExpectValue(s, &width)) break;
+        if (index >= 0 && index < kListRoom) v.flags[static_cast<std::size_t>(index)] = width;
+    } while (KivDBExpectComa(s));
+    return !s.fatal && KivDBExpectClosingBrace(s);
+}
+
+// Reads the value of a row's form into v; 0 on failure.
+int ReadValue(KivDBParserState& s, const KivDBKeyRow& row, KivDBStatementValue& v) {
+    switch (row.form) {
+    case KivDBForm::Integer:
+        if (!KivDBExpectValue(s, &v.number)) return 0;
+        if (row.limit && v.number > row.limit) {
+            s.fatal = true;
+            return KivDBRecord(s, KivDBMessage::OutOfRange, s.line);
+        }
+        return 1;
+    case KivDBForm::Real: return KivDBExpectValue(s, &v.real);
+    case KivDBForm::Word:
+    case KivDBForm::State: return ReadWord(s, v);
+    case KivDBForm::DefaultButton:
+        if (!ReadWord(s, v)) return 0;
+        for (const DefaultButton& b : kDefaultButtons)
+            if (v.text == b.name) v.number = b.bit;
+        return 1;
+    case KivDBForm::Style: return ReadBarList(s, v.bits, KivDBExpectStyle);
+    case KivDBForm::Grid: return ReadGrid(s, v);
+    case KivDBForm::RowRes:
+    case KivDBForm::ColRes: return ReadResizable(s, v);
+    case KivDBForm::ColVis: return ReadVisibility(s, v);
+    case KivDBForm::ColWth: return ReadWidths(s, v);
+    case KivDBForm::Form: return KivDBExpectFormat(s, v.text) && !v.text.empty();
+    case KivDBForm::Code: return KivDBExpectOpenBrace(s) && KivDBExpectCode(s, v.text);
+    }
+    return 0;
+}
+
+// name: word
+int ExpectDialogName(KivDBParserState& s) {
+    std::string_view name;
+    if (!KivDBReadRun(s, KivDBRun::Word, name)) return 0;
+    if (name.empty()) return KivDBRecord(s, KivDBMessage::ObjectNameExpected, s.line);
+    KivDBFatherEntry& entry = KivDBEntryFor(s, name);
+    if (entry.node) {
+        s.fatal = true;
+        return KivDBRecord(s, KivDBMessage::DefinedTwice, s.line, s.scratch, entry.line);
+    }
+    entry.node = s.current;
+    entry.line = s.line;
+    s.current_entry = &entry;
+    s.current_line = s.line;
+    s.current->SetName(KivString(name));
+    return 1;
+}
+}  // namespace
+
+int KivDBIsResizable(int kind) {
+    return kind == 1 || kind == 2 || kind == 3 || kind == 4 || kind == 14 || kind == 15;
+}
+
+// block: class-name name "{" { statement } "}"
+int KivDBExpectDialogType(KivDBParserState& s) {
+    std::string_view type;
+    if (!KivDBReadRun(s, KivDBRun::Word, type)) return 0;
+    const KivKindInfo* kind = nullptr;
+    for (int i = 0; i < KindCount() && !kind; ++i)
+        if (type == AllKinds()[i].class_name) kind = &AllKinds()[i];
+    if (!kind) return KivDBRecord(s, KivDBMessage::NotDialogType, s.line, s.scratch);
+    KivDBDialog* node = IsDLGContainer(kind->code) ? static_cast<KivDBDialog*>(new KivDBContainer)
+                                                   : static_cast<KivDBDialog*>(new KivDBComponent);
+    s.nodes.push_back(node);  // released by the load unless a tree takes it
+    s.current = node;
+    s.current_father = {};
+    s.current_entry = nullptr;
+    node->SetKind(kind->code);
+    if (!ExpectDialogName(s)) return 0;
+    if (!KivDBExpectOpenBrace(s)) return 0;
+    while (KivDBExpectResourceKeyword(s)) {
+    }
+    if (s.fatal) return 0;
+    return KivDBExpectClosingBrace(s);
+}
+
+// statement: keyword "=" value ";"
+int KivDBExpectResourceKeyword(KivDBParserState& s) {
+    int kind = CurrentKind(s);
+    std::string_view keyword;
+    if (!KivDBReadRun(s, KivDBRun::Word, keyword) || keyword.empty()) return 0;
+    if (!KivDBExpectEqual(s)) return 0;
+    const KivDBKeyRow* known = nullptr;
+    const KivDBKeyRow* row = KivDBFindKey(keyword, kind, known);
+    if (!row && known && known->other == KivDBOtherKind::Silent) return 0;
+    if (!row && !(known && known->other == KivDBOtherKind::SkipValue))
+        return KivDBRecord(s, KivDBMessage::CorrectKeyword, s.line);
+    if (row) {
+        KivDBStatementValue value;
+        if (!ReadValue(s, *row, value)) return 0;
+        if (s.current) row->apply(s, value);
+    }
+    return KivDBExpectSemiColumn(s);
+}
+
+// style: word
+std::uint64_t KivDBExpectStyle(KivDBParserState& s) {
+    std::string_view name;
+    if (!s.current || !KivDBReadRun(s, KivDBRun::Word, name)) return 0;
+    return KivDBStyleBits(s.current->GetKind(), name);
+}
+
+// justification: run of letters, digits and "_"
+unsigned KivDBExpectJustification(KivDBParserState& s) {
+    std::string_view name;
+    if (!KivDBReadRun(s, KivDBRun::Justification, name)) return 0;
+    for (const Justification& j : kJustifications)
+        if (name == j.name) return j.value;
+    return 0;
+}
