@@ -1,0 +1,30 @@
+// A catalog file as lines, with the line range of each entry, so that
+// reports can point at a line and an update can keep every line in place.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kivdb_tool {
+
+struct CatalogEntry {
+    std::string key;
+    int first_line = 0;  // 0-based
+    int last_line = 0;   // the line that ends the value
+};
+
+struct CatalogFile {
+    bool exists = false;
+    std::vector<std::string> lines;  // without their line feeds
+    bool final_line_feed = true;     // the text ended with a line feed (or was empty)
+    std::vector<CatalogEntry> entries;
+    int header_end = -1;             // last line of the comments and blank lines that open the file, -1 for none
+};
+
+// Lines are `key = "value";`; a value may run over several lines and ends
+// on the first line that ends with `";`; lines starting with "//" and blank
+// lines are not entries. Lines that are neither are kept as they are.
+CatalogFile ParseCatalog(std::string_view text);
+
+}  // namespace kivdb_tool

@@ -1,0 +1,40 @@
+// What every subcommand shares: the options common to all of them, the
+// registration of a subcommand, and the exit statuses.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+namespace kivdb_tool {
+
+enum ExitStatus { kSuccess = 0, kFailure = 1, kUsage = 2 };
+
+// --path, --catalogs / --no-catalogs.
+struct CommonOptions {
+    std::string path;           // ";"-separated directories, empty when not given
+    bool path_given = false;
+    int catalogs = -1;          // 1 or 0 when given, -1 for the command's default
+    int Mode(int command_default) const { return catalogs < 0 ? command_default : catalogs; }
+};
+
+// A subcommand: its parser and what runs when it was chosen.
+struct Command {
+    CLI::App* app = nullptr;
+    std::function<int()> run;
+};
+
+// Adds --path to a subcommand, and --catalogs / --no-catalogs when the
+// command loads catalogs (the help names the default).
+void AddCommonOptions(CLI::App& command, CommonOptions& options, int catalogs_default);
+
+Command AddCheckCommand(CLI::App& tool);
+Command AddShowCommand(CLI::App& tool);
+Command AddGenerateCommand(CLI::App& tool);
+Command AddFmtCommand(CLI::App& tool);
+Command AddBuildCommand(CLI::App& tool);
+Command AddLayoutCommand(CLI::App& tool);
+Command AddCatalogsCommand(CLI::App& tool);
+
+}  // namespace kivdb_tool

@@ -1,0 +1,202 @@
+#include "tools/description.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "host/environment.h"
+#include "reader/resource_parser.h"
+#include "tools/block_index.h"
+
+namespace fs = std::filesystem;
+
+namespace kivdb_tool {
+
+std::vector<std::string> SplitPath(const std::string& path) {
+    std::vector<std::string> directories;
+    std::string piece;
+    std::istringstream in(path);
+    while (std::getline(in, piece, ';'))
+        if (!piece.empty()) directories.push_back(piece);
+    return directories;
+}
+
+namespace {
+
+constexpr const char* kSuffix = ".KivDlg";
+
+bool IsFileArgument(const std::string& argument) {
+    const std::string suffix = kSuffix;
+    return argument.find('/') != std::string::npos ||
+           (argument.size() > suffix.size() && argument.compare(argument.size() - suffix.size(), suffix.size(), suffix) == 0);
+}
+
+bool IsReadable(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return static_cast<bool>(in);
+}
+
+// The file the reader would open for a name along a list of directories.
+std::string FindAlong(const std::vector<std::string>& directories, const std::string& name, std::string& directory) {
+    for (const std::string& d : directories) {
+        std::string file = d + "/" + name + kSuffix;
+        if (IsReadable(file)) {
+            directory = d;
+            return file;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+DescriptionSource Resolve(const std::string& argument, const CommonOptions& options) {
+    DescriptionSource source;
+    source.argument = argument;
+    if (IsFileArgument(argument)) {
+        fs::path file(argument);
+        std::string base = file.filename().string();
+        const std::string suffix = kSuffix;
+        if (base.size() > suffix.size() && base.compare(base.size() - suffix.size(), suffix.size(), suffix) == 0)
+            base.resize(base.size() - suffix.size());
+        source.name = base;
+        source.directory = file.parent_path().empty() ? "." : file.parent_path().string();
+        // The catalogs follow --path; the description itself must still be
+        // the one named, so its own directory closes the list.
+        source.search_path = options.path_given ? options.path + ";" + source.directory : source.directory;
+        source.has_search_path = true;
+        if (IsReadable(argument)) source.file = argument;
+        return source;
+    }
+    source.name = argument;
+    if (options.path_given) {
+        source.search_path = options.path;
+        source.has_search_path = true;
+    }
+    const char* env = KivGetEnv("KivMsgCatalogPath");
+    std::string list = options.path_given ? options.path : (env ? env : "");
+    source.file = FindAlong(SplitPath(list), source.name, source.directory);
+    return source;
+}
+
+namespace {
+
+// "Line 12 : message" gives 12 and "message".
+bool SplitLinePrefix(const std::string& text, int& line, std::string& message) {
+    const std::string head = "Line ";
+    if (text.compare(0, head.size(), head) != 0) return false;
+    std::size_t i = head.size();
+    std::size_t digits = i;
+    long value = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - digits < 9) value = value * 10 + (text[i++] - '0');
+    if (i == digits || text.compare(i, 3, " : ") != 0) return false;
+    line = static_cast<int>(value);
+    message = text.substr(i + 3);
+    return true;
+}
+
+// A failure the reader leaves without a message, explained from the text.
+std::string ExplainSilentFailure(const DescriptionSource& source, int& line) {
+    std::string text;
+    if (!ReadFile(source.file, text)) return "the file cannot be read";
+    BlockIndex index = IndexBlocks(text);
+    if (index.blocks.empty() && index.complete) return "no dialog block in the file";
+    if (!index.complete) {
+        line = index.end_line;
+        return "unexpected end of file inside a block";
+    }
+    for (const Block& block : index.blocks)
+        if (!block.has_father) return "no dialog could be assembled";
+    return "every block names a FATHER: no root block";
+}
+
+}  // namespace
+
+Loaded Load(const DescriptionSource& source, int mode) {
+    Loaded loaded;
+    // A FILE must be the file that is read, not one of the same name on --path.
+    if (IsFileArgument(source.argument) && !source.file.empty()) {
+        std::string found_in;
+        std::string found = FindAlong(SplitPath(source.search_path), source.name, found_in);
+        std::error_code error;
+        if (!found.empty() && !fs::equivalent(found, source.file, error)) {
+            loaded.message = "hidden by " + found + " on the search path";
+            return loaded;
+        }
+    }
+    KivDBResourceParser reader;
+    reader.SetMode(mode == 1 ? KivDBResourceParser::KivDBParserWithCatalogs
+                             : KivDBResourceParser::KivDBParserStructureOnly);
+    int ok = reader.LoadDialogResources(KivString(source.name.c_str()),
+                                        source.has_search_path ? source.search_path.c_str() : nullptr);
+    if (ok) {
+        loaded.root.reset(reader.GetDBDialog());
+        if (loaded.root) return loaded;
+    }
+    KivString error;
+    int counter = reader.GetError(error);
+    std::string text = error.CastToCharPtr();
+    int line = 0;
+    if (SplitLinePrefix(text, line, loaded.message)) {
+        loaded.line = line + 1;
+    } else if (!text.empty()) {
+        loaded.message = text;
+    } else {
+        loaded.message = ExplainSilentFailure(source, loaded.line);
+        (void)counter;
+    }
+    return loaded;
+}
+
+void PrintLoadError(const DescriptionSource& source, const Loaded& loaded) {
+    if (loaded.line > 0)
+        std::fprintf(stderr, "%s:%d: error: %s\n", source.Shown().c_str(), loaded.line, loaded.message.c_str());
+    else
+        std::fprintf(stderr, "%s: error: %s\n", source.Shown().c_str(), loaded.message.c_str());
+}
+
+TreePtr LoadOrReport(const DescriptionSource& source, int mode) {
+    Loaded loaded = Load(source, mode);
+    if (!loaded.ok()) PrintLoadError(source, loaded);
+    return std::move(loaded.root);
+}
+
+bool ReadFile(const std::string& path, std::string& content) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+std::string ReplaceFile(const std::string& path, const std::string& content) {
+    fs::path target(path);
+    fs::path temporary = target;
+    temporary += ".kivdb-tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) return "cannot write " + temporary.string();
+        out.write(content.data(), static_cast<std::streamsize>(content.size()));
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+            return "cannot write " + temporary.string();
+        }
+    }
+    std::error_code error;
+    if (fs::exists(target, error)) fs::permissions(temporary, fs::status(target, error).permissions(), error);
+    fs::rename(temporary, target, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return "cannot replace " + path + ": " + error.message();
+    }
+    return {};
+}
+
+}  // namespace kivdb_tool

@@ -1,0 +1,66 @@
+// Finding and loading the description named by a command-line argument.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "model/dialog_node.h"
+#include "tools/command.h"
+
+namespace kivdb_tool {
+
+// Releases a tree through its root.
+struct ReleaseNode {
+    void operator()(KivDBDialog* node) const {
+        if (node) node->Release();
+    }
+};
+using TreePtr = std::unique_ptr<KivDBDialog, ReleaseNode>;
+
+// Where a description comes from.
+struct DescriptionSource {
+    std::string argument;     // as given on the command line
+    std::string name;         // description name (file name without ".KivDlg")
+    std::string file;         // the file that is read; empty when none was found
+    std::string directory;    // the directory of that file
+    std::string search_path;  // what the reader is given; empty means $KivMsgCatalogPath
+    bool has_search_path = false;
+    // The path shown in messages: the file when found, else the argument.
+    const std::string& Shown() const { return file.empty() ? argument : file; }
+};
+
+// A FILE is any argument holding "/" or ending in ".KivDlg": it is read from
+// its own directory, and --path (when given) is searched before that
+// directory for its catalogs. A NAME is looked up along --path, else along
+// $KivMsgCatalogPath.
+DescriptionSource Resolve(const std::string& argument, const CommonOptions& options);
+
+// The result of a load: the tree, or the failure as a located message.
+struct Loaded {
+    TreePtr root;
+    int line = 0;          // 1-based line of the failure, 0 when it has none
+    std::string message;   // the failure without the reader's "Line %d : " prefix
+    bool ok() const { return root != nullptr; }
+};
+
+// Loads with mode 1 (catalogs) or 0 (structure only).
+Loaded Load(const DescriptionSource& source, int mode);
+
+// "FILE:LINE: error: MESSAGE" (or "FILE: error: MESSAGE" without a line) on
+// stderr.
+void PrintLoadError(const DescriptionSource& source, const Loaded& loaded);
+
+// Loads, and on failure prints the error and gives null.
+TreePtr LoadOrReport(const DescriptionSource& source, int mode);
+
+// The ";"-separated directories of a search path, empty pieces dropped.
+std::vector<std::string> SplitPath(const std::string& path);
+
+// The whole content of a file; false when it cannot be read.
+bool ReadFile(const std::string& path, std::string& content);
+// Replaces a file's content through a temporary file in the same directory,
+// so a failure leaves the old content intact. Gives an error text, empty on
+// success.
+std::string ReplaceFile(const std::string& path, const std::string& content);
+
+}  // namespace kivdb_tool

@@ -1,0 +1,81 @@
+// kivdb fmt NAME|FILE [--check] [-i]: the description in the writer's
+// canonical form, like a source formatter.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "generator/resource_generator.h"
+#include "tools/block_index.h"
+#include "tools/command.h"
+#include "tools/description.h"
+#include "tools/tree_text.h"
+
+namespace kivdb_tool {
+
+namespace {
+
+struct FmtOptions {
+    CommonOptions common;
+    std::string argument;
+    bool check = false;
+    bool in_place = false;
+};
+
+// 1-based line of the first difference between two texts.
+int FirstDifferentLine(const std::string& a, const std::string& b) {
+    int line = 1;
+    for (std::size_t i = 0; i < a.size() && i < b.size() && a[i] == b[i]; ++i)
+        if (a[i] == '\n') ++line;
+    return line;
+}
+
+int RunFmt(const FmtOptions& options) {
+    DescriptionSource source = Resolve(options.argument, options.common);
+    TreePtr root = LoadOrReport(source, 0);
+    if (!root) return kFailure;
+    std::string original;
+    ReadFile(source.file, original);
+
+    KivDBResourceGenerator writer;
+    const char* written = writer.GenerateSaveFormat(root.get());
+    std::string canonical = written ? written : "";
+
+    if (options.check) {
+        if (canonical == original) return kSuccess;
+        std::fprintf(stderr, "%s:%d: error: not in canonical form\n", source.Shown().c_str(),
+                     FirstDifferentLine(original, canonical));
+        return kFailure;
+    }
+    // What the canonical form cannot hold is refused rather than dropped.
+    std::string loss = WhatRewritingLoses(source, *root, original, canonical);
+    if (!loss.empty()) {
+        std::fprintf(stderr, "%s\n", loss.c_str());
+        return kFailure;
+    }
+    if (!options.in_place) {
+        std::fwrite(canonical.data(), 1, canonical.size(), stdout);
+        return kSuccess;
+    }
+    if (canonical == original) return kSuccess;
+    std::string error = ReplaceFile(source.file, canonical);
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s: error: %s\n", source.Shown().c_str(), error.c_str());
+        return kFailure;
+    }
+    return kSuccess;
+}
+
+}  // namespace
+
+Command AddFmtCommand(CLI::App& tool) {
+    auto options = std::make_shared<FmtOptions>();
+    CLI::App* app = tool.add_subcommand("fmt", "Rewrite a description in the canonical form (to stdout, or in place with -i)");
+    app->add_option("description", options->argument, "Description to format")->required()->type_name("NAME|FILE");
+    auto* check = app->add_flag("--check", options->check, "Exit 1 when the file is not in canonical form; write nothing");
+    auto* in_place = app->add_flag("-i,--in-place", options->in_place, "Rewrite the file in place");
+    check->excludes(in_place);
+    AddCommonOptions(*app, options->common, -1);
+    return {app, [options] { return RunFmt(*options); }};
+}
+
+}  // namespace kivdb_tool

@@ -1,0 +1,73 @@
+// kivdb generate KIND NAME|FILE [-o OUT]: one of the generator's six texts.
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "generator/resource_generator.h"
+#include "tools/command.h"
+#include "tools/description.h"
+
+namespace kivdb_tool {
+
+namespace {
+
+using Output = const char* (KivDBResourceGenerator::*)(KivDBDialog*);
+
+const std::map<std::string, Output>& Outputs() {
+    static const std::map<std::string, Output> outputs = {
+        {"code", &KivDBResourceGenerator::GenerateCode},
+        {"header", &KivDBResourceGenerator::GenerateHeader},
+        {"destructor", &KivDBResourceGenerator::GenerateDestructor},
+        {"nls", &KivDBResourceGenerator::GenerateNLSResource},
+        {"rsc", &KivDBResourceGenerator::GenerateRSCResource},
+        {"save", &KivDBResourceGenerator::GenerateSaveFormat},
+    };
+    return outputs;
+}
+
+struct GenerateOptions {
+    CommonOptions common;
+    std::string kind;
+    std::string argument;
+    std::string output;
+};
+
+int RunGenerate(const GenerateOptions& options) {
+    DescriptionSource source = Resolve(options.argument, options.common);
+    TreePtr root = LoadOrReport(source, options.common.Mode(1));
+    if (!root) return kFailure;
+    KivDBResourceGenerator generator;
+    const char* produced = (generator.*Outputs().at(options.kind))(root.get());
+    std::string text = produced ? produced : "";
+    if (options.output.empty() || options.output == "-") {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return kSuccess;
+    }
+    std::string error = ReplaceFile(options.output, text);
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s: error: %s\n", options.output.c_str(), error.c_str());
+        return kFailure;
+    }
+    return kSuccess;
+}
+
+}  // namespace
+
+Command AddGenerateCommand(CLI::App& tool) {
+    auto options = std::make_shared<GenerateOptions>();
+    CLI::App* app = tool.add_subcommand(
+        "generate", "Write creation code, member declarations, destruction code, catalog texts or the description");
+    std::string kinds;
+    for (const auto& [name, output] : Outputs()) kinds += (kinds.empty() ? "" : ", ") + name;
+    app->add_option("kind", options->kind, "What to write: " + kinds)
+        ->required()
+        ->check(CLI::IsMember({"code", "header", "destructor", "nls", "rsc", "save"}))
+        ->type_name("KIND");
+    app->add_option("description", options->argument, "Description to read")->required()->type_name("NAME|FILE");
+    app->add_option("-o,--output", options->output, "Write to this file instead of stdout")->type_name("OUT");
+    AddCommonOptions(*app, options->common, 1);
+    return {app, [options] { return RunGenerate(*options); }};
+}
+
+}  // namespace kivdb_tool

@@ -1,0 +1,75 @@
+// kivdb: every job of the dialog builder library on files, one subcommand
+// per job. This file only dispatches; each subcommand lives in its own file.
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "tools/command.h"
+
+namespace kivdb_tool {
+
+void AddCommonOptions(CLI::App& command, CommonOptions& options, int catalogs_default) {
+    command.add_option_function<std::string>(
+               "--path",
+               [&options](const std::string& value) {
+                   options.path = value;
+                   options.path_given = true;
+               },
+               "Search path of descriptions and catalogs, directories separated by \";\" "
+               "(default: $KivMsgCatalogPath)")
+        ->type_name("DIRS");
+    if (catalogs_default < 0) return;
+    auto* with = command.add_flag_callback(
+        "--catalogs", [&options] { options.catalogs = 1; },
+        catalogs_default == 1 ? "Load the catalog texts and icon names (default)"
+                              : "Load the catalog texts and icon names");
+    auto* without = command.add_flag_callback(
+        "--no-catalogs", [&options] { options.catalogs = 0; },
+        catalogs_default == 0 ? "Load the structure only (default)" : "Load the structure only");
+    with->excludes(without);
+}
+
+namespace {
+
+// The subcommand whose parsing failed: the deepest one that was reached.
+std::string CommandPath(const CLI::App& tool) {
+    std::string path = tool.get_name();
+    for (const CLI::App* sub : tool.get_subcommands()) path += " " + sub->get_name();
+    return path;
+}
+
+}  // namespace
+}  // namespace kivdb_tool
+
+int main(int argc, char** argv) {
+    using namespace kivdb_tool;
+    CLI::App tool{"kivdb: check, show, format, generate, build and lay out dialog descriptions", "kivdb"};
+    tool.set_version_flag("--version", "kivdb " KIVDB_VERSION);
+    tool.require_subcommand(1);
+    tool.footer(
+        "A FILE (an argument holding \"/\" or ending in \".KivDlg\") is read from its own directory;\n"
+        "a NAME is looked up along --path or $KivMsgCatalogPath.\n"
+        "Exit status: 0 success, 1 a check failed or a file did not load, 2 usage error.");
+
+    std::vector<Command> commands = {
+        AddCheckCommand(tool),  AddShowCommand(tool),   AddGenerateCommand(tool), AddFmtCommand(tool),
+        AddBuildCommand(tool),  AddLayoutCommand(tool), AddCatalogsCommand(tool),
+    };
+    try {
+        tool.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return tool.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return tool.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return tool.exit(e);
+    } catch (const CLI::ParseError& e) {
+        // One line: what was wrong and where the help is.
+        std::string where = CommandPath(tool);
+        std::fprintf(stderr, "%s: %s (see '%s --help')\n", where.c_str(), e.what(), where.c_str());
+        return kUsage;
+    }
+    for (const Command& command : commands)
+        if (command.app->parsed()) return command.run();
+    return kUsage;
+}

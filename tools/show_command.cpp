@@ -1,0 +1,39 @@
+// kivdb show NAME|FILE: the tree, one node a line.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "tools/command.h"
+#include "tools/description.h"
+#include "tools/tree_text.h"
+
+namespace kivdb_tool {
+
+namespace {
+
+struct ShowOptions {
+    CommonOptions common;
+    std::string argument;
+};
+
+int RunShow(const ShowOptions& options) {
+    DescriptionSource source = Resolve(options.argument, options.common);
+    int mode = options.common.Mode(1);
+    TreePtr root = LoadOrReport(source, mode);
+    if (!root) return kFailure;
+    std::string text = TreeText(*root, mode == 1);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return kSuccess;
+}
+
+}  // namespace
+
+Command AddShowCommand(CLI::App& tool) {
+    auto options = std::make_shared<ShowOptions>();
+    CLI::App* app = tool.add_subcommand("show", "Print the description tree, one node a line");
+    app->add_option("description", options->argument, "Description to show")->required()->type_name("NAME|FILE");
+    AddCommonOptions(*app, options->common, 1);
+    return {app, [options] { return RunShow(*options); }};
+}
+
+}  // namespace kivdb_tool

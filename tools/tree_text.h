@@ -1,0 +1,26 @@
+// The tree as text, one node a line (kivdb show), and the check that a
+// rewritten description keeps everything its file held.
+#pragma once
+
+#include <string>
+
+#include "model/dialog_node.h"
+#include "tools/description.h"
+
+namespace kivdb_tool {
+
+// One line per node, children indented by two blanks: class, name, grid
+// placement, style names, sizes and every setting that differs from a new
+// node's; with texts, the catalog texts and icon names.
+std::string TreeText(const KivDBDialog& root, bool with_texts);
+
+// The node's catalog key prefix: names below the root, each followed by ".".
+std::string KeyPrefix(const KivDBDialog& node);
+
+// Empty when `canonical` (the writer's text for `root`) keeps everything the
+// file `original` held; else the errors, one "FILE:LINE: error: ..." a line:
+// comments, blocks outside the tree, settings that would not read back.
+std::string WhatRewritingLoses(const DescriptionSource& source, const KivDBDialog& root, const std::string& original,
+                               const std::string& canonical);
+
+}  // namespace kivdb_tool
