@@ -10,8 +10,10 @@
 // further Build loads the description again and adds the new widgets to the
 // same names.
 //
-// Copies share one generator, and so the widgets' names; the copy keeps the
-// description name. The generator goes with the last of them.
+// A copy keeps the description name and shares the source's generator, and
+// so the widgets' names, from then on (a copy made before the first
+// successful Build gets a generator of its own). The generator goes with the
+// last builder holding it.
 #pragma once
 
 #include <memory>
