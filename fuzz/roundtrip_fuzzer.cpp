@@ -1,0 +1,5 @@
+#include "fuzz/roundtrip_target.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return kivfuzz::FuzzRoundTrip(data, size);
+}

@@ -1,0 +1,74 @@
+// Loading descriptions written on the fly into a scratch directory.
+#pragma once
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "fuzz/fuzz_support.h"
+#include "model/dialog_node.h"
+#include "reader/resource_parser.h"
+
+namespace kivhostile {
+
+struct ReleaseNode {
+    void operator()(KivDBDialog* node) const {
+        if (node) node->Release();
+    }
+};
+using Tree = std::unique_ptr<KivDBDialog, ReleaseNode>;
+
+struct LoadResult {
+    int loaded = 0;
+    std::string message;
+    int line = 0;
+    Tree root;
+};
+
+inline LoadResult LoadNamed(const std::string& name, int mode = 0, const std::string* path = nullptr) {
+    KivDBResourceParser parser;
+    parser.SetMode(mode == 1 ? KivDBResourceParser::KivDBParserWithCatalogs
+                             : KivDBResourceParser::KivDBParserStructureOnly);
+    LoadResult result;
+    const std::string directory = path ? *path : kivfuzz::Scratch().Path();
+    result.loaded = parser.LoadDialogResources(KivString(name.c_str()), directory.c_str());
+    KivString message;
+    result.line = parser.GetError(message);
+    result.message = message.CastToCharPtr();
+    result.root.reset(parser.GetDBDialog());
+    return result;
+}
+
+// Writes the text as Hostile.KivDlg and loads it.
+inline LoadResult LoadText(const std::string& text, int mode = 0) {
+    kivfuzz::Scratch().Write("Hostile.KivDlg", text);
+    return LoadNamed("Hostile", mode);
+}
+
+// The cases of 100,000 nodes are skipped when KIVDB_SKIP_LARGE is set (the
+// Valgrind run sets it: they take minutes there and prove nothing more).
+inline bool SkipLarge() {
+    const char* value = std::getenv("KIVDB_SKIP_LARGE");
+    return value != nullptr && *value != '\0' && *value != '0';
+}
+
+inline std::string ReadFile(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return {};
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+    std::fclose(file);
+    return text;
+}
+
+inline int Depth(const KivDBDialog* node) {
+    int depth = 0;
+    while (node != nullptr && node->GetChildCount() > 0) {
+        node = node->GetChild(1);
+        ++depth;
+    }
+    return depth;
+}
+
+}  // namespace kivhostile
