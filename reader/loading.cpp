@@ -37,8 +37,12 @@ struct FileCloser {
 // Every node that no handed-out tree holds goes: the roots after the first
 // (with their trees) and the nodes that were never attached.
 void ReleaseLeftovers(KivDBParserState& s, KivDBDialog* kept) {
+    // Pick them all first: releasing a root destroys nodes further on.
+    std::size_t left = 0;
     for (KivDBDialog* node : s.nodes)
-        if (node != kept && !node->GetParent()) node->Release();
+        if (node != kept && !node->GetParent()) s.nodes[left++] = node;
+    s.nodes.resize(left);
+    for (KivDBDialog* node : s.nodes) node->Release();
     s.nodes.clear();
     s.current = nullptr;
     s.current_entry = nullptr;

@@ -1,0 +1,169 @@
+// Finding, reading and reloading description files; the caller's locale.
+#include <clocale>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "model/component_node.h"
+#include "reader_support.h"
+
+namespace {
+const char* kDialog = "KivDlgDialog D { WIDTH = 1; }";
+
+class EnvPath {
+public:
+    explicit EnvPath(const std::string& value) {
+        const char* old = std::getenv("KivMsgCatalogPath");
+        had_ = old != nullptr;
+        if (old) old_ = old;
+        setenv("KivMsgCatalogPath", value.c_str(), 1);
+    }
+    ~EnvPath() {
+        if (had_) setenv("KivMsgCatalogPath", old_.c_str(), 1);
+        else unsetenv("KivMsgCatalogPath");
+    }
+
+private:
+    bool had_ = false;
+    std::string old_;
+};
+
+int LoadedWidth(KivDBResourceParser& parser, int result) {
+    Loaded loaded;
+    loaded.From(parser, result);
+    return loaded.root ? loaded.root->GetWidth() : -1;
+}
+
+TEST(Loading, FirstDirectoryOfTheEnvironmentListThatHoldsTheFile) {
+    TempDir a, b;
+    EnvPath env(a.Path() + ";" + b.Path());
+    KivDBResourceParser parser;
+    b.Write("T.KivDlg", "KivDlgDialog D { WIDTH = 2; }");
+    EXPECT_EQ(LoadedWidth(parser, parser.LoadDialogResources("T", nullptr)), 2);
+    a.Write("T.KivDlg", "KivDlgDialog D { WIDTH = 1; }");
+    EXPECT_EQ(LoadedWidth(parser, parser.LoadDialogResources("T", nullptr)), 1);
+    KivString message;
+    EXPECT_EQ(parser.LoadDialogResources("Missing", nullptr), 0);
+    parser.GetError(message);
+    EXPECT_EQ(message, "Unable to access to : Missing");
+    EXPECT_EQ(parser.GetDBDialog(), nullptr);
+}
+
+TEST(Loading, ExplicitPathReplacesTheEnvironment) {
+    TempDir a, b;
+    a.Write("T.KivDlg", "KivDlgDialog D { WIDTH = 1; }");
+    b.Write("T.KivDlg", "KivDlgDialog D { WIDTH = 2; }");
+    EnvPath env(a.Path());
+    KivDBResourceParser parser;
+    EXPECT_EQ(LoadedWidth(parser, parser.LoadDialogResources("T", (";" + b.Path() + ";").c_str())), 2);
+    KivString message;
+    EXPECT_EQ(parser.LoadDialogResources("T", ""), 0);
+    parser.GetError(message);
+    EXPECT_EQ(message, "Unable to access to : T");
+}
+
+TEST(Loading, NoListAtAll) {
+    TempDir a;
+    unsetenv("KivMsgCatalogPath");
+    KivDBResourceParser parser;
+    KivString message;
+    EXPECT_EQ(parser.LoadDialogResources("T", nullptr), 0);
+    parser.GetError(message);
+    EXPECT_EQ(message, "Unable to access to : T");
+}
+
+TEST(Loading, ReadErrorNamesTheDescription) {
+    TempDir a;
+    std::filesystem::create_directory(a.Path() + "/T.KivDlg");  // opens, but does not read
+    KivDBResourceParser parser;
+    KivString message;
+    EXPECT_EQ(parser.LoadDialogResources("T", a.Path().c_str()), 0);
+    parser.GetError(message);
+    EXPECT_EQ(message, "Error while reading file : T");
+}
+
+TEST(Loading, FilesAroundTheReadChunkSizeLoadWhole) {
+    for (std::size_t size : {4095u, 4096u, 4097u, 8193u, 100000u}) {
+        std::string text = kDialog;
+        text += std::string(size - text.size() - 1, ' ') + "\n";
+        text.replace(text.size() - 20, 19, "KivDlgLabel L { }  ");  // a second block at the very end
+        TempDir a;
+        a.Write("T.KivDlg", text);
+        KivDBResourceParser parser;
+        Loaded loaded;
+        loaded.From(parser, parser.LoadDialogResources("T", a.Path().c_str()));
+        ASSERT_EQ(loaded.ok, 1) << size;
+        EXPECT_EQ(loaded.line, 1);
+    }
+}
+
+TEST(Loading, ANulByteEndsTheText) {
+    Loaded loaded;
+    LoadText(loaded, std::string(kDialog) + std::string(1, '\0') + "garbage {");
+    EXPECT_EQ(loaded.ok, 1);
+}
+
+TEST(Loading, ReloadGivesOnlyTheSecondTextWithLinesFromZero) {
+    TempDir a;
+    a.Write("One.KivDlg", "KivDlgDialog One { }\n\n\nKivDlgLabel L { FATHER = One; }\n");
+    a.Write("Two.KivDlg", "KivDlgDialog Two {\n X = 1 }");
+    a.Write("Three.KivDlg", "KivDlgDialog Three { }");
+    KivDBResourceParser parser;
+    Loaded first, second, third;
+    first.From(parser, parser.LoadDialogResources("One", a.Path().c_str()));
+    EXPECT_EQ(first.line, 4);
+    second.From(parser, parser.LoadDialogResources("Two", a.Path().c_str()));
+    EXPECT_EQ(second.ok, 0);
+    EXPECT_EQ(second.error, "Line 1 : closing brace expected");
+    EXPECT_EQ(parser.GetDBDialog(), nullptr);
+    third.From(parser, parser.LoadDialogResources("Three", a.Path().c_str()));
+    ASSERT_EQ(third.ok, 1);
+    EXPECT_EQ(third.root->GetName(), "Three");
+    EXPECT_EQ(third.root->GetChildCount(), 0);
+    EXPECT_EQ(third.error, "");
+    EXPECT_EQ(third.line, 0);
+    EXPECT_EQ(first.root->GetChildCount(), 1);  // the first tree is the caller's
+}
+
+// Reals are read the C way whatever the caller's locale, which the load
+// leaves as it found it.
+TEST(Loading, CallersLocaleIsNeitherUsedNorChanged) {
+    const char* candidates[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE", "fr_FR"};
+    const char* comma = nullptr;
+    std::string before = std::setlocale(LC_ALL, nullptr);
+    for (const char* name : candidates)
+        if (std::setlocale(LC_NUMERIC, name)) {
+            comma = name;
+            break;
+        }
+    if (!comma) GTEST_SKIP() << "no locale with a decimal comma on this machine";
+    std::string during = std::setlocale(LC_ALL, nullptr);
+    Loaded ok, failed;
+    LoadText(ok, "KivDlgSpinner S { MIN = 2.5; }");
+    EXPECT_EQ(std::string(std::setlocale(LC_ALL, nullptr)), during);
+    LoadText(failed, "KivDlgSpinner S { MIN = 2.5 }");
+    EXPECT_EQ(std::string(std::setlocale(LC_ALL, nullptr)), during);
+    std::setlocale(LC_ALL, before.c_str());
+    ASSERT_EQ(ok.ok, 1);
+    EXPECT_FLOAT_EQ(static_cast<KivDBComponent*>(ok.root)->GetFloatRangeMin(), 2.5f);
+}
+
+TEST(Loading, TwoThreadsLoadAtOnce) {
+    std::string text = "KivDlgDialog D { }\n";
+    for (int i = 0; i < 2000; ++i)
+        text += "KivDlgSpinner S" + std::to_string(i) + " { FATHER = D; MIN = 0.5; }\n";
+    auto work = [&text](int* children) {
+        for (int k = 0; k < 5; ++k) {
+            Loaded loaded;
+            LoadText(loaded, text);
+            *children = loaded.root ? loaded.root->GetChildCount() : -1;
+        }
+    };
+    int a = 0, b = 0;
+    std::thread t1(work, &a), t2(work, &b);
+    t1.join();
+    t2.join();
+    EXPECT_EQ(a, 2000);
+    EXPECT_EQ(b, 2000);
+}
+}  // namespace

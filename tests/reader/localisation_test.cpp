@@ -1,0 +1,115 @@
+// Catalog texts and icon names in mode 1, none in mode 0.
+#include <string>
+#include <vector>
+
+#include "model/component_node.h"
+#include "model/container_node.h"
+#include "reader_support.h"
+
+namespace {
+const char* kDescription =
+    "KivDlgDialog D { }\n"
+    "KivDlgFrame F1 { FATHER = D; }\n"
+    "KivDlgPushButton B1 { FATHER = F1; }\n"
+    "KivDlgMultiList L { FATHER = D; CC = 3; }\n"
+    "KivDlgPushItem I { FATHER = D; }\n"
+    "KivDlgLabel Lab { FATHER = D; }\n"
+    "KivDlgCustomComponent C { FATHER = D; }\n"
+    "KivDlgContextualMenu M { FATHER = D; }\n";
+
+const char* kMessages =
+    "// the settings dialog\n"
+    "Title = \"Settings\";\n"
+    "BOK = \"Fine\";\n"
+    "BCancel = \"No\";\n"
+    "BHelp = \"Help!\";\n"
+    "BApply = \"Apply\";\n"
+    "BFilter = \"Filter\";\n"
+    "F1.Title = \"Frame\";\n"
+    "F1.B1.Title = \"Press\";\n"
+    "F1.B1.Help = \"two\\nlines\";\n"
+    "L.ColumnTitle1 = \"One\";\n"
+    " L.ColumnTitle2 = \"\";\n"
+    " L.ColumnTitle3 = \"Three\";\n"
+    "I.Title = \"Item\";\n"
+    "I.Mnemonic = \"I\";\n"
+    "Lab.Title = \"Label\";\n"
+    "C.Help = \"Custom\";\n"
+    "C.LongHelp = \"More\";\n"
+    "M.Title = \"never\";\n";
+
+const char* kResources =
+    "F1.B1.Icon = \"press\";\n"
+    "I.Icon = \"item\";\n"
+    "Lab.Icon = \"lab\";\n"
+    "Lab.IconSel = \"labsel\";\n"
+    "Lab.IconType = \"Analysis\";\n";
+
+class Localisation : public testing::Test {
+protected:
+    void Load(KivDBResourceParser::KivDBParserMode mode, bool with_catalogs = true) {
+        dir_.Write("D.KivDlg", kDescription);
+        if (with_catalogs) {
+            dir_.Write("D.KivMsg", kMessages);
+            dir_.Write("D.KivRsc", kResources);
+        }
+        KivDBResourceParser parser;
+        parser.SetMode(mode);
+        loaded_.From(parser, parser.LoadDialogResources("D", dir_.Path().c_str()));
+        ASSERT_EQ(loaded_.ok, 1) << loaded_.error;
+    }
+    KivDBDialog* N(const char* name) { return FindNode(loaded_.root, name); }
+    std::vector<std::string> Titles(const char* name) {
+        std::vector<KivUnicodeString> titles(3);
+        static_cast<KivDBComponent*>(N(name))->GetColumnTitles(titles.data());
+        return {titles[0].ConvertToChar(), titles[1].ConvertToChar(), titles[2].ConvertToChar()};
+    }
+    TempDir dir_;
+    Loaded loaded_;
+};
+
+TEST_F(Localisation, CatalogModeFillsTextsUnderKeyPrefixes) {
+    Load(KivDBResourceParser::KivDBParserWithCatalogs);
+    auto* root = static_cast<KivDBContainer*>(loaded_.root);
+    EXPECT_EQ(root->GetTitle(), "Settings");
+    EXPECT_EQ(root->GetOKTitle(), "Fine");
+    EXPECT_EQ(root->GetCANCELTitle(), "No");
+    EXPECT_EQ(root->GetHELPTitle(), "Help!");
+    EXPECT_EQ(root->GetAPPLYTitle(), "Apply");
+    EXPECT_EQ(root->GetBFilter(), "Filter");
+    EXPECT_EQ(N("F1")->GetTitle(), "Frame");
+    EXPECT_EQ(N("B1")->GetTitle(), "Press");
+    EXPECT_EQ(N("B1")->GetHelp(), "two\nlines");
+    EXPECT_EQ(N("B1")->GetIconName(), "press");
+    EXPECT_EQ(Titles("L"), (std::vector<std::string>{"One", "", "Three"}));
+    EXPECT_EQ(N("M")->GetTitle(), "");
+}
+
+// Keys the description writer emits load back.
+TEST_F(Localisation, WrittenKeysLoadBack) {
+    Load(KivDBResourceParser::KivDBParserWithCatalogs);
+    EXPECT_EQ(N("I")->GetTitle(), "Item");
+    EXPECT_EQ(N("I")->GetMnemonic(), "I");
+    EXPECT_EQ(N("I")->GetIconName(), "item");
+    EXPECT_EQ(N("Lab")->GetTitle(), "Label");
+    EXPECT_EQ(N("Lab")->GetIconName(), "lab");
+    EXPECT_EQ(N("Lab")->GetIconSelName(), "labsel");
+    EXPECT_EQ(N("Lab")->GetIconType(), 4);
+    EXPECT_EQ(N("C")->GetHelp(), "Custom");
+    EXPECT_EQ(N("C")->GetLongHelp(), "More");
+}
+
+TEST_F(Localisation, StructureModeOpensNoCatalog) {
+    Load(KivDBResourceParser::KivDBParserStructureOnly);
+    EXPECT_EQ(loaded_.root->GetTitle(), "");
+    EXPECT_EQ(N("B1")->GetTitle(), "");
+    EXPECT_EQ(N("B1")->GetIconName(), "");
+}
+
+TEST_F(Localisation, MissingCatalogsLeaveTextsEmpty) {
+    Load(KivDBResourceParser::KivDBParserWithCatalogs, false);
+    EXPECT_EQ(loaded_.root->GetTitle(), "");
+    EXPECT_EQ(N("B1")->GetIconName(), "");
+    EXPECT_EQ(Titles("L"), (std::vector<std::string>{"", "", ""}));
+}
+}  // namespace

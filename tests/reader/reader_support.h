@@ -1,0 +1,77 @@
+// Loading description texts from a temporary directory in tests.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "model/dialog_node.h"
+#include "reader/resource_parser.h"
+
+// A directory of its own for each test, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kivdb_reader_XXXXXX").string();
+        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& Path() const { return path_; }
+    void Write(const std::string& file, const std::string& text) const {
+        std::ofstream(path_ + "/" + file, std::ios::binary) << text;
+    }
+
+private:
+    std::string path_;
+};
+
+// The tree of a load, released with the loader.
+struct Loaded {
+    int ok = 0;
+    KivDBDialog* root = nullptr;
+    std::string error;
+    int line = 0;
+
+    Loaded() = default;
+    Loaded(const Loaded&) = delete;
+    Loaded& operator=(const Loaded&) = delete;
+    ~Loaded() { Take(); }
+    void Take() {
+        if (root) root->Release();
+        root = nullptr;
+    }
+    void From(KivDBResourceParser& parser, int result) {
+        Take();
+        ok = result;
+        root = result ? parser.GetDBDialog() : nullptr;
+        KivString message;
+        line = parser.GetError(message);
+        error = message.CastToCharPtr();
+    }
+};
+
+// Loads a description text as "T" from a fresh directory.
+inline void LoadText(Loaded& out, const std::string& text,
+                     KivDBResourceParser::KivDBParserMode mode = KivDBResourceParser::KivDBParserStructureOnly) {
+    TempDir dir;
+    dir.Write("T.KivDlg", text);
+    KivDBResourceParser parser;
+    parser.SetMode(mode);
+    out.From(parser, parser.LoadDialogResources("T", dir.Path().c_str()));
+}
+
+// The node of that name in a tree (pre-order), or null.
+inline KivDBDialog* FindNode(KivDBDialog* node, const std::string& name) {
+    if (!node) return nullptr;
+    if (std::string(node->GetName().CastToCharPtr()) == name) return node;
+    for (int i = 1; i <= node->GetChildCount(); ++i)
+        if (KivDBDialog* found = FindNode(node->GetChild(i), name)) return found;
+    return nullptr;
+}
