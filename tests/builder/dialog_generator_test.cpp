@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "builder/dialog_generator.h"
@@ -264,4 +265,23 @@ TEST(DialogGenerator, CopiesShareOneNameTable) {
     EXPECT_EQ(copy.GetDialog("B"), made_b);
     assigned = assigned;
     EXPECT_EQ(assigned.GetRegisteredCount(), 2);
+}
+
+TEST(DialogGenerator, ThreadsBuildTheirOwnDialogsOnTheRunningApplication) {
+    std::vector<std::thread> threads;
+    std::vector<int> found(8, 0);
+    for (std::size_t t = 0; t < found.size(); ++t)
+        threads.emplace_back([&found, t] {
+            for (int i = 0; i < 50; ++i) {
+                Owned<KivDBDialog> dialog(NewNode(2, "D"));
+                AddNode(AddNode(dialog.get(), 15, "F"), 101, "OK");
+                KivDBDialogGenerator generator;
+                KivDialog* window = generator.BuildDialog(dialog.get(), nullptr);
+                if (window && generator.GetDialog("OK") && generator.GetDialog("OK")->GetParent() == generator.GetDialog("F"))
+                    ++found[t];
+                CloseOnApplication(window);
+            }
+        });
+    for (auto& thread : threads) thread.join();
+    for (int count : found) EXPECT_EQ(count, 50);
 }
