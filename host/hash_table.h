@@ -48,7 +48,18 @@ private:
         int next;  // index of the next entry in the bucket, -1 at its end
         void* element;
     };
-    int BucketOf(std::uint32_t hash) const { return static_cast<int>(hash & (heads_.size() - 1)); }
+    // Hashes of similar keys often differ only in a few bits; mixing them
+    // spreads such keys over the buckets (one-to-one, so equal hashes still
+    // meet).
+    static std::uint32_t Mix(std::uint32_t h) {
+        h ^= h >> 16;
+        h *= 0x85ebca6bu;
+        h ^= h >> 13;
+        h *= 0xc2b2ae35u;
+        h ^= h >> 16;
+        return h;
+    }
+    int BucketOf(std::uint32_t hash) const { return static_cast<int>(Mix(hash) & (heads_.size() - 1)); }
     void Rehash(std::size_t bucket_count);
 
     HashFunction hash_;
