@@ -233,15 +233,14 @@ void KivDBLayoutGrid::Clean() {
         kept_columns.reserve(static_cast<std::size_t>(columns));
 
         auto cell = [&](int r, int c) -> int& { return work[CellCount(r, columns) + static_cast<std::size_t>(c)]; };
-        // Every nonzero cell of row r equals the cell of row other in the same column.
-        auto rows_match = [&](int r, int other) {
-            for (int c = 0; c < columns; ++c)
-                if (cell(r, c) != 0 && cell(r, c) != cell(other, c)) return false;
-            return true;
-        };
-        auto row_empty = [&](int r) {
-            for (int c = 0; c < columns; ++c)
-                if (cell(r, c) != 0) return false;
+        auto row = [&](int r) { return [&cell, r](int c) { return cell(r, c); }; };
+        auto column = [&](int c) { return [&cell, c](int r) { return cell(r, c); }; };
+        auto nothing = [](int) { return 0; };
+        // Every nonzero cell of the line equals the other line's cell at the
+        // same place; against nothing, the line is empty.
+        auto continues = [](int length, auto line, auto other) {
+            for (int i = 0; i < length; ++i)
+                if (line(i) != 0 && line(i) != other(i)) return false;
             return true;
         };
 
@@ -250,8 +249,9 @@ void KivDBLayoutGrid::Clean() {
         int removed = 0;
         for (int r = 0; r < rows; ++r) {
             const int last_kept = r - removed - 1;
-            const bool drop = row_empty(r) || (last_kept >= 0 && rows_match(r, last_kept)) ||
-                              (r + 1 < rows && rows_match(r, r + 1));
+            const bool drop = continues(columns, row(r), nothing) ||
+                              (last_kept >= 0 && continues(columns, row(r), row(last_kept))) ||
+                              (r + 1 < rows && continues(columns, row(r), row(r + 1)));
             if (drop) {
                 ++removed;
                 continue;
@@ -263,19 +263,10 @@ void KivDBLayoutGrid::Clean() {
         const int kept_rows = rows - removed;
 
         // Columns: chosen on the kept rows, moved afterwards.
-        auto columns_match = [&](int c, int other) {
-            for (int r = 0; r < kept_rows; ++r)
-                if (cell(r, c) != 0 && cell(r, c) != cell(r, other)) return false;
-            return true;
-        };
-        auto column_empty = [&](int c) {
-            for (int r = 0; r < kept_rows; ++r)
-                if (cell(r, c) != 0) return false;
-            return true;
-        };
         for (int c = 0; c < columns; ++c) {
-            const bool drop = column_empty(c) || (!kept_columns.empty() && columns_match(c, kept_columns.back())) ||
-                              (c + 1 < columns && columns_match(c, c + 1));
+            const bool drop = continues(kept_rows, column(c), nothing) ||
+                              (!kept_columns.empty() && continues(kept_rows, column(c), column(kept_columns.back()))) ||
+                              (c + 1 < columns && continues(kept_rows, column(c), column(c + 1)));
             if (drop) continue;
             kept_columns.push_back(c);
             column_flags.push_back(FlagAt(old_column_flags, c));

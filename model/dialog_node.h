@@ -5,7 +5,10 @@
 // holder lets go. Copying a node shares its children (each gains a
 // reference), so a child shared by a copy is released exactly once, after
 // both are gone. AddChild takes over the caller's reference; RemoveChild
-// hands it back. Destroying a node never recurses, so any depth is safe.
+// hands it back (so adding one node twice takes over two references).
+// A child that outlives the node it names as its parent (it is still held
+// by a copy) has its parent pointer cleared rather than left dangling.
+// Destroying a node never recurses, so any depth is safe.
 #pragma once
 
 #include <cstdint>
