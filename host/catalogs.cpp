@@ -47,9 +47,12 @@ std::vector<Line> SplitLines(std::string_view text) {
         if (end == std::string_view::npos) end = text.size();
         std::size_t last = end;
         while (last > begin && IsBlank(text[last - 1])) --last;
-        std::size_t closing = last >= begin + 2 && text[last - 1] == ';' && text[last - 2] == '"'
-                                  ? last - 2
-                                  : std::string_view::npos;
+        std::size_t closing = std::string_view::npos;
+        if (last > begin && text[last - 1] == ';') {
+            std::size_t q = last - 1;
+            while (q > begin && IsBlank(text[q - 1])) --q;
+            if (q > begin && text[q - 1] == '"') closing = q - 1;
+        }
         lines.push_back(Line{begin, end, closing});
         if (end == text.size()) break;
         begin = end + 1;

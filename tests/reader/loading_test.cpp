@@ -125,27 +125,42 @@ TEST(Loading, ReloadGivesOnlyTheSecondTextWithLinesFromZero) {
     EXPECT_EQ(first.root->GetChildCount(), 1);  // the first tree is the caller's
 }
 
-// Reals are read the C way whatever the caller's locale, which the load
-// leaves as it found it.
-TEST(Loading, CallersLocaleIsNeitherUsedNorChanged) {
-    const char* candidates[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE", "fr_FR"};
-    const char* comma = nullptr;
-    std::string before = std::setlocale(LC_ALL, nullptr);
-    for (const char* name : candidates)
-        if (std::setlocale(LC_NUMERIC, name)) {
-            comma = name;
-            break;
+// A locale whose decimal separator is a comma: an installed one, or one
+// built for the test from the system's locale sources when they are there.
+const char* CommaLocale(const TempDir& dir) {
+    static const char* const kNames[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"};
+    for (const char* name : kNames)
+        if (locale_t l = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(0))) {
+            freelocale(l);
+            return name;
         }
-    if (!comma) GTEST_SKIP() << "no locale with a decimal comma on this machine";
+    std::string build = "localedef -i de_DE -f UTF-8 " + dir.Path() + "/de_DE.UTF-8 >/dev/null 2>&1";
+    if (std::system(build.c_str()) != 0) return nullptr;
+    setenv("LOCPATH", dir.Path().c_str(), 1);
+    return "de_DE.UTF-8";
+}
+
+// Reals are read the C way whatever the caller's locale, which the load
+// leaves as it found it, on success and on failure.
+TEST(Loading, CallersLocaleIsNeitherUsedNorChanged) {
+    TempDir locales;
+    const char* comma = CommaLocale(locales);
+    std::string before = std::setlocale(LC_ALL, nullptr);
+    if (!comma || !std::setlocale(LC_ALL, comma)) GTEST_SKIP() << "no locale with a decimal comma on this machine";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     std::string during = std::setlocale(LC_ALL, nullptr);
     Loaded ok, failed;
-    LoadText(ok, "KivDlgSpinner S { MIN = 2.5; }");
+    LoadText(ok, "KivDlgSpinner S { MIN = 2.5; MAX = 1e1; }");
     EXPECT_EQ(std::string(std::setlocale(LC_ALL, nullptr)), during);
     LoadText(failed, "KivDlgSpinner S { MIN = 2.5 }");
     EXPECT_EQ(std::string(std::setlocale(LC_ALL, nullptr)), during);
+    EXPECT_STREQ(std::localeconv()->decimal_point, ",");
     std::setlocale(LC_ALL, before.c_str());
+    unsetenv("LOCPATH");
+    EXPECT_EQ(failed.ok, 0);
     ASSERT_EQ(ok.ok, 1);
     EXPECT_FLOAT_EQ(static_cast<KivDBComponent*>(ok.root)->GetFloatRangeMin(), 2.5f);
+    EXPECT_FLOAT_EQ(static_cast<KivDBComponent*>(ok.root)->GetFloatRangeMax(), 10.0f);
 }
 
 TEST(Loading, TwoThreadsLoadAtOnce) {

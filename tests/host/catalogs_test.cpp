@@ -1,0 +1,123 @@
+// Catalog files: the line format, the search list and the shared cache.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "host/catalogs.h"
+
+namespace {
+class CatalogDir {
+public:
+    CatalogDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kivdb_catalogs_XXXXXX").string();
+        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~CatalogDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const char* Path() const { return path_.c_str(); }
+    void Write(const std::string& file, const std::string& text) const {
+        std::ofstream(path_ + "/" + file, std::ios::binary) << text;
+    }
+
+private:
+    std::string path_;
+};
+
+std::string Message(const KivMsgCatalog& c, const char* key) { return c.GetCatalogMsg(key).BuildMessage().ConvertToChar(); }
+
+TEST(Catalogs, LineFormat) {
+    CatalogDir dir;
+    dir.Write("N.KivMsg",
+              "// Commented = \"no\";\n"
+              "Title = \"Settings\";\n"
+              "   Indented   =   \"blank\" ;  \r\n"
+              "Quote = \"say \"hi\"\";\n"
+              "Help = \"two\\nlines \\t kept\";\n"
+              "Long = \"first\n"
+              "second\";\n"
+              "Empty = \"\";\n"
+              "broken line\n"
+              "NoQuote = value;\n"
+              "= \"no key\";\n"
+              "Same = \"one\";\n"
+              "Same = \"two\";\n"
+              "Unclosed = \"runs to the end\n");
+    KivMsgCatalog c;
+    ASSERT_NE(c.LoadMsgCatalog("N", dir.Path()), 0);
+    EXPECT_EQ(Message(c, "Title"), "Settings");
+    EXPECT_EQ(Message(c, "Indented"), "blank");
+    EXPECT_EQ(Message(c, "Quote"), "say \"hi\"");
+    EXPECT_EQ(Message(c, "Help"), "two\nlines \\t kept");
+    EXPECT_EQ(Message(c, "Long"), "first\nsecond");
+    EXPECT_EQ(Message(c, "Empty"), "");
+    EXPECT_EQ(Message(c, "NoQuote"), "");
+    EXPECT_EQ(Message(c, "Same"), "two");
+    EXPECT_EQ(Message(c, "Unclosed"), "");
+    EXPECT_EQ(Message(c, "Missing"), "");
+    EXPECT_EQ(Message(c, "Commented"), "");
+}
+
+TEST(Catalogs, EveryByteSequenceLoadsWithoutHarm) {
+    CatalogDir dir;
+    std::string noise;
+    for (int i = 0; i < 4096; ++i) noise.push_back(static_cast<char>((i * 7919) % 256));
+    noise += "\nK = \"";
+    dir.Write("N.KivMsg", noise);
+    KivMsgCatalog c;
+    EXPECT_NE(c.LoadMsgCatalog("N", dir.Path()), 0);
+    EXPECT_EQ(Message(c, "K"), "");
+}
+
+TEST(Catalogs, FirstDirectoryThatHoldsTheCatalog) {
+    CatalogDir a, b;
+    b.Write("N.KivMsg", "K = \"from b\";\n");
+    b.Write("N.KivRsc", "Icon = \"b-icon\";\n");
+    std::string list = std::string(a.Path()) + ";" + b.Path();
+    KivMsgCatalog m;
+    ASSERT_NE(m.LoadMsgCatalog("N", list.c_str()), 0);
+    EXPECT_EQ(Message(m, "K"), "from b");
+    a.Write("N.KivMsg", "K = \"from a\";\n");
+    ASSERT_NE(m.LoadMsgCatalog("N", list.c_str()), 0);
+    EXPECT_EQ(Message(m, "K"), "from a");
+    EXPECT_EQ(m.LoadMsgCatalog("Other", list.c_str()), 0);
+    EXPECT_EQ(Message(m, "K"), "");
+
+    KivRscCatalog r;
+    ASSERT_NE(r.LoadRscCatalog("N", list.c_str()), 0);
+    KivString value("untouched");
+    EXPECT_EQ(r.GetCatalogRsc("Missing", value), 0);
+    EXPECT_EQ(value, "untouched");
+    EXPECT_EQ(r.GetCatalogRsc("Icon", value), 1);
+    EXPECT_EQ(value, "b-icon");
+}
+
+TEST(Catalogs, ChangedFileIsReadAgain) {
+    CatalogDir dir;
+    dir.Write("N.KivMsg", "K = \"old\";\n");
+    KivMsgCatalog first, second;
+    ASSERT_NE(first.LoadMsgCatalog("N", dir.Path()), 0);
+    dir.Write("N.KivMsg", "K = \"newer\";\n");
+    ASSERT_NE(second.LoadMsgCatalog("N", dir.Path()), 0);
+    EXPECT_EQ(Message(first, "K"), "old");  // a loaded catalog keeps what it read
+    EXPECT_EQ(Message(second, "K"), "newer");
+}
+
+TEST(Catalogs, StaticLookupAlongTheEnvironment) {
+    CatalogDir dir;
+    dir.Write("Gen.KivMsg", "D.Title = \"Generated\";\n");
+    const char* old = getenv("KivMsgCatalogPath");
+    std::string saved = old ? old : "";
+    setenv("KivMsgCatalogPath", dir.Path(), 1);
+    EXPECT_EQ(std::string(KivMsgCatalog::BuildMessage("Gen", "D.Title").ConvertToChar()), "Generated");
+    EXPECT_EQ(std::string(KivMsgCatalog::BuildMessage("Gen", "D.None").ConvertToChar()), "");
+    EXPECT_EQ(std::string(KivMsgCatalog::BuildMessage(nullptr, "D.Title").ConvertToChar()), "");
+    if (old) setenv("KivMsgCatalogPath", saved.c_str(), 1);
+    else unsetenv("KivMsgCatalogPath");
+}
+}  // namespace
