@@ -6,7 +6,7 @@ namespace {
 
 std::string_view TrimLeft(std::string_view s) {
     std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r')) ++i;
     return s.substr(i);
 }
 
@@ -16,9 +16,12 @@ std::string_view TrimRight(std::string_view s) {
     return s.substr(0, n);
 }
 
+// A line closes a value when it ends with `"`, blanks, `;` and blanks.
 bool EndsValue(std::string_view line) {
     std::string_view t = TrimRight(line);
-    return t.size() >= 2 && t.substr(t.size() - 2) == "\";";
+    if (t.empty() || t.back() != ';') return false;
+    t = TrimRight(t.substr(0, t.size() - 1));
+    return !t.empty() && t.back() == '"';
 }
 
 // The key of an entry's first line, or empty when the line opens no entry.
@@ -54,6 +57,10 @@ CatalogFile ParseCatalog(std::string_view text) {
         file.lines.emplace_back(text.substr(start, end - start));
         start = end + 1;
     }
+    // next_close[i]: the first line from i on that closes a value.
+    int count = static_cast<int>(file.lines.size());
+    std::vector<int> next_close(count + 1, count);
+    for (int i = count; i-- > 0;) next_close[i] = EndsValue(file.lines[i]) ? i : next_close[i + 1];
     bool in_header = true;
     for (int i = 0; i < static_cast<int>(file.lines.size()); ++i) {
         std::string_view line = file.lines[i];
@@ -68,12 +75,10 @@ CatalogFile ParseCatalog(std::string_view text) {
         if (key.empty()) continue;
         CatalogEntry entry{std::string(key), i, i};
         // `k = ";` opens a value that goes on: its quote is the opening one.
-        std::string_view rest = line.substr(value_start);
-        if (!EndsValue(rest)) {
-            while (entry.last_line + 1 < static_cast<int>(file.lines.size())) {
-                ++entry.last_line;
-                if (EndsValue(file.lines[entry.last_line])) break;
-            }
+        if (!EndsValue(line.substr(value_start))) {
+            int last = next_close[i + 1];
+            if (last == count) continue;  // never closed: only this line is skipped
+            entry.last_line = last;
         }
         i = entry.last_line;
         file.entries.push_back(std::move(entry));

@@ -22,9 +22,11 @@ struct CatalogFile {
     int header_end = -1;             // last line of the comments and blank lines that open the file, -1 for none
 };
 
-// Lines are `key = "value";`; a value may run over several lines and ends
-// on the first line that ends with `";`; lines starting with "//" and blank
-// lines are not entries. Lines that are neither are kept as they are.
+// The rules of the host catalogs: lines are `key = "value";`; a value may
+// run over several lines and ends on the first line that ends with `"` and
+// `;` (blanks allowed around the `;`); lines starting with "//", blank
+// lines and a line whose value is never closed are not entries. A key given
+// twice takes the later value.
 CatalogFile ParseCatalog(std::string_view text);
 
 }  // namespace kivdb_tool

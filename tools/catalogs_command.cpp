@@ -121,13 +121,23 @@ int RunCatalogs(const CatalogsOptions& options) {
     std::unordered_set<std::string> present;
     std::string unused_report;
     auto check_entries = [&](Catalog& catalog, const std::unordered_map<std::string, int>& owner, bool track) {
+        // A key given twice takes the later value; the earlier is never read.
+        std::unordered_map<std::string, std::size_t> last_of;
+        for (std::size_t e = 0; e < catalog.file.entries.size(); ++e) last_of[catalog.file.entries[e].key] = e;
         for (std::size_t e = 0; e < catalog.file.entries.size(); ++e) {
             const CatalogEntry& entry = catalog.file.entries[e];
+            std::string where = catalog.path + ":" + std::to_string(entry.first_line + 1) + ": warning: ";
             auto found = owner.find(entry.key);
             if (found == owner.end()) {
                 catalog.unused[e] = true;
-                unused_report += catalog.path + ":" + std::to_string(entry.first_line + 1) + ": warning: unused key \"" +
-                                 entry.key + "\"\n";
+                unused_report += where + "unused key \"" + entry.key + "\"\n";
+                continue;
+            }
+            std::size_t final_entry = last_of[entry.key];
+            if (final_entry != e) {
+                catalog.unused[e] = true;
+                unused_report += where + "duplicate key \"" + entry.key + "\": line " +
+                                 std::to_string(catalog.file.entries[final_entry].first_line + 1) + " is the one read\n";
                 continue;
             }
             if (!track) continue;

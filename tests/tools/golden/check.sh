@@ -1,0 +1,8 @@
+# Every example loads; broken files report FILE:LINE: error: MESSAGE with
+# 1-based lines; names are looked up along the search path.
+kivdb check examples/*.KivDlg examples/fr/../Settings.KivDlg
+kivdb check data/BadType.KivDlg data/NoName.KivDlg data/BadKeyword.KivDlg data/MissingSemicolon.KivDlg
+kivdb check data/Empty.KivDlg data/NoRoot.KivDlg data/Unterminated.KivDlg data/Nowhere.KivDlg
+kivdb check examples/Settings.KivDlg data/BadType.KivDlg
+KivMsgCatalogPath="nowhere;examples" kivdb check Settings Drawing
+kivdb check --path "data;examples" Settings Nowhere

@@ -1,0 +1,14 @@
+# Usage errors exit 2 with a one-line hint; help and version exit 0.
+kivdb
+kivdb frobnicate
+kivdb check
+kivdb generate bogus examples/Settings.KivDlg
+kivdb fmt --check -i examples/Settings.KivDlg
+kivdb layout -i examples/Settings.KivDlg Identity
+kivdb catalogs -i examples/Settings.KivDlg
+kivdb show --catalogs --no-catalogs examples/Settings.KivDlg
+kivdb show examples/Settings.KivDlg extra
+kivdb --version
+kivdb --help
+kivdb check --help
+kivdb catalogs --help
