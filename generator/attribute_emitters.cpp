@@ -1,0 +1,212 @@
+// Sizes, ranges, magnitudes, the default button, the notify text and the
+// check state: a line only for what differs from the node's defaults.
+#include <vector>
+
+#include "generator/generator_private.h"
+#include "model/component_node.h"
+#include "model/container_node.h"
+
+namespace {
+
+// One value, written unless it is 0, in a code line and a description line.
+struct CommonShape {
+    int (KivDBComponent::*get)() const;
+    const char* code;
+    const char* save;
+};
+
+constexpr CommonShape kVisibleTextHeight{&KivDBComponent::GetTextHeight, " %sSetVisibleTextHeight(%d);\n",
+                                         "  TH = %d;\n"};
+constexpr CommonShape kVisibleTextWidth{&KivDBComponent::GetTextWidth, " %sSetVisibleTextWidth(%d);\n",
+                                        "  TW = %d;\n"};
+constexpr CommonShape kVisibleLineCount{&KivDBComponent::GetVisibleLineCount, " %sSetVisibleLineCount(%d);\n",
+                                        "  VLC = %d;\n"};
+constexpr CommonShape kMaxCharacterWidth{&KivDBComponent::GetMaxCharWidth, " %sSetMaxCharacterWidth( %d );\n",
+                                         "  MaxCharW = %d;\n"};
+
+void EmitCommon(KivDBEmit& emit, const KivDBNodeView& view, const CommonShape& shape) {
+    const int value = (view.component->*shape.get)();
+    if (value == 0) return;
+    if (emit.code())
+        emit.Line(shape.code, {emit.CallPrefix(view.node), value});
+    else
+        emit.Line(shape.save, {value});
+}
+
+// An integer range (written unless 0 to 100) and a third value (unless 10).
+struct IntRangeShape {
+    int (KivDBComponent::*third)() const;
+    const char* code_range;
+    const char* code_third;
+    const char* save_third;
+};
+
+constexpr IntRangeShape kProgressRange{&KivDBComponent::GetIntRangeStep, " %sSetRange(%d, %d);\n",
+                                       " %sSetStep( %d );\n", "  STEP = %d;\n"};
+constexpr IntRangeShape kScrollBarRange{&KivDBComponent::GetBoxSize, " %sSetScrollRange(%d, %d);\n",
+                                        " %sSetScrollBoxSize(%d);\n", "  BOXSIZE = %d;\n"};
+
+void EmitIntRange(KivDBEmit& emit, const KivDBNodeView& view, const IntRangeShape& shape) {
+    const KivDBComponent* c = view.component;
+    const int minimum = c->GetIntRangeMin(), maximum = c->GetIntRangeMax();
+    const int third = (c->*shape.third)();
+    if (minimum != 0 || maximum != 100) {
+        if (emit.code()) {
+            emit.Line(shape.code_range, {emit.CallPrefix(view.node), minimum, maximum});
+        } else {
+            emit.Line("  MIN = %d;\n", {minimum});
+            emit.Line("  MAX = %d;\n", {maximum});
+        }
+    }
+    if (third == 10) return;
+    if (emit.code())
+        emit.Line(shape.code_third, {emit.CallPrefix(view.node), third});
+    else
+        emit.Line(shape.save_third, {third});
+}
+
+void EmitRealRange(KivDBEmit& emit, float minimum, float maximum) {
+    emit.Line("  MIN = %f;\n", {static_cast<double>(minimum)});
+    emit.Line("  MAX = %f;\n", {static_cast<double>(maximum)});
+}
+
+constexpr unsigned long kSpinnerDouble = 0x20000;        // KivDlgSpnDouble
+constexpr unsigned long kSpinnerUserIncrement = 0x80000;  // KivDlgSpnUserIncrement
+
+struct ButtonName {
+    int bit;
+    const char* name;
+};
+constexpr ButtonName kButtonNames[] = {
+    {0x400, "KivDlgWndOK"},     {0x2000, "KivDlgWndAPPLY"},    {0x800, "KivDlgWndCANCEL"},
+    {0x1000, "KivDlgWndHELP"}, {0x10000, "KivDlgWndPREVIEW"}, {0x800000, "KivDlgWndCLOSE"},
+};
+
+bool IsToggle(int kind) { return kind == 102 || kind == 103 || kind == 132 || kind == 133; }
+
+}  // namespace
+
+void KivDBGenerateVisibleTextHeight(KivDBEmit& e, const KivDBNodeView& v) { EmitCommon(e, v, kVisibleTextHeight); }
+void KivDBGenerateVisibleTextWidth(KivDBEmit& e, const KivDBNodeView& v) { EmitCommon(e, v, kVisibleTextWidth); }
+void KivDBGenerateVisibleLineCount(KivDBEmit& e, const KivDBNodeView& v) { EmitCommon(e, v, kVisibleLineCount); }
+void KivDBGenerateMaxCharacterWidth(KivDBEmit& e, const KivDBNodeView& v) { EmitCommon(e, v, kMaxCharacterWidth); }
+void KivDBGenerateProgressRange(KivDBEmit& e, const KivDBNodeView& v) { EmitIntRange(e, v, kProgressRange); }
+void KivDBGenerateScrollBarRange(KivDBEmit& e, const KivDBNodeView& v) { EmitIntRange(e, v, kScrollBarRange); }
+
+void KivDBGenerateRectDimensions(KivDBEmit& emit, const KivDBNodeView& view) {
+    const int height = view.node->GetHeight(), width = view.node->GetWidth();
+    if (height == 0 && width == 0) return;
+    if (emit.code()) {
+        emit.Line(" %sSetRectDimensions(1, 1, %d, %d);\n", {emit.CallPrefix(view.node), height, width});
+    } else {
+        emit.Line("  HEIGHT = %d;\n", {height});
+        emit.Line("  WIDTH = %d;\n", {width});
+    }
+}
+
+void KivDBGenerateSliderRange(KivDBEmit& emit, const KivDBNodeView& view) {
+    const KivDBComponent* c = view.component;
+    const float minimum = c->GetFloatRangeMin(), maximum = c->GetFloatRangeMax();
+    const int steps = c->GetIntRangeStepCount(), decimals = c->GetDecimalPoint();
+    if (minimum != 0.0f || maximum != 100.0f || steps != 10) {
+        if (emit.code()) {
+            emit.Line(" %sSetRange(%f, %f, %d);\n", {emit.CallPrefix(view.node), static_cast<double>(minimum),
+                                                     static_cast<double>(maximum), steps});
+        } else {
+            EmitRealRange(emit, minimum, maximum);
+            emit.Line("  STEP = %d;\n", {steps});
+        }
+    }
+    if (decimals == 0) return;
+    if (emit.code())
+        emit.Line(" %sSetDecimalPoint(%d);\n", {emit.CallPrefix(view.node), decimals});
+    else
+        emit.Line("  DECPOINT = %d;\n", {decimals});
+}
+
+// A plain spinner stores a step; a KivDlgSpnDouble spinner is given the
+// increment in code but keeps the step in the description.
+void KivDBGenerateSpinnerRange(KivDBEmit& emit, const KivDBNodeView& view) {
+    const KivDBComponent* c = view.component;
+    const std::uint64_t style = c->GetStyle();
+    const float minimum = c->GetFloatRangeMin(), maximum = c->GetFloatRangeMax();
+    const float step = c->GetFloatRangeStepCount();
+    const bool defaults = minimum == 0.0f && maximum == 100.0f && step == 10.0f;
+    const double lo = minimum, hi = maximum, st = step;
+
+    if ((style & kSpinnerDouble) == 0 && (style & kSpinnerUserIncrement) == 0) {
+        if (!defaults) {
+            if (emit.code()) {
+                emit.Line(" %sSetRange(%f, %f, (float)%f);\n", {emit.CallPrefix(view.node), lo, hi, st});
+            } else {
+                EmitRealRange(emit, minimum, maximum);
+                emit.Line("  STEP = %f;\n", {st});
+            }
+        }
+        const KivString format = c->GetValueFormat();
+        if (format.IsEmpty()) return;
+        if (emit.code())
+            emit.Line(" %sSetFormat(\"%s\");\n", {emit.CallPrefix(view.node), format.View()});
+        else
+            emit.Line("  FORM = \"%s\";\n", {format.View()});
+        return;
+    }
+    if ((style & kSpinnerDouble) == 0) return;
+    if (defaults || !(minimum < maximum) || !(step >= 1.0f)) return;
+    if (emit.code()) {
+        const float increment = (maximum - minimum) / step;
+        emit.Line(" %sSetMinMaxStep(%f, %f, %f);\n",
+                  {emit.CallPrefix(view.node), lo, hi, static_cast<double>(increment)});
+    } else {
+        EmitRealRange(emit, minimum, maximum);
+        emit.Line("  STEP = %f;\n", {st});
+    }
+}
+
+void KivDBGenerateMagnitude(KivDBEmit& emit, const KivDBNodeView& view) {
+    const KivDBComponent* c = view.component;
+    const KivString unit = c->GetValUnit(), magnitude = c->GetValMagnitude();
+    const int precision = c->GetValPrecision();
+    if (!unit.IsEmpty()) {
+        if (emit.code())
+            emit.Line(" %sSetUnit (KivDlgControl::%s);\n", {emit.CallPrefix(view.node), unit.View()});
+        else
+            emit.Line("  UNIT = %s;\n", {unit.View()});
+    }
+    if (!magnitude.IsEmpty()) {
+        if (emit.code())
+            emit.Line(" %sSetMagnitude (KivDlgControl::%s);\n", {emit.CallPrefix(view.node), magnitude.View()});
+        else
+            emit.Line("  MAGN = %s;\n", {magnitude.View()});
+    }
+    if (precision == 5) return;
+    if (emit.code())
+        emit.Line(" %sSetPrecision( %d );\n", {emit.CallPrefix(view.node), precision});
+    else
+        emit.Line("  PREC = %d;\n", {precision});
+}
+
+void KivDBGenerateBtnDefault(KivDBEmit& emit, const KivDBNodeView& view) {
+    const int value = view.container->GetDefaultButton();
+    if (value == 0) return;
+    const char* name = "NULL";
+    for (const ButtonName& b : kButtonNames)
+        if (b.bit == value) name = b.name;
+    if (emit.code())
+        emit.Line(" %sSetDefaultButton(%s);\n", {emit.CallPrefix(view.node), name});
+    else
+        emit.Line("  DEFAULTBUTTON = %s;\n", {name});
+}
+
+void KivDBGenerateText(KivDBEmit& emit, const KivDBNodeView& view) {
+    const KivUnicodeString text = view.container->GetText();
+    if (text.IsEmpty()) return;
+    emit.Line(" %sSetText (\"%s\");\n", {emit.CallPrefix(view.node), text.View()});
+}
+
+// Saved so that a checked button or item is checked again when reopened;
+// the creation code leaves the state to the toolkit.
+void KivDBGenerateCheckState(KivDBEmit& emit, const KivDBNodeView& view) {
+    if (!IsToggle(view.node->GetKind()) || view.component->GetState() != KivDBComponent::kChecked) return;
+    emit.Line("  STATE = KivDlgCheck;\n", {});
+}

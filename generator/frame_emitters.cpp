@@ -1,0 +1,66 @@
+// The head and the end of each node, and the two prefixes the lines are
+// formed with: the call prefix of code lines and the catalog key prefix.
+#include <vector>
+
+#include "generator/generator_private.h"
+#include "model/conversions.h"
+#include "model/dialog_node.h"
+#include "model/kinds.h"
+
+std::string_view KivDBEmit::CallPrefix(const KivDBDialog* node) {
+    call_prefix_.clear();
+    if (node->GetParent() != nullptr) call_prefix_.append("_").append(node->GetName().View()).append(" -> ");
+    return call_prefix_;
+}
+
+// Formed on demand, once per node: most nodes write no catalog line, and a
+// prefix costs as much as the depth of the node.
+std::string_view KivDBEmit::ResourceName() {
+    if (resource_ready_) return resource_name_;
+    resource_name_.clear();
+    std::vector<const KivDBDialog*> path;
+    for (const KivDBDialog* n = resource_node_; n != nullptr && n->GetParent() != nullptr; n = n->GetParent())
+        path.push_back(n);
+    for (auto it = path.rbegin(); it != path.rend(); ++it) resource_name_.append((*it)->GetName().View()).append(".");
+    resource_ready_ = true;
+    return resource_name_;
+}
+
+namespace {
+// Kinds whose grid the style names as "KivDlgGridLayout" without a bit.
+bool HasGridLayout(int kind) { return kind == 1 || kind == 2 || kind == 14 || kind == 15; }
+// Custom components and literal editors are created by their custom code.
+bool IsCustom(int kind) { return kind == 111 || kind == 112; }
+}  // namespace
+
+void KivDBGenerateNew(KivDBEmit& emit, const KivDBNodeView& view) {
+    const KivDBDialog* node = view.node;
+    const int kind = node->GetKind();
+    KivString style = CastStyle(kind, node->GetStyle());
+    if (HasGridLayout(kind)) {
+        if (!style.IsEmpty()) style += "|";
+        style += "KivDlgGridLayout";
+    }
+    const KivString class_name = GetDLGString(kind);
+    const KivString name = node->GetName();
+    const KivDBDialog* parent = node->GetParent();
+    const KivString parent_name = parent ? parent->GetName() : KivString();
+
+    if (emit.code()) {
+        if (parent == nullptr || IsCustom(kind)) return;
+        const bool under_root = parent->GetParent() == nullptr;
+        const std::string_view prefix = under_root ? "" : "_";
+        const std::string_view parent_text = under_root ? std::string_view("this") : parent_name.View();
+        if (style.IsEmpty())
+            emit.Line(" _%s = new %s(%s%s, \"%s\");\n", {name.View(), class_name.View(), prefix, parent_text, name.View()});
+        else
+            emit.Line(" _%s = new %s(%s%s, \"%s\", %s);\n",
+                      {name.View(), class_name.View(), prefix, parent_text, name.View(), style.View()});
+        return;
+    }
+    emit.Line("%s %s\n{\n", {class_name.View(), name.View()});
+    if (parent != nullptr && !parent_name.IsEmpty()) emit.Line("  FATHER = %s;\n", {parent_name.View()});
+    if (!style.IsEmpty()) emit.Line("  STYLE = %s;\n", {style.View()});
+}
+
+void KivDBGenerateEnd(KivDBEmit& emit, const KivDBNodeView&) { emit.Line("}\n\n", {}); }

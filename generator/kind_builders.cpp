@@ -1,0 +1,197 @@
+// The per-kind builders and the mode rules: which emitters each kind runs,
+// in which order, and in which modes each emitter writes.
+#include <array>
+#include <cstdint>
+
+#include "generator/generator_private.h"
+#include "model/component_node.h"
+#include "model/container_node.h"
+
+namespace {
+
+using E = KivDBEmitter;
+
+enum ModeBit : unsigned { kCode = 1, kSave = 2, kNLS = 4, kRSC = 8 };
+
+unsigned BitOf(KivDBMode mode) {
+    switch (mode) {
+    case KivDBMode::Code: return kCode;
+    case KivDBMode::SaveFormat: return kSave;
+    case KivDBMode::NLS: return kNLS;
+    case KivDBMode::RSC: return kRSC;
+    case KivDBMode::None: break;
+    }
+    return 0;
+}
+
+// Which node class an emitter reads through.
+enum class Needs { Node, Container, Component };
+
+struct EmitterRule {
+    KivDBEmitterFn emit;
+    unsigned modes;
+    Needs needs;
+};
+
+// Indexed by KivDBEmitter.
+constexpr EmitterRule kRules[] = {
+    {KivDBGenerateNew, kCode | kSave, Needs::Node},                            // New
+    {KivDBGenerateEnd, kSave, Needs::Node},                                    // End
+    {KivDBGenerateTitle, kNLS, Needs::Node},                                   // Title
+    {KivDBGenerateMnemonic, kNLS, Needs::Node},                                // Mnemonic
+    {KivDBGenerateAccelerator, kNLS, Needs::Node},                             // Accelerator
+    {KivDBGenerateHelp, kNLS, Needs::Node},                                    // Help
+    {KivDBGenerateShortHelp, kNLS, Needs::Node},                               // ShortHelp
+    {KivDBGenerateLongHelp, kNLS, Needs::Node},                                // LongHelp
+    {KivDBGenerateIconNames, kRSC, Needs::Node},                               // IconNames
+    {KivDBGenerateBtnTitles, kNLS, Needs::Container},                          // BtnTitles
+    {KivDBGenerateBtnLabels, kNLS, Needs::Container},                          // BtnLabels
+    {KivDBGenerateBtnDefault, kCode | kSave, Needs::Container},                // BtnDefault
+    {KivDBGenerateRectDimensions, kCode | kSave, Needs::Node},                 // RectDimensions
+    {KivDBGenerateText, kCode, Needs::Container},                              // Text
+    {KivDBGenerateVisibleTextHeight, kCode | kSave, Needs::Component},         // VisibleTextHeight
+    {KivDBGenerateVisibleTextWidth, kCode | kSave, Needs::Component},          // VisibleTextWidth
+    {KivDBGenerateVisibleLineCount, kCode | kSave, Needs::Component},          // VisibleLineCount
+    {KivDBGenerateMaxCharacterWidth, kCode | kSave, Needs::Component},         // MaxCharacterWidth
+    {KivDBGenerateProgressRange, kCode | kSave, Needs::Component},             // ProgressRange
+    {KivDBGenerateScrollBarRange, kCode | kSave, Needs::Component},            // ScrollBarRange
+    {KivDBGenerateSliderRange, kCode | kSave, Needs::Component},               // SliderRange
+    {KivDBGenerateSpinnerRange, kCode | kSave, Needs::Component},              // SpinnerRange
+    {KivDBGenerateMagnitude, kCode | kSave, Needs::Component},                 // Magnitude
+    {KivDBGenerateMultiColumnTitles, kCode | kSave | kNLS, Needs::Component},  // MultiColumnTitles
+    {KivDBGenerateMultiColumnVisibility, kCode | kSave, Needs::Component},     // MultiColumnVisibility
+    {KivDBGenerateMultiColumnTextWidth, kCode | kSave, Needs::Component},      // MultiColumnTextWidth
+    {KivDBGenerateCheckState, kSave, Needs::Component},                        // CheckState
+    {KivDBManageComponentLayout, kCode | kSave, Needs::Node},                  // ComponentLayout
+    {KivDBManageContainerLayout, kCode | kSave, Needs::Node},                  // ContainerLayout
+    {KivDBGenerateCustomCode, kCode | kSave, Needs::Component},                // CustomCode
+};
+static_assert(std::size(kRules) == static_cast<std::size_t>(E::Count), "one rule per emitter");
+
+// A step runs always, or only when the style has (lacks) a bit.
+enum class Guard { Always, StyleHas, StyleLacks };
+
+struct Step {
+    constexpr Step(E e) : emitter(e) {}
+    constexpr Step(E e, Guard g, std::uint64_t b) : emitter(e), guard(g), bit(b) {}
+    E emitter;
+    Guard guard = Guard::Always;
+    std::uint64_t bit = 0;
+};
+
+constexpr int kMaxKinds = 5;
+constexpr int kMaxSteps = 10;
+
+struct KindBuilder {
+    int kinds[kMaxKinds];  // 0 ends the list
+    Step steps[kMaxSteps];
+    int step_count;
+};
+
+template <std::size_t K, std::size_t S>
+constexpr KindBuilder Builder(const int (&kinds)[K], const Step (&steps)[S]) {
+    static_assert(K <= kMaxKinds && S <= kMaxSteps);
+    KindBuilder b{{}, {E::New, E::New, E::New, E::New, E::New, E::New, E::New, E::New, E::New, E::New},
+                  static_cast<int>(S)};
+    for (std::size_t i = 0; i < K; ++i) b.kinds[i] = kinds[i];
+    for (std::size_t i = 0; i < S; ++i) b.steps[i] = steps[i];
+    return b;
+}
+
+template <std::size_t K>
+constexpr KindBuilder Builder(const int (&kinds)[K]) {
+    KindBuilder b = Builder(kinds, {E::New});
+    b.step_count = 0;
+    return b;
+}
+
+constexpr std::uint64_t kDropDown = 0x40000;  // KivDlgCmbDropDown
+constexpr std::uint64_t kDouble = 0x20000;    // KivDlgCmbDouble, KivDlgEdtDouble, KivDlgSpnDouble
+
+// Every builder runs New, its steps, then End. Checked toggles (102, 103,
+// 132, 133) also save their state, so that reopening keeps it.
+constexpr KindBuilder kBuilders[] = {
+    Builder({1}, {E::Title, E::IconNames, E::RectDimensions, E::ContainerLayout}),
+    Builder({2}, {E::Title, E::RectDimensions, E::BtnTitles, E::BtnDefault, E::ContainerLayout}),
+    Builder({3}, {E::Title, E::RectDimensions, E::Text}),
+    Builder({4}, {E::Title, E::RectDimensions, E::BtnTitles, E::BtnLabels}),
+    Builder({11}, {E::RectDimensions, E::ComponentLayout}),
+    Builder({12, 13, 16, 19, 121}, {E::ComponentLayout}),
+    Builder({14, 15}, {E::Title, E::ContainerLayout}),
+    Builder({21, 22, 31, 33, 134}),
+    Builder({32}, {E::Title, E::Mnemonic, E::Help, E::ShortHelp}),
+    Builder({101}, {E::Title, E::IconNames, E::Help, E::ShortHelp, E::LongHelp, E::ComponentLayout}),
+    Builder({102, 103},
+            {E::Title, E::IconNames, E::Help, E::ShortHelp, E::LongHelp, E::CheckState, E::ComponentLayout}),
+    Builder({104}, {E::Help, E::ShortHelp, E::LongHelp, E::VisibleTextHeight, E::VisibleTextWidth,
+                    E::ComponentLayout}),
+    Builder({105}, {E::Help, E::ShortHelp, E::LongHelp, E::VisibleLineCount, E::VisibleTextWidth,
+                    E::MultiColumnTitles, E::MultiColumnVisibility, E::MultiColumnTextWidth, E::ComponentLayout}),
+    Builder({106}, {E::Help, E::ShortHelp, E::LongHelp, {E::VisibleTextHeight, Guard::StyleLacks, kDropDown},
+                    {E::VisibleTextWidth, Guard::StyleLacks, kDropDown}, {E::Magnitude, Guard::StyleHas, kDouble},
+                    E::ComponentLayout}),
+    Builder({107}, {E::Help, E::ShortHelp, E::LongHelp, E::VisibleTextHeight, E::VisibleTextWidth,
+                    E::MaxCharacterWidth, {E::Magnitude, Guard::StyleHas, kDouble}, E::ComponentLayout}),
+    Builder({108}, {E::Help, E::ShortHelp, E::LongHelp, E::SpinnerRange, {E::Magnitude, Guard::StyleHas, kDouble},
+                    E::VisibleTextWidth, E::ComponentLayout}),
+    Builder({109}, {E::Help, E::ShortHelp, E::LongHelp, E::SliderRange, E::ComponentLayout}),
+    Builder({110}, {E::ScrollBarRange, E::ComponentLayout}),
+    Builder({111, 112}, {E::Help, E::ShortHelp, E::LongHelp, E::CustomCode, E::ComponentLayout}),
+    Builder({122}, {E::Title, E::IconNames, E::ComponentLayout}),
+    Builder({123}, {E::Help, E::ShortHelp, E::LongHelp, E::ProgressRange, E::ComponentLayout}),
+    Builder({131}, {E::Title, E::Mnemonic, E::Accelerator, E::Help, E::IconNames, E::ComponentLayout}),
+    Builder({132, 133},
+            {E::Title, E::Mnemonic, E::Accelerator, E::Help, E::IconNames, E::CheckState, E::ComponentLayout}),
+};
+
+constexpr int kLastKind = 134;
+
+// Kind code -> position in kBuilders, or -1.
+constexpr std::array<signed char, kLastKind + 1> BuilderIndex() {
+    std::array<signed char, kLastKind + 1> index{};
+    for (auto& i : index) i = -1;
+    for (std::size_t b = 0; b < std::size(kBuilders); ++b)
+        for (int kind : kBuilders[b].kinds)
+            if (kind != 0) index[static_cast<std::size_t>(kind)] = static_cast<signed char>(b);
+    return index;
+}
+constexpr auto kBuilderIndex = BuilderIndex();
+
+const KindBuilder* FindBuilder(int kind) {
+    if (kind < 0 || kind > kLastKind || kBuilderIndex[static_cast<std::size_t>(kind)] < 0) return nullptr;
+    return &kBuilders[kBuilderIndex[static_cast<std::size_t>(kind)]];
+}
+
+void Run(KivDBEmit& emit, const KivDBNodeView& view, E emitter) {
+    const EmitterRule& rule = kRules[static_cast<int>(emitter)];
+    if ((rule.modes & BitOf(emit.mode())) == 0) return;
+    if (rule.needs == Needs::Container && view.container == nullptr) return;
+    if (rule.needs == Needs::Component && view.component == nullptr) return;
+    rule.emit(emit, view);
+}
+
+bool Passes(const Step& step, std::uint64_t style) {
+    switch (step.guard) {
+    case Guard::Always: return true;
+    case Guard::StyleHas: return (style & step.bit) != 0;
+    case Guard::StyleLacks: return (style & step.bit) == 0;
+    }
+    return false;
+}
+
+}  // namespace
+
+void KivDBBuildItem(KivDBEmit& emit, KivDBDialog* node) {
+    const KindBuilder* builder = FindBuilder(node->GetKind());
+    if (builder == nullptr) return;
+    const KivDBNodeView view{node, dynamic_cast<KivDBContainer*>(node), dynamic_cast<KivDBComponent*>(node)};
+    const std::uint64_t style = node->GetStyle();
+    Run(emit, view, E::New);
+    for (int i = 0; i < builder->step_count; ++i) {
+        const Step& step = builder->steps[i];
+        if (Passes(step, style)) Run(emit, view, step.emitter);
+    }
+    Run(emit, view, E::End);
+}
+
+bool KivDBHasBuilder(int kind) { return FindBuilder(kind) != nullptr; }

@@ -1,0 +1,66 @@
+// The generator's text: one growing NUL-terminated buffer, and the small
+// printf-like formatter that every emitted line goes through.
+//
+// The buffer has no storage until the first append; its capacity starts at
+// 256 and doubles until the text fits (the storage is capacity + 1 bytes).
+// Numbers are formatted without consulting the process locale: integers in
+// decimal, reals as "%f" in the "C" locale would write them (a point and six
+// decimals).
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string_view>
+
+// One argument of a formatted line: %s takes text, %d an integer, %f a real.
+class KivDBArg {
+public:
+    enum class Type { Text, Integer, Real };
+    KivDBArg(std::string_view text) : type_(Type::Text), text_(text) {}
+    KivDBArg(const char* text) : type_(Type::Text), text_(text ? text : "") {}
+    KivDBArg(int value) : type_(Type::Integer), integer_(value) {}
+    KivDBArg(double value) : type_(Type::Real), real_(value) {}
+
+    Type type() const { return type_; }
+    std::string_view text() const { return text_; }
+    long long integer() const { return integer_; }
+    double real() const { return real_; }
+
+private:
+    Type type_;
+    std::string_view text_;
+    long long integer_ = 0;
+    double real_ = 0.0;
+};
+
+class KivDBTextBuffer {
+public:
+    static constexpr std::int64_t kInitialCapacity = 256;
+
+    KivDBTextBuffer() = default;
+    KivDBTextBuffer(const KivDBTextBuffer& other);
+    KivDBTextBuffer& operator=(const KivDBTextBuffer& other);
+    ~KivDBTextBuffer() = default;
+
+    // The text, or null when nothing was ever appended.
+    const char* Text() const { return storage_.get(); }
+    std::uint64_t Length() const { return length_; }
+    std::int64_t Capacity() const { return capacity_; }
+
+    // Empties the text; storage and capacity stay.
+    void Clear();
+    // Drops the storage too (after a failed allocation).
+    void Reset();
+    void Append(std::string_view piece);
+    // Appends the format with its %s, %d and %f filled in from the arguments,
+    // in order ("%%" is a percent sign).
+    void Format(std::string_view format, std::initializer_list<KivDBArg> args);
+
+private:
+    void Reserve(std::uint64_t length);
+
+    std::unique_ptr<char[]> storage_;
+    std::uint64_t length_ = 0;
+    std::int64_t capacity_ = kInitialCapacity;
+};
