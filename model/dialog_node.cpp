@@ -19,7 +19,7 @@ KivDBDialog& KivDBDialog::operator=(const KivDBDialog& other) {
 }
 
 KivDBDialog::~KivDBDialog() {
-    ReleaseChildren();
+    ReleaseChildren(true);
     parent_ = nullptr;
 }
 
@@ -58,7 +58,7 @@ void KivDBDialog::CopyFrom(const KivDBDialog& other) {
         for (int i = 1; i <= shared->Size(); ++i)
             if (KivDBDialog* child = (*shared)[i]) child->AddRef();
     }
-    ReleaseChildren();
+    ReleaseChildren(false);
     children_ = shared;
 }
 
@@ -66,8 +66,9 @@ void KivDBDialog::CopyFrom(const KivDBDialog& other) {
 // A child held by nobody else is destroyed; its own children are taken into
 // the work list first, so that destroying a subtree never recurses however
 // deep it is. A child that survives (shared by a copy) forgets a parent
-// that is going away.
-void KivDBDialog::ReleaseChildren() {
+// that is going away; after an assignment this node lives on, and may even
+// hold the same children again, so its former children keep their parent.
+void KivDBDialog::ReleaseChildren(bool destroying) {
     if (!children_) return;
     struct Entry {
         KivDBDialog* child;
@@ -80,7 +81,7 @@ void KivDBDialog::ReleaseChildren() {
             if (KivDBDialog* child = (*list)[i]) work.push_back({child, parent});
         delete list;
     };
-    take(std::exchange(children_, nullptr), this);
+    take(std::exchange(children_, nullptr), destroying ? this : nullptr);
     while (!work.empty()) {
         Entry e = work.back();
         work.pop_back();

@@ -86,7 +86,8 @@ public:
 
 private:
     void CopyFrom(const KivDBDialog& other);
-    void ReleaseChildren();
+    // destroying: this node is going away, so surviving children forget it.
+    void ReleaseChildren(bool destroying);
 
     unsigned justification_ = 0;
     short row_span_ = 0;

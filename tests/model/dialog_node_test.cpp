@@ -216,6 +216,22 @@ TEST(DialogNode, AssignmentReleasesFormerChildrenOnce) {
     EXPECT_EQ(shared->GetReferenceCount(), 2);
 }
 
+// Assigning a copy back to its source: the children are the same, held
+// twice now, and still name the source as their parent.
+TEST(DialogNode, AssignBackFromCopyKeepsParents) {
+    auto source = Node(NewNode(15, "source"));
+    KivDBDialog* child = NewNode(101, "child");
+    source->AddChild(child);
+    child->SetParent(source.get());
+    auto copy = Node(new KivDBDialog(*source));
+    *source = *copy;
+    EXPECT_EQ(child->GetReferenceCount(), 2);
+    EXPECT_EQ(child->GetParent(), source.get());
+    copy.reset();
+    EXPECT_EQ(child->GetParent(), source.get());
+    EXPECT_EQ(child->GetReferenceCount(), 1);
+}
+
 // The source may be a child that only the destination holds: it is read
 // in full before the destination lets go of it.
 TEST(DialogNode, AssignFromOwnChild) {
