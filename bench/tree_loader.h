@@ -9,12 +9,12 @@
 
 namespace kivdb_bench {
 
-struct ReleaseTree {
+struct TreeReleaser {
     void operator()(KivDBDialog* root) const {
         if (root) root->Release();
     }
 };
-using Tree = std::unique_ptr<KivDBDialog, ReleaseTree>;
+using Tree = std::unique_ptr<KivDBDialog, TreeReleaser>;
 
 // The dialog of that size, loaded in that mode; null when it does not load.
 Tree LoadTree(const SizedDialog& dialog, KivDBResourceParser::KivDBParserMode mode);
