@@ -13,22 +13,6 @@ std::uint32_t KivDBNameHash(const KivString& name) {
     return hash;
 }
 
-namespace {
-// The name hash keeps the variety of typical names ("Button1" ... "Button99999")
-// in the low bits of each byte, while the hash table picks buckets by the low
-// bits of the whole word; without spreading, 100,000 such names fall into a
-// few hundred buckets. The spreading is one-to-one, so exactly the names that
-// share a name hash share a table hash.
-std::uint32_t Spread(std::uint32_t hash) {
-    hash ^= hash >> 16;
-    hash *= 0x85ebca6bu;
-    hash ^= hash >> 13;
-    hash *= 0xc2b2ae35u;
-    hash ^= hash >> 16;
-    return hash;
-}
-}  // namespace
-
 struct KivDBNameTable::Table {
     explicit Table(int capacity) : hash(&KivDBNameTable::EntryHash, &KivDBNameTable::EntryCompare, capacity) {}
     // Takes over an older table's elements without copying them.
@@ -40,7 +24,7 @@ KivDBNameTable::KivDBNameTable() = default;
 KivDBNameTable::~KivDBNameTable() = default;
 
 std::uint32_t KivDBNameTable::EntryHash(const void* entry) {
-    return entry ? Spread(KivDBNameHash(static_cast<const Entry*>(entry)->name)) : 0;
+    return entry ? KivDBNameHash(static_cast<const Entry*>(entry)->name) : 0;
 }
 
 int KivDBNameTable::EntryCompare(const void* a, const void* b) {
@@ -63,7 +47,7 @@ KivDialog* KivDBNameTable::Find(const KivString& name) const {
     if (!table_) return nullptr;
     int bucket = 0;
     int position = 0;
-    const std::uint32_t hash = Spread(KivDBNameHash(name));
+    const std::uint32_t hash = KivDBNameHash(name);
     auto* entry = static_cast<const Entry*>(table_->hash.KeyLocatePosition(hash, bucket, position));
     if (!entry) return nullptr;
     if (entry->name == name) return entry->widget;
