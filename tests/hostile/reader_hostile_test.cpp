@@ -197,11 +197,14 @@ TEST_P(HostileText, LoadsSoundlyOrFailsClearly) {
     case Outcome::Fails: EXPECT_EQ(result.message, row.message); [[fallthrough]];
     case Outcome::FailsAny: EXPECT_EQ(result.loaded, 0); break;
     case Outcome::Either:
-        if (!result.loaded) EXPECT_FALSE(result.message.empty()) << "a failure without a message";
+        if (!result.loaded) {
+            EXPECT_FALSE(result.message.empty()) << "a failure without a message";
+        }
         break;
     }
-    if (row.message && row.outcome != Outcome::Fails)
+    if (row.message && row.outcome != Outcome::Fails) {
         EXPECT_EQ(result.message.rfind(row.message, 0), 0u) << result.message;
+    }
     if (result.root == nullptr) return;
     if (row.check) row.check(*result.root);
     // Whatever loads can be written out again.
