@@ -77,7 +77,7 @@ TEST(ComponentNode, NegativeColumnCountTouchesNoArray) {
     c.SetColumnCount(-1);
     EXPECT_EQ(c.GetColumnCount(), -1);
     EXPECT_EQ(Visibility(c, 1), (std::vector<int>{-1}));
-    int flags[] = {0, 0};
+    int flags[] = {0, 0, 0};
     c.SetColumnVisibility(flags);
     KivUnicodeString titles[] = {"A"};
     c.SetColumnTitles(titles);
