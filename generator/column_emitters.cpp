@@ -14,7 +14,8 @@ std::size_t Room(int count) { return count > 0 ? static_cast<std::size_t>(count)
 void KivDBGenerateMultiColumnTitles(KivDBEmit& emit, const KivDBNodeView& view) {
     const KivDBComponent* list = view.component;
     const int count = list->GetColumnCount();
-    const std::string_view name = list->GetName().View();
+    const KivString name_text = list->GetName();
+    const std::string_view name = name_text.View();
     emit.SetResourceNode(view.node);
     if (emit.mode() == KivDBMode::NLS) {
         std::vector<KivUnicodeString> titles(Room(count));
@@ -44,7 +45,8 @@ void KivDBGenerateMultiColumnVisibility(KivDBEmit& emit, const KivDBNodeView& vi
     const KivDBComponent* list = view.component;
     std::vector<int> shown(Room(list->GetColumnCount()), 1);
     list->GetColumnVisibility(shown.data());
-    const std::string_view name = list->GetName().View();
+    const KivString name_text = list->GetName();
+    const std::string_view name = name_text.View();
     bool first = true;
     for (std::size_t i = 0; i < shown.size(); ++i) {
         if (shown[i] != 0) continue;
@@ -62,7 +64,8 @@ void KivDBGenerateMultiColumnTextWidth(KivDBEmit& emit, const KivDBNodeView& vie
     const KivDBComponent* list = view.component;
     std::vector<int> widths(Room(list->GetColumnCount()), 0);
     list->GetColumnTextWidths(widths.data());
-    const std::string_view name = list->GetName().View();
+    const KivString name_text = list->GetName();
+    const std::string_view name = name_text.View();
     bool first = true;
     for (std::size_t i = 0; i < widths.size(); ++i) {
         if (widths[i] <= 0) continue;
