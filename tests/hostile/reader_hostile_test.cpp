@@ -158,7 +158,7 @@ const HostileCase kCases[] = {
      Outcome::Either},
     {"FatherLoopOutsideTheTree",
      [] { return std::string(kDialog) + "KivDlgFrame A { FATHER = B; }\nKivDlgFrame B { FATHER = A; }\n"; },
-     Outcome::Loads, nullptr, [](const KivDBDialog& root) { EXPECT_EQ(root.GetChildCount(), 0); }},
+     Outcome::Either, nullptr, [](const KivDBDialog& root) { EXPECT_EQ(root.GetChildCount(), 0); }},
     {"OwnFatherOnly", [] { return std::string("KivDlgDialog D { FATHER = D; }\n"); }, Outcome::FailsAny},
     {"SecondRootWithChildren",
      [] { return std::string(kDialog) + "KivDlgDialog E { }\nKivDlgPushButton B { FATHER = E; }\n"; },

@@ -31,8 +31,6 @@ struct Outcome {
     std::string texts;    // the six generated texts
     std::string widgets;  // the widgets built from the tree
     std::string facade;   // the widgets the facade builds (dialogs only)
-
-    bool operator==(const Outcome&) const = default;
 };
 
 std::string Text(const char* text) { return text ? text : "(null)"; }
@@ -94,8 +92,14 @@ TEST(ConcurrentDialogs, EachThreadGetsWhatOneThreadAloneGets) {
         threads.emplace_back([t, &expected, &mismatches] {
             for (int round = 0; round < kRounds; ++round) {
                 const char* name = kDescriptions[(t + round) % std::size(kDescriptions)];
-                if (!(MakeEverything(name) == expected.at(name)))
-                    mismatches[t].push_back(std::string(name) + " in round " + std::to_string(round));
+                const Outcome got = MakeEverything(name);
+                const Outcome& want = expected.at(name);
+                const char* part = got.error != want.error     ? "load"
+                                   : got.texts != want.texts   ? "generated texts"
+                                   : got.widgets != want.widgets ? "widgets"
+                                   : got.facade != want.facade ? "facade widgets"
+                                                               : nullptr;
+                if (part) mismatches[t].push_back(std::string(name) + " in round " + std::to_string(round) + ": " + part);
             }
         });
     }
