@@ -91,7 +91,17 @@ std::string GridText(const KivDBContainer& container, const KivDBLayoutGrid& gri
         out += cell(std::to_string(i), false) + " " + GetDLGString(child->GetKind()).CastToCharPtr() + " " +
                child->GetName().CastToCharPtr() + "\n";
     }
-    return out;
+    // No trailing blanks: cells are right-aligned, the marks column is not.
+    std::string trimmed;
+    std::size_t start = 0;
+    while (start < out.size()) {
+        std::size_t end = out.find('\n', start);
+        std::size_t last = end;
+        while (last > start && out[last - 1] == ' ') --last;
+        trimmed.append(out, start, last - start).append("\n");
+        start = end + 1;
+    }
+    return trimmed;
 }
 
 int RunLayout(const LayoutOptions& options) {

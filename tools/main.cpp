@@ -55,6 +55,13 @@ int main(int argc, char** argv) {
         AddCheckCommand(tool),  AddShowCommand(tool),   AddGenerateCommand(tool), AddFmtCommand(tool),
         AddBuildCommand(tool),  AddLayoutCommand(tool), AddCatalogsCommand(tool),
     };
+    // CLI11 would call a misspelt subcommand a missing one.
+    bool known = argc < 2 || argv[1][0] == '-';
+    for (const Command& command : commands) known = known || command.app->get_name() == argv[1];
+    if (!known) {
+        std::fprintf(stderr, "kivdb: unknown subcommand '%s' (see 'kivdb --help')\n", argv[1]);
+        return kUsage;
+    }
     try {
         tool.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

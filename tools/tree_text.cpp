@@ -63,13 +63,36 @@ std::string IndexList(const std::vector<int>& flags, bool want_nonzero) {
     return "{" + out + "}";
 }
 
-// Style names in writing order, then the bits no name of the kind covers.
+// Names the reader accepts but the writer does not write for a kind.
+struct ExtraStyleName {
+    std::uint64_t value;
+    const char* name;
+    bool (*applies)(int kind);
+};
+const ExtraStyleName kExtraStyleNames[] = {
+    {0x1, "KivDlgGridLayout", [](int k) { return k == 1 || k == 2 || k == 14 || k == 15; }},
+    {0x2, "KivDlgShow", [](int) { return true; }},
+    {0x4, "KivDlgHide", [](int) { return true; }},
+    {0x8, "KivDlgEnable", [](int) { return true; }},
+    {0x10, "KivDlgDisable", [](int) { return true; }},
+    {0x20, "KivDlgUndefined", [](int) { return true; }},
+    {0x100, "KivDlgPowerInputLink", [](int) { return true; }},
+    {0x80000000, "KivDlgNoExternResource", [](int) { return true; }},
+};
+
+// Style names in writing order, then the names only the reader knows, then
+// in hex the bits no name of the kind covers.
 std::string StyleText(int kind, std::uint64_t style) {
     std::string names = CastStyle(kind, style).CastToCharPtr();
     int count = 0;
     const KivStyleName* table = WrittenStyleNames(kind, count);
     std::uint64_t rest = style;
     for (int i = 0; i < count; ++i) rest &= ~table[i].value;
+    for (const ExtraStyleName& extra : kExtraStyleNames)
+        if ((rest & extra.value) && extra.applies(kind)) {
+            names += (names.empty() ? "" : "|") + std::string(extra.name);
+            rest &= ~extra.value;
+        }
     if (rest != 0) names += (names.empty() ? "" : "|") + Hex(rest);
     return names;
 }
@@ -153,7 +176,7 @@ void ComponentFields(const KivDBComponent& node, Line& line, bool with_texts) {
     }
 }
 
-std::string NodeLine(const KivDBDialog& node, bool with_texts) {
+std::string NodeLine(const KivDBDialog& node, bool with_texts, bool as_written) {
     Line line;
     line.text = std::string(GetDLGString(node.GetKind()).CastToCharPtr()) + " " + node.GetName().CastToCharPtr();
     short row = 0, column = 0, column_span = 0, row_span = 0;
@@ -163,7 +186,11 @@ std::string NodeLine(const KivDBDialog& node, bool with_texts) {
         line.text += " [" + std::to_string(row) + "," + std::to_string(column) + " " + std::to_string(column_span) + "x" +
                      std::to_string(row_span) + " " + CastJustification(static_cast<int>(justification)).CastToCharPtr() +
                      "]";
-    std::string style = StyleText(node.GetKind(), node.GetStyle());
+    std::uint64_t bits = node.GetStyle();
+    // The writer adds the grid-layout bit to these kinds; it is no setting of the file's.
+    int kind = node.GetKind();
+    if (as_written && (kind == 1 || kind == 2 || kind == 15)) bits |= 0x1;
+    std::string style = StyleText(kind, bits);
     if (!style.empty()) line.Add("STYLE", style);
     if (node.GetHeight() != 0 || node.GetWidth() != 0) {
         line.Add("HEIGHT", std::to_string(node.GetHeight()));
@@ -202,11 +229,11 @@ void Walk(const KivDBDialog& root, Visit visit) {
 
 }  // namespace
 
-std::string TreeText(const KivDBDialog& root, bool with_texts) {
+std::string TreeText(const KivDBDialog& root, bool with_texts, bool as_written) {
     std::string out;
     Walk(root, [&](const KivDBDialog& node, int depth) {
         out.append(static_cast<std::size_t>(depth) * 2, ' ');
-        out += NodeLine(node, with_texts);
+        out += NodeLine(node, with_texts, as_written);
         out += '\n';
     });
     return out;
@@ -269,7 +296,7 @@ std::string WhatRewritingLoses(const DescriptionSource& source, const KivDBDialo
         report(1, "the canonical form would not load (" + error + ")");
         return errors;
     }
-    std::string before = TreeText(root, false), after = TreeText(*again, false);
+    std::string before = TreeText(root, false, true), after = TreeText(*again, false, true);
     if (before != after) {
         // Name the first node that differs.
         std::size_t at = 0;

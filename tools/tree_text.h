@@ -11,8 +11,9 @@ namespace kivdb_tool {
 
 // One line per node, children indented by two blanks: class, name, grid
 // placement, style names, sizes and every setting that differs from a new
-// node's; with texts, the catalog texts and icon names.
-std::string TreeText(const KivDBDialog& root, bool with_texts);
+// node's; with texts, the catalog texts and icon names. `as_written` shows
+// the grid-layout bit that the writer adds to documents, dialogs and frames.
+std::string TreeText(const KivDBDialog& root, bool with_texts, bool as_written = false);
 
 // The node's catalog key prefix: names below the root, each followed by ".".
 std::string KeyPrefix(const KivDBDialog& node);
