@@ -28,7 +28,7 @@ struct Frame {
 };
 }  // namespace
 
-void KivDBFatherEntry::Append(KivDBDialog* child) {
+void KivDBFatherEntry::Append(KivDBFatherEntry* child) {
     if (!child) return;
     if (count < 8) {
         first[count++] = child;
@@ -38,7 +38,7 @@ void KivDBFatherEntry::Append(KivDBDialog* child) {
     ++count;
 }
 
-KivDBDialog* KivDBFatherEntry::At(int i) const {
+KivDBFatherEntry* KivDBFatherEntry::At(int i) const {
     if (i < 0 || i >= count) return nullptr;
     return i < 8 ? first[i] : more[static_cast<std::size_t>(i - 8)];
 }
@@ -76,7 +76,7 @@ int KivDBCheckAncestry(KivDBParserState& s) {
         while (e && e->node && e->mark == 0) {
             e->mark = 1;
             walk.push_back(e);
-            e = e->father.empty() ? nullptr : KivDBFindEntry(s, e->father);
+            e = e->father;
         }
         if (e && e->mark == 1) {
             // Name the loop's node that comes first in the file.
@@ -97,12 +97,11 @@ int KivDBCheckAncestry(KivDBParserState& s) {
 // loading each child's catalog texts once its parent chain is complete, and
 // sizes resizable containers from their children's placements. An explicit
 // stack keeps any depth safe.
-void KivDBCreateDBObjectsTree(KivDBParserState& s, KivDBDialog* root) {
+void KivDBCreateDBObjectsTree(KivDBParserState& s, const KivDBFatherEntry* root) {
     std::string prefix;
     std::vector<Frame> stack;
-    auto open = [&](KivDBDialog* node, std::size_t prefix_length) {
-        const KivDBFatherEntry* e = KivDBFindEntry(s, node->GetName().View());
-        if (e && e->count > 0) stack.push_back(Frame{node, e, 0, prefix_length, 0, 0});
+    auto open = [&](const KivDBFatherEntry* e, std::size_t prefix_length) {
+        if (e->count > 0) stack.push_back(Frame{e->node, e, 0, prefix_length, 0, 0});
     };
     open(root, 0);
     while (!stack.empty()) {
@@ -113,7 +112,8 @@ void KivDBCreateDBObjectsTree(KivDBParserState& s, KivDBDialog* root) {
             stack.pop_back();
             continue;
         }
-        KivDBDialog* child = f.children->At(f.next++);
+        const KivDBFatherEntry* child_entry = f.children->At(f.next++);
+        KivDBDialog* child = child_entry ? child_entry->node : nullptr;
         if (!child) continue;
         f.node->AddChild(child);
         child->SetParent(f.node);
@@ -128,8 +128,8 @@ void KivDBCreateDBObjectsTree(KivDBParserState& s, KivDBDialog* root) {
         }
         std::size_t base = f.prefix;
         prefix.resize(base);
-        prefix.append(child->GetName().View()).push_back('.');
+        prefix.append(child_entry->name).push_back('.');
         if (s.mode == 1) KivDBGetNLSResources(s, child, prefix);
-        open(child, prefix.size());  // may move the frames: f is not used after this
+        open(child_entry, prefix.size());  // may move the frames: f is not used after this
     }
 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "host/environment.h"
@@ -13,20 +14,30 @@
 namespace {
 constexpr std::size_t kFirstRoom = 4096;
 
-// Reads the whole file in one pass into storage that doubles when full.
-bool ReadWhole(std::FILE* file, std::vector<char>& text) {
+// Makes room for at least `room` characters, keeping the first `used`.
+void Reserve(KivDBParserState& s, std::size_t room, std::size_t used) {
+    if (room <= s.text_room) return;
+    auto bigger = std::make_unique_for_overwrite<char[]>(room);
+    if (used) std::memcpy(bigger.get(), s.text.get(), used);
+    s.text = std::move(bigger);
+    s.text_room = room;
+}
+
+// Reads the whole file in one pass; the storage, sized from the file when
+// it can be, doubles whenever a file grows past it.
+bool ReadWhole(std::FILE* file, KivDBParserState& s) {
     std::size_t room = kFirstRoom;
     struct stat info;
-    if (fstat(fileno(file), &info) == 0 && info.st_size > 0) room = static_cast<std::size_t>(info.st_size) + 1;
-    if (text.size() < room) text.resize(room);
+    if (fstat(fileno(file), &info) == 0 && info.st_size > 0) room = static_cast<std::size_t>(info.st_size) + 2;
+    Reserve(s, room, 0);
     std::size_t used = 0;
     for (;;) {
-        if (used + 1 >= text.size()) text.resize(text.size() * 2);
-        std::size_t got = std::fread(text.data() + used, 1, text.size() - 1 - used, file);
+        if (used + 1 >= s.text_room) Reserve(s, s.text_room * 2, used);
+        std::size_t got = std::fread(s.text.get() + used, 1, s.text_room - 1 - used, file);
         used += got;
         if (got == 0) break;
     }
-    text[used] = '\0';
+    s.text[used] = '\0';
     return !std::ferror(file);
 }
 
@@ -74,12 +85,12 @@ int Load(KivDBParserState& s, const KivString& name, const char* path) {
     const char* list = path ? path : KivGetEnv("KivMsgCatalogPath");
     std::unique_ptr<std::FILE, FileCloser> file(OpenDescription(name, list));
     if (!file) return KivDBRecord(s, KivDBMessage::UnableToAccess, 0, name.CastToCharPtr());
-    if (!ReadWhole(file.get(), s.text)) return KivDBRecord(s, KivDBMessage::ErrorReading, 0, name.CastToCharPtr());
+    if (!ReadWhole(file.get(), s)) return KivDBRecord(s, KivDBMessage::ErrorReading, 0, name.CastToCharPtr());
     file.reset();
 
     s.name = name;
     s.path = path;
-    s.pos = s.text.data();
+    s.pos = s.text.get();
     s.line = 0;
     s.fatal = false;
     s.error[0] = '\0';
@@ -91,8 +102,9 @@ int Load(KivDBParserState& s, const KivString& name, const char* path) {
     while (KivDBCleanWhitesAndComments(s)) {
         if (!KivDBExpectDialogType(s)) return Fail(s);
         // Filing: under the father's name, and the node under its own.
-        KivDBEntryFor(s, s.current_father).Append(s.current);
-        s.current_entry->father = s.current_father;
+        KivDBFatherEntry& father = KivDBEntryFor(s, s.current_father);
+        father.Append(s.current_entry);
+        s.current_entry->father = &father;
         ++blocks;
     }
     if (blocks == 0 || !KivDBCheckAncestry(s)) return Fail(s);
@@ -100,11 +112,11 @@ int Load(KivDBParserState& s, const KivString& name, const char* path) {
     const KivDBFatherEntry* roots = KivDBFindEntry(s, std::string_view());
     if (!roots || roots->count == 0) return Fail(s);
     for (int i = 0; i < roots->count; ++i) {
-        KivDBDialog* root = roots->At(i);
-        if (s.mode == 1) KivDBGetNLSResources(s, root, std::string_view());
+        const KivDBFatherEntry* root = roots->At(i);
+        if (s.mode == 1) KivDBGetNLSResources(s, root->node, std::string_view());
         KivDBCreateDBObjectsTree(s, root);
     }
-    s.root = roots->At(0);
+    s.root = roots->At(0)->node;
     ReleaseLeftovers(s, s.root);
     return 1;
 }

@@ -4,7 +4,9 @@
 
 #include <clocale>
 #include <cstdint>
+#include <cstring>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,15 +47,15 @@ enum class KivDBMessage {
 struct KivDBFatherEntry {
     std::string_view name;
     KivDBDialog* node = nullptr;  // the node bearing the name; null for the root entry
-    std::string_view father;      // that node's FATHER
+    KivDBFatherEntry* father = nullptr;  // the entry of that node's FATHER
     int line = 0;                 // line of that node's block
     int mark = 0;                 // ancestry walk: 0 new, 1 on the current walk, 2 done
     int count = 0;
-    KivDBDialog* first[8] = {};   // most containers fit here
-    std::vector<KivDBDialog*> more;
+    KivDBFatherEntry* first[8] = {};  // the children's own entries; most containers fit here
+    std::vector<KivDBFatherEntry*> more;
 
-    void Append(KivDBDialog* child);
-    KivDBDialog* At(int i) const;
+    void Append(KivDBFatherEntry* child);
+    KivDBFatherEntry* At(int i) const;
 };
 
 struct KivDBParserState {
@@ -66,7 +68,8 @@ struct KivDBParserState {
     KivString name;
     int mode = 1;
     const char* path = nullptr;
-    std::vector<char> text;  // NUL-terminated, reused by later loads
+    std::unique_ptr<char[]> text;  // NUL-terminated, reused by later loads
+    std::size_t text_room = 0;
 
     // Cursor: the one position and the line counter.
     const char* pos = nullptr;
@@ -93,6 +96,13 @@ struct KivDBParserState {
     int table_room = 0;
     std::deque<KivDBFatherEntry> entries;
 
+    // The class names of the kinds, measured once.
+    struct KindName {
+        std::string_view name;
+        int code;
+    };
+    std::vector<KindName> kind_names;
+
     // Locale object for the real conversions ("C"), made on first use.
     locale_t c_locale = static_cast<locale_t>(0);
 
@@ -103,6 +113,11 @@ struct KivDBParserState {
     int resources_state = 0;
     std::string key;  // scratch for catalog keys
 };
+
+// Exact comparison of a run with a name, without measuring the name first.
+inline bool KivDBSame(std::string_view run, const char* name) {
+    return std::strncmp(run.data(), name, run.size()) == 0 && name[run.size()] == '\0';
+}
 
 // messages.cpp
 int KivDBRecord(KivDBParserState& s, KivDBMessage id, int line, ...);
@@ -139,7 +154,7 @@ void KivDBCleanTable(KivDBParserState& s);
 KivDBFatherEntry* KivDBFindEntry(KivDBParserState& s, std::string_view name);
 KivDBFatherEntry& KivDBEntryFor(KivDBParserState& s, std::string_view name);
 int KivDBCheckAncestry(KivDBParserState& s);
-void KivDBCreateDBObjectsTree(KivDBParserState& s, KivDBDialog* root);
+void KivDBCreateDBObjectsTree(KivDBParserState& s, const KivDBFatherEntry* root);
 
 // localisation.cpp
 void KivDBGetNLSResources(KivDBParserState& s, KivDBDialog* node, std::string_view prefix);
@@ -166,7 +181,7 @@ using KivDBApply = void (*)(KivDBParserState& s, const KivDBStatementValue& v);
 
 constexpr int kKivDBAllKinds = -1;
 struct KivDBKeyRow {
-    const char* key;
+    std::string_view key;
     KivDBForm form;
     int kinds[8];  // 0-terminated; kKivDBAllKinds first for every kind
     KivDBOtherKind other;

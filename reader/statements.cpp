@@ -11,7 +11,7 @@ namespace {
 constexpr int kListRoom = 50;
 
 struct Justification {
-    const char* name;
+    std::string_view name;
     unsigned value;
 };
 constexpr Justification kJustifications[] = {
@@ -21,7 +21,7 @@ constexpr Justification kJustifications[] = {
 };
 
 struct DefaultButton {
-    const char* name;
+    std::string_view name;
     int bit;
 };
 constexpr DefaultButton kDefaultButtons[] = {
@@ -172,17 +172,19 @@ int KivDBIsResizable(int kind) {
 int KivDBExpectDialogType(KivDBParserState& s) {
     std::string_view type;
     if (!KivDBReadRun(s, KivDBRun::Word, type)) return 0;
-    const KivKindInfo* kind = nullptr;
-    for (int i = 0; i < KindCount() && !kind; ++i)
-        if (type == AllKinds()[i].class_name) kind = &AllKinds()[i];
-    if (!kind) return KivDBRecord(s, KivDBMessage::NotDialogType, s.line, s.scratch);
-    KivDBDialog* node = IsDLGContainer(kind->code) ? static_cast<KivDBDialog*>(new KivDBContainer)
+    if (s.kind_names.empty())
+        for (int i = 0; i < KindCount(); ++i) s.kind_names.push_back({AllKinds()[i].class_name, AllKinds()[i].code});
+    int code = 0;
+    for (const KivDBParserState::KindName& k : s.kind_names)
+        if (type == k.name) code = k.code;
+    if (!code) return KivDBRecord(s, KivDBMessage::NotDialogType, s.line, s.scratch);
+    KivDBDialog* node = IsDLGContainer(code) ? static_cast<KivDBDialog*>(new KivDBContainer)
                                                    : static_cast<KivDBDialog*>(new KivDBComponent);
     s.nodes.push_back(node);  // released by the load unless a tree takes it
     s.current = node;
     s.current_father = {};
     s.current_entry = nullptr;
-    node->SetKind(kind->code);
+    node->SetKind(code);
     if (!ExpectDialogName(s)) return 0;
     if (!KivDBExpectOpenBrace(s)) return 0;
     while (KivDBExpectResourceKeyword(s)) {

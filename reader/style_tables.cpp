@@ -38,7 +38,7 @@ constexpr ExtraNames kExtras[] = {
 
 std::uint64_t Find(const KivStyleName* names, int count, std::string_view name) {
     for (int i = 0; i < count; ++i)
-        if (name == names[i].name) return names[i].value;
+        if (KivDBSame(name, names[i].name)) return names[i].value;
     return 0;
 }
 }  // namespace
