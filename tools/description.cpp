@@ -1,5 +1,12 @@
 #include "tools/description.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,6 +41,12 @@ bool IsFileArgument(const std::string& argument) {
     const std::string suffix = kSuffix;
     return argument.find('/') != std::string::npos ||
            (argument.size() > suffix.size() && argument.compare(argument.size() - suffix.size(), suffix.size(), suffix) == 0);
+}
+
+mode_t CurrentUmask() {
+    mode_t mask = umask(0);
+    umask(mask);
+    return mask;
 }
 
 bool IsReadable(const std::string& file) {
@@ -174,27 +187,35 @@ bool ReadFile(const std::string& path, std::string& content) {
 }
 
 std::string ReplaceFile(const std::string& path, const std::string& content) {
-    fs::path target(path);
-    fs::path temporary = target;
-    temporary += ".kivdb-tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return "cannot write " + temporary.string();
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return "cannot write " + temporary.string();
+    // A fresh file of our own beside the target (mkstemp: never an existing
+    // file or link), renamed over it once complete.
+    std::string pattern = path + ".XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = mkstemp(name.data());
+    if (fd < 0) return "cannot write " + path + ": " + std::strerror(errno);
+    std::string temporary = name.data();
+    const char* data = content.data();
+    std::size_t left = content.size();
+    int error_number = 0;
+    while (left > 0) {
+        ssize_t written = write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            error_number = errno;
+            break;
         }
+        data += written;
+        left -= static_cast<std::size_t>(written);
     }
-    std::error_code error;
-    if (fs::exists(target, error)) fs::permissions(temporary, fs::status(target, error).permissions(), error);
-    fs::rename(temporary, target, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return "cannot replace " + path + ": " + error.message();
+    struct stat info;
+    mode_t mode = stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : (0666 & ~CurrentUmask());
+    if (error_number == 0 && fchmod(fd, mode) != 0) error_number = errno;
+    if (close(fd) != 0 && error_number == 0) error_number = errno;
+    if (error_number == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) error_number = errno;
+    if (error_number != 0) {
+        std::remove(temporary.c_str());
+        return "cannot write " + path + ": " + std::strerror(error_number);
     }
     return {};
 }

@@ -6,6 +6,7 @@
 # files. Each `kivdb` call in it prints its stdout, then its stderr after a
 # "--- stderr" line, then "--- exit N". The whole output must equal CASE.out
 # byte for byte; with KIVDB_UPDATE_GOLDEN=1 CASE.out is rewritten instead.
+# Each call is announced by a "$ kivdb ARGS" line.
 set -u
 kivdb_binary=$1
 case_script=$2
@@ -21,6 +22,7 @@ unset KivMsgCatalogPath
 export LC_ALL=C
 
 kivdb() {
+    echo "\$ kivdb $*"
     "$kivdb_binary" "$@" >"$work/.capture/out" 2>"$work/.capture/err"
     local status=$?
     cat "$work/.capture/out"
