@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -13,23 +14,33 @@
 
 #include "host/environment.h"
 
-namespace {
-struct ViewHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
-};
-}  // namespace
-
+// Keys and values side by side in one text, found through an open-addressing
+// table of the keys' hashes: a lookup of an absent key mostly touches one
+// 4-byte slot, the entry and the text only when the hashes agree.
 class KivCatalogData {
 public:
     explicit KivCatalogData(std::string_view text);
-    const std::string* Find(std::string_view key) const {
-        auto it = values_.find(key);
-        return it == values_.end() ? nullptr : &it->second;
-    }
+    // The value of a key, or false.
+    bool Find(std::string_view key, std::string_view& value) const;
 
 private:
-    std::unordered_map<std::string, std::string, ViewHash, std::equal_to<>> values_;
+    struct Entry {
+        std::size_t key = 0, value = 0;
+        std::uint32_t key_length = 0, value_length = 0;
+    };
+    static std::uint32_t Hash(std::string_view key) {
+        return static_cast<std::uint32_t>(std::hash<std::string_view>{}(key)) | 1u;  // 0 marks a free slot
+    }
+    std::string_view Key(const Entry& e) const { return std::string_view(store_).substr(e.key, e.key_length); }
+    // The slot of the key, or the free slot where it would go.
+    std::size_t SlotOf(std::string_view key, std::uint32_t hash) const;
+    void Put(std::string_view key, std::string_view raw_value);
+
+    std::string store_;
+    std::vector<Entry> entries_;
+    std::vector<std::uint32_t> hashes_;  // per slot
+    std::vector<std::uint32_t> slots_;   // per slot: index into entries_
+
 };
 
 namespace {
@@ -61,24 +72,67 @@ std::vector<Line> SplitLines(std::string_view text) {
 }
 
 // "\n" in a value stands for a line feed.
-std::string Unescape(std::string_view raw) {
-    std::string value;
-    value.reserve(raw.size());
+void AppendUnescaped(std::string& out, std::string_view raw) {
     for (std::size_t i = 0; i < raw.size(); ++i) {
         if (raw[i] == '\\' && i + 1 < raw.size() && raw[i + 1] == 'n') {
-            value.push_back('\n');
+            out.push_back('\n');
             ++i;
         } else {
-            value.push_back(raw[i]);
+            out.push_back(raw[i]);
         }
     }
-    return value;
 }
 }  // namespace
+
+std::size_t KivCatalogData::SlotOf(std::string_view key, std::uint32_t hash) const {
+    std::size_t mask = hashes_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask)
+        if (hashes_[i] == 0 || (hashes_[i] == hash && Key(entries_[slots_[i]]) == key)) return i;
+}
+
+bool KivCatalogData::Find(std::string_view key, std::string_view& value) const {
+    if (hashes_.empty()) return false;
+    std::size_t i = SlotOf(key, Hash(key));
+    if (hashes_[i] == 0) return false;
+    const Entry& e = entries_[slots_[i]];
+    value = std::string_view(store_).substr(e.value, e.value_length);
+    return true;
+}
+
+// A key given twice keeps its last value.
+void KivCatalogData::Put(std::string_view key, std::string_view raw_value) {
+    if ((entries_.size() + 1) * 2 > hashes_.size()) {
+        std::size_t room = hashes_.empty() ? 64 : hashes_.size() * 2;
+        hashes_.assign(room, 0);
+        slots_.assign(room, 0);
+        for (std::size_t n = 0; n < entries_.size(); ++n) {
+            std::uint32_t h = Hash(Key(entries_[n]));
+            std::size_t i = SlotOf(Key(entries_[n]), h);
+            hashes_[i] = h;
+            slots_[i] = static_cast<std::uint32_t>(n);
+        }
+    }
+    std::uint32_t hash = Hash(key);
+    std::size_t i = SlotOf(key, hash);
+    if (hashes_[i] == 0) {
+        hashes_[i] = hash;
+        slots_[i] = static_cast<std::uint32_t>(entries_.size());
+        Entry e;
+        e.key = store_.size();
+        e.key_length = static_cast<std::uint32_t>(key.size());
+        store_.append(key);
+        entries_.push_back(e);
+    }
+    Entry& e = entries_[slots_[i]];
+    e.value = store_.size();
+    AppendUnescaped(store_, raw_value);
+    e.value_length = static_cast<std::uint32_t>(store_.size() - e.value);
+}
 
 // key = "value";   A value ends at the last `"` before the `;` that ends
 // its line, on this line or a later one; a line that does not fit is skipped.
 KivCatalogData::KivCatalogData(std::string_view text) {
+    store_.reserve(text.size());
     std::vector<Line> lines = SplitLines(text);
     // next[i]: the first line from i on that closes a value.
     std::vector<std::size_t> next(lines.size() + 1, lines.size());
@@ -102,7 +156,7 @@ KivCatalogData::KivCatalogData(std::string_view text) {
                                ? i
                                : next[i + 1];
         if (last == lines.size()) continue;  // never closed: only this line is skipped
-        values_[std::string(key)] = Unescape(text.substr(value_begin, lines[last].closing - value_begin));
+        Put(key, text.substr(value_begin, lines[last].closing - value_begin));
         i = last;
     }
 }
@@ -173,8 +227,9 @@ int KivMsgCatalog::LoadMsgCatalog(const char* name, const char* directories, voi
 }
 
 KivMsg KivMsgCatalog::GetCatalogMsg(const char* key, void*) const {
-    const std::string* value = data_ && key ? data_->Find(key) : nullptr;
-    return value ? KivMsg(KivUnicodeString(value->data(), value->size())) : KivMsg();
+    std::string_view value;
+    if (!data_ || !key || !data_->Find(key, value)) return KivMsg();
+    return KivMsg(KivUnicodeString(value.data(), value.size()));
 }
 
 KivUnicodeString KivMsgCatalog::BuildMessage(const char* catalog, const char* key) {
@@ -189,8 +244,8 @@ int KivRscCatalog::LoadRscCatalog(const char* name, const char* directories) {
 }
 
 int KivRscCatalog::GetCatalogRsc(const char* key, KivString& value, void*, int) const {
-    const std::string* found = data_ && key ? data_->Find(key) : nullptr;
-    if (!found) return 0;
-    value = KivString(found->data(), found->size());
+    std::string_view found;
+    if (!data_ || !key || !data_->Find(key, found)) return 0;
+    value = KivString(found.data(), found.size());
     return 1;
 }
