@@ -1,0 +1,138 @@
+// Round trips through the reader: a description read with its catalogs,
+// saved with its catalog texts, reads back into an equal tree, and saving
+// that tree again gives the same text.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "generator/resource_generator.h"
+#include "model/component_node.h"
+#include "reader/resource_parser.h"
+#include "tests/support/tree_equal.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kFixtures = fs::path(KIVDB_TEST_DATA) / "generator" / "roundtrip";
+
+struct ReleaseNode {
+    void operator()(KivDBDialog* node) const {
+        if (node) node->Release();
+    }
+};
+using Tree = std::unique_ptr<KivDBDialog, ReleaseNode>;
+
+Tree Load(const std::string& name, const fs::path& directory, KivDBResourceParser::KivDBParserMode mode) {
+    KivDBResourceParser parser;
+    parser.SetMode(mode);
+    if (!parser.LoadDialogResources(KivString(name.c_str()), directory.c_str())) {
+        KivString message;
+        const int line = parser.GetError(message);
+        ADD_FAILURE() << name << " in " << directory << ": line " << line << ": " << message.CastToCharPtr();
+        return nullptr;
+    }
+    return Tree(parser.GetDBDialog());
+}
+
+void Write(const fs::path& path, const char* text) { std::ofstream(path, std::ios::binary) << (text ? text : ""); }
+
+class Scratch {
+public:
+    Scratch() {
+        std::string pattern = (fs::temp_directory_path() / "kivdb-trip-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~Scratch() {
+        std::error_code ignored;
+        if (!path_.empty()) fs::remove_all(path_, ignored);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Saves the tree, its message and its resource catalog texts under the name.
+void SaveAll(KivDBDialog* root, const fs::path& directory, const std::string& name) {
+    KivDBResourceGenerator generator;
+    Write(directory / (name + ".KivDlg"), generator.GenerateSaveFormat(root));
+    Write(directory / (name + ".KivMsg"), generator.GenerateNLSResource(root));
+    Write(directory / (name + ".KivRsc"), generator.GenerateRSCResource(root));
+}
+
+std::string Saved(KivDBDialog* root) {
+    KivDBResourceGenerator generator;
+    const char* text = generator.GenerateSaveFormat(root);
+    return text ? text : "";
+}
+
+class RoundTrip : public testing::TestWithParam<std::string> {};
+
+TEST_P(RoundTrip, SaveAndCatalogsReadBackEqual) {
+    const std::string name = GetParam();
+    Tree first = Load(name, kFixtures, KivDBResourceParser::KivDBParserWithCatalogs);
+    ASSERT_TRUE(first);
+    Scratch scratch;
+    ASSERT_FALSE(scratch.path().empty());
+    SaveAll(first.get(), scratch.path(), name);
+    Tree second = Load(name, scratch.path(), KivDBResourceParser::KivDBParserWithCatalogs);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(kivtest::TreeDifference(first.get(), second.get()), "");
+    EXPECT_EQ(Saved(first.get()), Saved(second.get()));
+}
+
+TEST_P(RoundTrip, StructureAloneReadsBackEqual) {
+    const std::string name = GetParam();
+    Tree first = Load(name, kFixtures, KivDBResourceParser::KivDBParserStructureOnly);
+    ASSERT_TRUE(first);
+    Scratch scratch;
+    SaveAll(first.get(), scratch.path(), name);
+    Tree second = Load(name, scratch.path(), KivDBResourceParser::KivDBParserStructureOnly);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(kivtest::TreeDifference(first.get(), second.get()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, RoundTrip, testing::Values("Settings", "Editor"));
+
+// The check state used to be dropped by saving; now a checked toggle stays
+// checked and an unchecked one unchecked.
+TEST(RoundTripState, CheckedTogglesStayChecked) {
+    Tree tree = Load("Settings", kFixtures, KivDBResourceParser::KivDBParserStructureOnly);
+    ASSERT_TRUE(tree);
+    KivDBDialog* frame = tree->GetChild(1);
+    ASSERT_NE(frame, nullptr);
+    auto* fast = dynamic_cast<KivDBComponent*>(frame->GetChild(2));
+    auto* safe = dynamic_cast<KivDBComponent*>(frame->GetChild(3));
+    ASSERT_TRUE(fast && safe);
+    EXPECT_EQ(fast->GetState(), KivDBComponent::kChecked);
+    EXPECT_EQ(safe->GetState(), KivDBComponent::kUnchecked);
+    safe->SetState(KivDBComponent::kChecked);
+    fast->SetState(KivDBComponent::kUnchecked);
+    Scratch scratch;
+    SaveAll(tree.get(), scratch.path(), "Settings");
+    Tree again = Load("Settings", scratch.path(), KivDBResourceParser::KivDBParserStructureOnly);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(kivtest::TreeDifference(tree.get(), again.get()), "");
+}
+
+// The tree-equality helper names the first differing field by its path.
+TEST(TreeDifference, NamesThePathAndTheField) {
+    Tree a = Load("Settings", kFixtures, KivDBResourceParser::KivDBParserWithCatalogs);
+    Tree b = Load("Settings", kFixtures, KivDBResourceParser::KivDBParserWithCatalogs);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(kivtest::TreeDifference(a.get(), b.get()), "");
+    b->GetChild(1)->GetChild(1)->SetTitle("Okay");
+    EXPECT_EQ(kivtest::TreeDifference(a.get(), b.get()), "Settings/General[1]/Ok[1]: Title: \"OK\" != \"Okay\"");
+    static_cast<KivDBComponent*>(b->GetChild(2))->SetFloatRangeMin(1.0f);
+    EXPECT_EQ(kivtest::TreeDifference(a.get(), b.get()), "Settings/General[1]/Ok[1]: Title: \"OK\" != \"Okay\"");
+    EXPECT_EQ(kivtest::TreeDifference(a->GetChild(3), b->GetChild(3)), "");
+    EXPECT_NE(kivtest::TreeDifference(a.get(), nullptr), "");
+}
+
+}  // namespace
