@@ -57,6 +57,7 @@ void ReleaseLeftovers(KivDBParserState& s, KivDBDialog* kept) {
     s.nodes.clear();
     s.current = nullptr;
     s.current_entry = nullptr;
+    s.last_father = nullptr;
     KivDBCleanTable(s);
     KivDBDropCatalogs(s);
 }
@@ -97,14 +98,19 @@ int Load(KivDBParserState& s, const KivString& name, const char* path) {
     KivDBCleanTable(s);
     KivDBDropCatalogs(s);
     s.nodes.clear();
+    s.last_father = nullptr;
 
     int blocks = 0;
     while (KivDBCleanWhitesAndComments(s)) {
         if (!KivDBExpectDialogType(s)) return Fail(s);
         // Filing: under the father's name, and the node under its own.
-        KivDBFatherEntry& father = KivDBEntryFor(s, s.current_father);
-        father.Append(s.current_entry);
-        s.current_entry->father = &father;
+        // Siblings mostly follow one another: their father is found once.
+        KivDBFatherEntry* father = s.last_father && s.last_father->name == s.current_father
+                                       ? s.last_father
+                                       : &KivDBEntryFor(s, s.current_father);
+        father->Append(s.current_entry);
+        s.current_entry->father = father;
+        s.last_father = father;
         ++blocks;
     }
     if (blocks == 0 || !KivDBCheckAncestry(s)) return Fail(s);

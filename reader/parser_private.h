@@ -83,6 +83,7 @@ struct KivDBParserState {
     // Current block.
     KivDBDialog* current = nullptr;
     KivDBFatherEntry* current_entry = nullptr;
+    KivDBFatherEntry* last_father = nullptr;  // entry the previous block was filed under
     std::string_view current_father;
     int current_line = 0;
 
