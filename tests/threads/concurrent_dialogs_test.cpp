@@ -7,6 +7,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <latch>
 #include <map>
 #include <string>
 #include <thread>
@@ -78,33 +79,41 @@ TEST(ConcurrentDialogs, EachThreadGetsWhatOneThreadAloneGets) {
     std::setlocale(LC_ALL, "C.UTF-8");
     const std::string locale_before = std::setlocale(LC_ALL, nullptr);
 
+    // The threads start together on cold caches (catalogs, meta-classes,
+    // the application); what one thread alone makes is taken afterwards.
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 20;
+    std::vector<std::vector<Outcome>> made(kThreads);
+    std::latch start(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &made, &start] {
+            start.arrive_and_wait();
+            for (int round = 0; round < kRounds; ++round)
+                made[t].push_back(MakeEverything(kDescriptions[(t + round) % std::size(kDescriptions)]));
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+
     std::map<std::string, Outcome> expected;
     for (const char* name : kDescriptions) {
         expected[name] = MakeEverything(name);
         ASSERT_TRUE(expected[name].error.empty()) << name << ": " << expected[name].error;
     }
-
-    constexpr int kThreads = 8;
-    constexpr int kRounds = 6;
     std::vector<std::vector<std::string>> mismatches(kThreads);
-    std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([t, &expected, &mismatches] {
-            for (int round = 0; round < kRounds; ++round) {
-                const char* name = kDescriptions[(t + round) % std::size(kDescriptions)];
-                const Outcome got = MakeEverything(name);
-                const Outcome& want = expected.at(name);
-                const char* part = got.error != want.error     ? "load"
-                                   : got.texts != want.texts   ? "generated texts"
-                                   : got.widgets != want.widgets ? "widgets"
-                                   : got.facade != want.facade ? "facade widgets"
-                                                               : nullptr;
-                if (part) mismatches[t].push_back(std::string(name) + " in round " + std::to_string(round) + ": " + part);
-            }
-        });
+        for (int round = 0; round < kRounds; ++round) {
+            const char* name = kDescriptions[(t + round) % std::size(kDescriptions)];
+            const Outcome& got = made[t][round];
+            const Outcome& want = expected.at(name);
+            const char* part = got.error != want.error       ? "load"
+                               : got.texts != want.texts     ? "generated texts"
+                               : got.widgets != want.widgets ? "widgets"
+                               : got.facade != want.facade   ? "facade widgets"
+                                                             : nullptr;
+            if (part) mismatches[t].push_back(std::string(name) + " in round " + std::to_string(round) + ": " + part);
+        }
     }
-    for (std::thread& thread : threads) thread.join();
-
     for (int t = 0; t < kThreads; ++t)
         for (const std::string& mismatch : mismatches[t]) ADD_FAILURE() << "thread " << t << ": " << mismatch;
     EXPECT_EQ(std::setlocale(LC_ALL, nullptr), locale_before);
