@@ -10,8 +10,8 @@ namespace {
 
 struct KindKeys {
     std::initializer_list<int> kinds;
-    std::initializer_list<const char*> messages;
-    std::initializer_list<const char*> resources;
+    std::initializer_list<std::string_view> messages;
+    std::initializer_list<std::string_view> resources;
 };
 
 // The reader's lookups, kind by kind; kinds not listed read nothing.
@@ -30,30 +30,56 @@ const KindKeys kKindKeys[] = {
 };
 
 constexpr int kMultiList = 105;
+constexpr std::string_view kColumnTitle = "ColumnTitle";
+
+const KindKeys* KeysOfKind(int kind) {
+    for (const KindKeys& entry : kKindKeys)
+        for (int k : entry.kinds)
+            if (k == kind) return &entry;
+    return nullptr;
+}
+
+bool Holds(std::initializer_list<std::string_view> words, std::string_view word) {
+    for (std::string_view w : words)
+        if (w == word) return true;
+    return false;
+}
+
+// "ColumnTitle" + a number from 1 to the count, written as the reader forms it.
+bool IsColumnTitle(std::string_view word, int count) {
+    if (word.substr(0, kColumnTitle.size()) != kColumnTitle) return false;
+    std::string_view digits = word.substr(kColumnTitle.size());
+    if (digits.empty() || digits.size() > 9 || digits[0] == '0') return false;
+    int value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return value >= 1 && value <= count;
+}
 
 }  // namespace
 
-NodeKeys KeysOf(const KivDBDialog& node) {
-    NodeKeys keys;
-    int kind = node.GetKind();
-    for (const KindKeys& entry : kKindKeys) {
-        bool match = false;
-        for (int k : entry.kinds) match = match || k == kind;
-        if (!match) continue;
-        for (const char* word : entry.messages) {
-            keys.messages.emplace_back(word);
-            // A title the reader looks up is one the node shows.
-            if (std::string(word) == "Title") keys.required.emplace_back(word);
-        }
-        for (const char* word : entry.resources) keys.resources.emplace_back(word);
-    }
-    if (kind == kMultiList)
-        if (auto* list = dynamic_cast<const KivDBComponent*>(&node))
-            for (int i = 1; i <= list->GetColumnCount(); ++i) {
-                keys.messages.push_back("ColumnTitle" + std::to_string(i));
-                keys.required.push_back("ColumnTitle" + std::to_string(i));
-            }
-    return keys;
+int ColumnTitleCount(const KivDBDialog& node) {
+    if (node.GetKind() != kMultiList) return 0;
+    auto* list = dynamic_cast<const KivDBComponent*>(&node);
+    return list ? list->GetColumnCount() : 0;
+}
+
+bool ReadsTitle(const KivDBDialog& node) {
+    const KindKeys* keys = KeysOfKind(node.GetKind());
+    return keys && Holds(keys->messages, "Title");
+}
+
+bool ReadsMessage(const KivDBDialog& node, std::string_view word) {
+    const KindKeys* keys = KeysOfKind(node.GetKind());
+    if (keys && Holds(keys->messages, word)) return true;
+    return IsColumnTitle(word, ColumnTitleCount(node));
+}
+
+bool ReadsResource(const KivDBDialog& node, std::string_view word) {
+    const KindKeys* keys = KeysOfKind(node.GetKind());
+    return keys && Holds(keys->resources, word);
 }
 
 }  // namespace kivdb_tool

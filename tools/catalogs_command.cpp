@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -32,7 +33,6 @@ struct CatalogsOptions {
 struct NodeInfo {
     const KivDBDialog* node;
     std::string prefix;
-    NodeKeys keys;
     int last_message_line = -1;  // last line of the node's used message entries
 };
 
@@ -47,7 +47,7 @@ std::vector<NodeInfo> WalkNodes(const KivDBDialog& root) {
         for (int i = item.node->GetChildCount(); i >= 1; --i)
             if (const KivDBDialog* child = item.node->GetChild(i))
                 stack.push_back({child, item.prefix + child->GetName().CastToCharPtr() + "."});
-        nodes.push_back({item.node, std::move(item.prefix), KeysOf(*item.node)});
+        nodes.push_back({item.node, std::move(item.prefix)});
     }
     return nodes;
 }
@@ -108,11 +108,20 @@ int RunCatalogs(const CatalogsOptions& options) {
     Catalog resources = ReadCatalog(directory + "/" + source.name + ".KivRsc");
 
     std::vector<NodeInfo> nodes = WalkNodes(*root);
-    std::unordered_map<std::string, int> message_owner, resource_owner;
-    for (int n = 0; n < static_cast<int>(nodes.size()); ++n) {
-        for (const std::string& word : nodes[n].keys.messages) message_owner.emplace(nodes[n].prefix + word, n);
-        for (const std::string& word : nodes[n].keys.resources) resource_owner.emplace(nodes[n].prefix + word, n);
-    }
+    // A key is a node's prefix and a word without dots; names have none.
+    std::unordered_map<std::string_view, int> node_of_prefix;
+    node_of_prefix.reserve(nodes.size());
+    for (int n = 0; n < static_cast<int>(nodes.size()); ++n) node_of_prefix.emplace(nodes[n].prefix, n);
+    // The node that reads a key from a catalog, or -1.
+    auto owner = [&](const std::string& key, bool message) {
+        std::size_t dot = key.rfind('.');
+        std::string_view prefix = dot == std::string::npos ? std::string_view() : std::string_view(key).substr(0, dot + 1);
+        std::string_view word = dot == std::string::npos ? std::string_view(key) : std::string_view(key).substr(dot + 1);
+        auto found = node_of_prefix.find(prefix);
+        if (found == node_of_prefix.end()) return -1;
+        const KivDBDialog& node = *nodes[found->second].node;
+        return (message ? ReadsMessage(node, word) : ReadsResource(node, word)) ? found->second : -1;
+    };
 
     std::string report;
     auto warn = [&report](const std::string& where, int line, const std::string& what) {
@@ -120,15 +129,15 @@ int RunCatalogs(const CatalogsOptions& options) {
     };
     std::unordered_set<std::string> present;
     std::string unused_report;
-    auto check_entries = [&](Catalog& catalog, const std::unordered_map<std::string, int>& owner, bool track) {
+    auto check_entries = [&](Catalog& catalog, bool message) {
         // A key given twice takes the later value; the earlier is never read.
         std::unordered_map<std::string, std::size_t> last_of;
         for (std::size_t e = 0; e < catalog.file.entries.size(); ++e) last_of[catalog.file.entries[e].key] = e;
         for (std::size_t e = 0; e < catalog.file.entries.size(); ++e) {
             const CatalogEntry& entry = catalog.file.entries[e];
             std::string where = catalog.path + ":" + std::to_string(entry.first_line + 1) + ": warning: ";
-            auto found = owner.find(entry.key);
-            if (found == owner.end()) {
+            int node = owner(entry.key, message);
+            if (node < 0) {
                 catalog.unused[e] = true;
                 unused_report += where + "unused key \"" + entry.key + "\"\n";
                 continue;
@@ -140,28 +149,28 @@ int RunCatalogs(const CatalogsOptions& options) {
                                  std::to_string(catalog.file.entries[final_entry].first_line + 1) + " is the one read\n";
                 continue;
             }
-            if (!track) continue;
+            if (!message) continue;
             present.insert(entry.key);
-            int& last = nodes[found->second].last_message_line;
+            int& last = nodes[node].last_message_line;
             if (entry.last_line > last) last = entry.last_line;
         }
     };
-    check_entries(messages, message_owner, true);
-    check_entries(resources, resource_owner, false);
+    check_entries(messages, true);
+    check_entries(resources, false);
 
     // Missing keys, in walk order; each goes after its node's own lines, or
     // after whatever the nodes before it in walk order placed.
     int anchor = messages.file.header_end;
     for (const NodeInfo& info : nodes) {
         if (info.last_message_line >= 0) anchor = info.last_message_line;
-        for (const std::string& word : info.keys.required) {
+        ForEachRequiredWord(*info.node, [&](const std::string& word) {
             std::string key = info.prefix + word;
-            if (present.count(key)) continue;
+            if (present.count(key)) return;
             auto line = blocks.line_of.find(info.node->GetName().CastToCharPtr());
             warn(source.Shown(), line == blocks.line_of.end() ? 1 : line->second,
                  "no \"" + key + "\" in " + messages.path);
             messages.added[anchor + 1].push_back(key + " = \"\";");
-        }
+        });
     }
     report += unused_report;
 
