@@ -133,6 +133,10 @@ std::string ExplainSilentFailure(const DescriptionSource& source, int& line) {
 Loaded Load(const DescriptionSource& source, int mode) {
     Loaded loaded;
     // A FILE must be the file that is read, not one of the same name on --path.
+    if (IsFileArgument(source.argument) && source.directory.find(';') != std::string::npos) {
+        loaded.message = "a directory whose name holds \";\" cannot be on a search path";
+        return loaded;
+    }
     if (IsFileArgument(source.argument) && !source.file.empty()) {
         std::string found_in;
         std::string found = FindAlong(SplitPath(source.search_path), source.name, found_in);

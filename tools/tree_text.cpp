@@ -239,14 +239,6 @@ std::string TreeText(const KivDBDialog& root, bool with_texts, bool as_written) 
     return out;
 }
 
-std::string KeyPrefix(const KivDBDialog& node) {
-    std::vector<const KivDBDialog*> chain;
-    for (const KivDBDialog* n = &node; n->GetParent(); n = n->GetParent()) chain.push_back(n);
-    std::string prefix;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) prefix += std::string((*it)->GetName().CastToCharPtr()) + ".";
-    return prefix;
-}
-
 namespace {
 
 // Loads a text as a description of that name, from a private directory.

@@ -15,9 +15,6 @@ namespace kivdb_tool {
 // the grid-layout bit that the writer adds to documents, dialogs and frames.
 std::string TreeText(const KivDBDialog& root, bool with_texts, bool as_written = false);
 
-// The node's catalog key prefix: names below the root, each followed by ".".
-std::string KeyPrefix(const KivDBDialog& node);
-
 // Empty when `canonical` (the writer's text for `root`) keeps everything the
 // file `original` held; else the errors, one "FILE:LINE: error: ..." a line:
 // comments, blocks outside the tree, settings that would not read back.

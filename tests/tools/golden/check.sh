@@ -6,3 +6,9 @@ kivdb check data/Empty.KivDlg data/NoRoot.KivDlg data/Unterminated.KivDlg data/N
 kivdb check examples/Settings.KivDlg data/BadType.KivDlg
 KivMsgCatalogPath="nowhere;examples" kivdb check Settings Drawing
 kivdb check --path "data;examples" Settings Nowhere
+# A FILE is the file read: one of the same name on --path is an error.
+mkdir -p shadow "semi;colon"
+cp examples/ConfirmDelete.KivDlg shadow/Settings.KivDlg
+cp examples/ConfirmDelete.KivDlg "semi;colon/"
+kivdb check --path shadow examples/Settings.KivDlg
+kivdb check "semi;colon/ConfirmDelete.KivDlg"
