@@ -163,22 +163,30 @@ TEST(Loading, CallersLocaleIsNeitherUsedNorChanged) {
     EXPECT_FLOAT_EQ(static_cast<KivDBComponent*>(ok.root)->GetFloatRangeMax(), 10.0f);
 }
 
+// Two parsers at once, sharing the catalogs of one description.
 TEST(Loading, TwoThreadsLoadAtOnce) {
     std::string text = "KivDlgDialog D { }\n";
-    for (int i = 0; i < 2000; ++i)
+    std::string messages;
+    for (int i = 0; i < 2000; ++i) {
         text += "KivDlgSpinner S" + std::to_string(i) + " { FATHER = D; MIN = 0.5; }\n";
-    auto work = [&text](int* children) {
+        messages += "S" + std::to_string(i) + ".Help = \"help " + std::to_string(i) + "\";\n";
+    }
+    TempDir dir;
+    dir.Write("T.KivDlg", text);
+    dir.Write("T.KivMsg", messages);
+    auto work = [&dir](std::string* last_help) {
         for (int k = 0; k < 5; ++k) {
+            KivDBResourceParser parser;
             Loaded loaded;
-            LoadText(loaded, text);
-            *children = loaded.root ? loaded.root->GetChildCount() : -1;
+            loaded.From(parser, parser.LoadDialogResources("T", dir.Path().c_str()));
+            *last_help = loaded.root ? loaded.root->GetChild(2000)->GetHelp().ConvertToChar() : "failed";
         }
     };
-    int a = 0, b = 0;
+    std::string a, b;
     std::thread t1(work, &a), t2(work, &b);
     t1.join();
     t2.join();
-    EXPECT_EQ(a, 2000);
-    EXPECT_EQ(b, 2000);
+    EXPECT_EQ(a, "help 1999");
+    EXPECT_EQ(b, "help 1999");
 }
 }  // namespace
