@@ -12,9 +12,12 @@ report, not a timed test.
 """
 
 import argparse
+import io
 import json
+import re
 import sys
 from collections import defaultdict
+from contextlib import redirect_stdout
 
 # Panels of the plot and the order of the table.
 GROUPS = [
@@ -31,16 +34,25 @@ TREE_LIMIT = 1024  # bytes per widget
 
 
 def load(path):
+    """Gives the context and family -> N -> result; with repetitions, the medians."""
     with open(path) as f:
         data = json.load(f)
     runs = defaultdict(dict)  # family -> N -> benchmark entry
+    medians = defaultdict(dict)
     for b in data.get("benchmarks", []):
-        if b.get("run_type", "iteration") != "iteration" or b.get("error_occurred"):
+        if b.get("error_occurred"):
             continue
-        parts = b["name"].split("/")
+        parts = b.get("run_name", b["name"]).split("/")
         if len(parts) < 2 or not parts[1].isdigit():
             continue
-        runs[parts[0]][int(parts[1])] = b
+        family, n = parts[0], int(parts[1])
+        if b.get("run_type") == "aggregate":
+            if b.get("aggregate_name") == "median":
+                medians[family][n] = b
+        else:
+            runs[family].setdefault(n, b)  # the first repetition when there are no aggregates
+    for family, by_n in medians.items():
+        runs[family].update(by_n)
     return data.get("context", {}), runs
 
 
@@ -179,7 +191,10 @@ def print_targets(rows):
 
 
 def plot(runs, sizes, path):
-    import matplotlib
+    try:
+        import matplotlib
+    except ImportError:
+        sys.exit("plot.py: the plot needs matplotlib (Debian: python3-matplotlib); the tables above stand")
     matplotlib.use("svg")
     matplotlib.rcParams["svg.hashsalt"] = "kivdb"  # stable ids, so the checked-in file diffs cleanly
     import matplotlib.pyplot as plt
@@ -212,21 +227,40 @@ def plot(runs, sizes, path):
     fig.savefig(path, metadata={"Date": None})
 
 
+def replace_section(path, text):
+    with open(path) as f:
+        doc = f.read()
+    pattern = re.compile(r"(<!-- results -->\n).*?(<!-- /results -->)", re.S)
+    if not pattern.search(doc):
+        sys.exit(f"{path}: no <!-- results --> ... <!-- /results --> section")
+    with open(path, "w") as f:
+        f.write(pattern.sub(lambda m: m.group(1) + text.replace("## ", "### ") + m.group(2), doc, count=1))
+    print(f"Results written into {path}.", file=sys.stderr)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("results", help="JSON written by kivdb_bench --benchmark_out=FILE")
     parser.add_argument("--svg", help="where to write the plot")
     parser.add_argument("--strict", action="store_true", help="exit 1 when a target is missed")
+    parser.add_argument("--doc", help="a Markdown file whose section between <!-- results --> and "
+                                      "<!-- /results --> is replaced by the report")
     args = parser.parse_args()
 
     context, runs = load(args.results)
     if not runs:
         sys.exit(f"{args.results}: no benchmark results")
     sizes = sorted({n for fam in runs.values() for n in fam})
-    print_machine(context)
-    print_tables(runs, sizes)
-    print_memory(runs, sizes)
-    missed = print_targets(check_targets(runs))
+    report = io.StringIO()
+    with redirect_stdout(report):
+        print_machine(context)
+        print_tables(runs, sizes)
+        print_memory(runs, sizes)
+        missed = print_targets(check_targets(runs))
+    text = report.getvalue()
+    print(text, end="")
+    if args.doc:
+        replace_section(args.doc, text)
     if args.svg:
         plot(runs, sizes, args.svg)
         print(f"Plot written to {args.svg}.", file=sys.stderr)
