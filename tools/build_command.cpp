@@ -108,7 +108,7 @@ int RunBuild(const BuildOptions& options) {
     DescriptionSource source = Resolve(options.argument, options.common);
     // The facade drops the reader's error; loading once here reports it and
     // tells the root's kind.
-    TreePtr root = LoadOrReport(source, 0);
+    TreePtr root = LoadOrReport(source, options.common.Mode(0));
     if (!root) return kFailure;
     WidgetPtr widget = MakeRootWidget(*root);
     if (!widget) {
@@ -147,7 +147,7 @@ Command AddBuildCommand(CLI::App& tool) {
         ->type_name("NAME")
         ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    AddCommonOptions(*app, options->common, -1);
+    AddCommonOptions(*app, options->common, 0, "widgets never receive texts: the builder loads the structure only");
     return {app, [options] { return RunBuild(*options); }};
 }
 

@@ -94,7 +94,7 @@ std::string MergedText(const Catalog& catalog) {
 
 int RunCatalogs(const CatalogsOptions& options) {
     DescriptionSource source = Resolve(options.argument, options.common);
-    TreePtr root = LoadOrReport(source, 0);
+    TreePtr root = LoadOrReport(source, options.common.Mode(0));
     if (!root) return kFailure;
     std::string description;
     ReadFile(source.file, description);
@@ -210,7 +210,7 @@ Command AddCatalogsCommand(CLI::App& tool) {
     auto* update = app->add_flag("--update", options->update,
                                  "Write the catalogs merged: missing titles added empty, unused keys commented out");
     app->add_flag("-i,--in-place", options->in_place, "With --update: rewrite the catalog files in place")->needs(update);
-    AddCommonOptions(*app, options->common, -1);
+    AddCommonOptions(*app, options->common, 0, "the catalog files are read directly");
     app->get_option("--path")->description(
         "Search path; its first directory is the catalog directory checked (default: the description's directory)");
     return {app, [options] { return RunCatalogs(*options); }};

@@ -25,9 +25,10 @@ struct Command {
     std::function<int()> run;
 };
 
-// Adds --path to a subcommand, and --catalogs / --no-catalogs when the
-// command loads catalogs (the help names the default).
-void AddCommonOptions(CLI::App& command, CommonOptions& options, int catalogs_default);
+// Adds --path, --catalogs and --no-catalogs to a subcommand; the help names
+// the default and, where the mode cannot change the output, says why.
+void AddCommonOptions(CLI::App& command, CommonOptions& options, int catalogs_default,
+                      const char* effect = nullptr);
 
 Command AddCheckCommand(CLI::App& tool);
 Command AddShowCommand(CLI::App& tool);

@@ -31,7 +31,7 @@ int FirstDifferentLine(const std::string& a, const std::string& b) {
 
 int RunFmt(const FmtOptions& options) {
     DescriptionSource source = Resolve(options.argument, options.common);
-    TreePtr root = LoadOrReport(source, 0);
+    TreePtr root = LoadOrReport(source, options.common.Mode(0));
     if (!root) return kFailure;
     std::string original;
     ReadFile(source.file, original);
@@ -74,7 +74,7 @@ Command AddFmtCommand(CLI::App& tool) {
     auto* check = app->add_flag("--check", options->check, "Exit 1 when the file is not in canonical form; write nothing");
     auto* in_place = app->add_flag("-i,--in-place", options->in_place, "Rewrite the file in place");
     check->excludes(in_place);
-    AddCommonOptions(*app, options->common, -1);
+    AddCommonOptions(*app, options->common, 0, "no effect: a description holds no texts");
     return {app, [options] { return RunFmt(*options); }};
 }
 

@@ -106,7 +106,7 @@ std::string GridText(const KivDBContainer& container, const KivDBLayoutGrid& gri
 
 int RunLayout(const LayoutOptions& options) {
     DescriptionSource source = Resolve(options.argument, options.common);
-    TreePtr root = LoadOrReport(source, 0);
+    TreePtr root = LoadOrReport(source, options.common.Mode(0));
     if (!root) return kFailure;
     KivDBDialog* node = FindNode(root.get(), options.container);
     if (!node) {
@@ -164,7 +164,7 @@ Command AddLayoutCommand(CLI::App& tool) {
     auto* clean = app->add_flag("--clean", options->clean,
                                 "Clean the grid, hand it back to the container and write the description");
     app->add_flag("-i,--in-place", options->in_place, "With --clean: rewrite the file in place")->needs(clean);
-    AddCommonOptions(*app, options->common, -1);
+    AddCommonOptions(*app, options->common, 0, "no effect: a description holds no texts");
     return {app, [options] { return RunLayout(*options); }};
 }
 

@@ -8,7 +8,7 @@
 
 namespace kivdb_tool {
 
-void AddCommonOptions(CLI::App& command, CommonOptions& options, int catalogs_default) {
+void AddCommonOptions(CLI::App& command, CommonOptions& options, int catalogs_default, const char* effect) {
     command.add_option_function<std::string>(
                "--path",
                [&options](const std::string& value) {
@@ -18,14 +18,14 @@ void AddCommonOptions(CLI::App& command, CommonOptions& options, int catalogs_de
                "Search path of descriptions and catalogs, directories separated by \";\" "
                "(default: $KivMsgCatalogPath)")
         ->type_name("DIRS");
-    if (catalogs_default < 0) return;
+    std::string note = effect ? std::string(" (") + effect + ")" : std::string();
     auto* with = command.add_flag_callback(
         "--catalogs", [&options] { options.catalogs = 1; },
-        catalogs_default == 1 ? "Load the catalog texts and icon names (default)"
-                              : "Load the catalog texts and icon names");
+        (catalogs_default == 1 ? "Load the catalog texts and icon names (default)" : "Load the catalog texts and icon names") +
+            note);
     auto* without = command.add_flag_callback(
         "--no-catalogs", [&options] { options.catalogs = 0; },
-        catalogs_default == 0 ? "Load the structure only (default)" : "Load the structure only");
+        (catalogs_default == 0 ? "Load the structure only (default)" : "Load the structure only") + note);
     with->excludes(without);
 }
 
