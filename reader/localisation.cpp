@@ -7,26 +7,27 @@
 
 namespace {
 enum class Source { Message, Resource };
-using Apply = void (*)(KivDBDialog* node, std::string_view text);
+using ApplyMessage = void (*)(KivDBDialog* node, const KivUnicodeString& text);
+using ApplyResource = void (*)(KivDBDialog* node, const KivString& text);
 
 struct CatalogKey {
     Source source;
     const char* word;
-    Apply apply;
+    ApplyMessage message;
+    ApplyResource resource;
 };
 
-KivUnicodeString U(std::string_view t) { return KivUnicodeString(t.data(), t.size()); }
 KivDBContainer* C(KivDBDialog* n) { return static_cast<KivDBContainer*>(n); }
 
 #define KIVDB_MSG(Word, Setter) \
-    CatalogKey { Source::Message, Word, [](KivDBDialog* n, std::string_view t) { n->Setter(U(t)); } }
+    CatalogKey { Source::Message, Word, [](KivDBDialog* n, const KivUnicodeString& t) { n->Setter(t); }, nullptr }
 #define KIVDB_BTN(Word, Setter) \
-    CatalogKey { Source::Message, Word, [](KivDBDialog* n, std::string_view t) { C(n)->Setter(U(t)); } }
+    CatalogKey { Source::Message, Word, [](KivDBDialog* n, const KivUnicodeString& t) { C(n)->Setter(t); }, nullptr }
 #define KIVDB_RSC(Word, Setter) \
-    CatalogKey { Source::Resource, Word, [](KivDBDialog* n, std::string_view t) { n->Setter(KivString(t)); } }
+    CatalogKey { Source::Resource, Word, nullptr, [](KivDBDialog* n, const KivString& t) { n->Setter(t); } }
 
 // The icon type is stored by its name.
-void SetIconTypeByName(KivDBDialog* node, std::string_view name) {
+void SetIconTypeByName(KivDBDialog* node, const KivString& name) {
     static constexpr const char* kNames[] = {"General", "Creation", "Modification", "Analysis", "NonTransparent"};
     int type = 0;
     for (int i = 0; i < 5; ++i)
@@ -49,7 +50,7 @@ const CatalogKey kIconic[] = {KIVDB_MSG("Title", SetTitle),
                               KIVDB_RSC("IconSel", SetIconSelName),
                               KIVDB_RSC("IconFocus", SetIconFocusName),
                               KIVDB_RSC("IconDisabled", SetIconDisabledName),
-                              CatalogKey{Source::Resource, "IconType", SetIconTypeByName}};
+                              CatalogKey{Source::Resource, "IconType", nullptr, SetIconTypeByName}};
 const CatalogKey kSubMenu[] = {KIVDB_MSG("Help", SetHelp), KIVDB_MSG("ShortHelp", SetShortHelp),
                                KIVDB_MSG("Mnemonic", SetMnemonic), KIVDB_MSG("Title", SetTitle)};
 const CatalogKey kWindow[] = {KIVDB_BTN("BOK", SetOKTitle),       KIVDB_BTN("BCancel", SetCANCELTitle),
@@ -113,14 +114,16 @@ bool Ready(KivDBParserState& s, Source source) {
     return state == 1;
 }
 
-std::string_view Lookup(KivDBParserState& s, Source source, KivUnicodeString& message, KivString& resource) {
-    if (source == Source::Message) {
-        message = s.messages.GetCatalogMsg(s.key.c_str()).BuildMessage();
-        return message.View();
+// The setter gets what the catalog answers, the empty text for a key it
+// does not hold.
+void Apply(KivDBParserState& s, const CatalogKey& k, KivDBDialog* node) {
+    if (k.source == Source::Message) {
+        k.message(node, s.messages.GetCatalogMsg(s.key.c_str()).BuildMessage());
+        return;
     }
-    resource = KivString();
+    KivString resource;
     s.resources.GetCatalogRsc(s.key.c_str(), resource, nullptr, 0);
-    return resource.View();
+    k.resource(node, resource);
 }
 }  // namespace
 
@@ -128,13 +131,11 @@ void KivDBGetNLSResources(KivDBParserState& s, KivDBDialog* node, std::string_vi
     if (!node) return;
     const KindKeys* keys = KeysOf(node->GetKind());
     if (!keys) return;
-    KivUnicodeString message;
-    KivString resource;
     for (int i = 0; i < keys->count; ++i) {
         const CatalogKey& k = keys->keys[i];
         if (!Ready(s, k.source)) continue;
         s.key.assign(prefix).append(k.word);
-        k.apply(node, Lookup(s, k.source, message, resource));
+        Apply(s, k, node);
     }
     if (!keys->column_titles || !Ready(s, Source::Message)) return;
     auto* list = static_cast<KivDBComponent*>(node);
