@@ -76,7 +76,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s (see '%s --help')\n", where.c_str(), e.what(), where.c_str());
         return kUsage;
     }
-    for (const Command& command : commands)
-        if (command.app->parsed()) return command.run();
+    for (const Command& command : commands) {
+        if (!command.app->parsed()) continue;
+        int status = command.run();
+        // Output that did not reach its destination is a failure.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "kivdb: error: cannot write the output\n");
+            return kFailure;
+        }
+        return status;
+    }
     return kUsage;
 }

@@ -12,3 +12,6 @@ kivdb --version
 kivdb --help
 kivdb check --help
 kivdb catalogs --help
+# Output that cannot be written is a failure, not a success.
+"$kivdb_binary" show examples/Settings.KivDlg >/dev/full 2>&1
+echo "show to a full device: exit $?"
