@@ -51,7 +51,7 @@ void ReleaseLeftovers(KivDBParserState& s, KivDBDialog* kept) {
     // Pick them all first: releasing a root destroys nodes further on.
     std::size_t left = 0;
     for (KivDBDialog* node : s.nodes)
-        if (node != kept && !node->GetParent()) s.nodes[left++] = node;
+        if (node && node != kept && !node->GetParent()) s.nodes[left++] = node;
     s.nodes.resize(left);
     for (KivDBDialog* node : s.nodes) node->Release();
     s.nodes.clear();
@@ -140,8 +140,9 @@ void KivDBResourceParser::SetMode(KivDBParserMode mode) { state_->mode = mode; }
 int KivDBResourceParser::LoadDialogResources(const KivString& name, const char* path) {
     try {
         return Load(*state_, name, path);
-    } catch (const std::bad_alloc&) {
-        // Nothing escapes the library; the nodes made so far go.
+    } catch (...) {
+        // Nothing escapes the library (storage runs out, in practice); the
+        // nodes made so far go.
         state_->root = nullptr;
         ReleaseLeftovers(*state_, nullptr);
         return KivDBRecord(*state_, KivDBMessage::NoMemory, state_->line);

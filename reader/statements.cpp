@@ -178,9 +178,12 @@ int KivDBExpectDialogType(KivDBParserState& s) {
     for (const KivDBParserState::KindName& k : s.kind_names)
         if (type == k.name) code = k.code;
     if (!code) return KivDBRecord(s, KivDBMessage::NotDialogType, s.line, s.scratch);
+    // The load owns the node (and releases it unless a tree takes it); the
+    // slot is made first so that no node is ever outside the list.
+    s.nodes.push_back(nullptr);
     KivDBDialog* node = IsDLGContainer(code) ? static_cast<KivDBDialog*>(new KivDBContainer)
                                                    : static_cast<KivDBDialog*>(new KivDBComponent);
-    s.nodes.push_back(node);  // released by the load unless a tree takes it
+    s.nodes.back() = node;
     s.current = node;
     s.current_father = {};
     s.current_entry = nullptr;
