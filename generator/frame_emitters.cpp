@@ -31,17 +31,37 @@ namespace {
 bool HasGridLayout(int kind) { return kind == 1 || kind == 2 || kind == 14 || kind == 15; }
 // Custom components and literal editors are created by their custom code.
 bool IsCustom(int kind) { return kind == 111 || kind == 112; }
+
+
+// The style's names in the kind's writing order, joined by "|" (the
+// same text as CastStyle), then "KivDlgGridLayout" for the grid kinds.
+std::string_view StyleText(std::string& text, int kind, std::uint64_t style) {
+    text.clear();
+    int count = 0;
+    const KivStyleName* names = WrittenStyleNames(kind, count);
+    for (int i = 0; i < count; ++i) {
+        if ((style & names[i].value) == 0) continue;
+        if (!text.empty()) text.push_back('|');
+        text.append(names[i].name);
+    }
+    if (HasGridLayout(kind)) {
+        if (!text.empty()) text.push_back('|');
+        text.append("KivDlgGridLayout");
+    }
+    return text;
+}
+
+std::string_view ClassName(int kind) {
+    const KivKindInfo* info = FindKind(kind);
+    return info ? std::string_view(info->class_name) : std::string_view("Unknown");
+}
 }  // namespace
 
 void KivDBGenerateNew(KivDBEmit& emit, const KivDBNodeView& view) {
     const KivDBDialog* node = view.node;
     const int kind = node->GetKind();
-    KivString style = CastStyle(kind, node->GetStyle());
-    if (HasGridLayout(kind)) {
-        if (!style.IsEmpty()) style += "|";
-        style += "KivDlgGridLayout";
-    }
-    const KivString class_name = GetDLGString(kind);
+    const std::string_view style = StyleText(emit.Scratch(), kind, node->GetStyle());
+    const std::string_view class_name = ClassName(kind);
     const KivString name = node->GetName();
     const KivDBDialog* parent = node->GetParent();
     const KivString parent_name = parent ? parent->GetName() : KivString();
@@ -51,16 +71,16 @@ void KivDBGenerateNew(KivDBEmit& emit, const KivDBNodeView& view) {
         const bool under_root = parent->GetParent() == nullptr;
         const std::string_view prefix = under_root ? "" : "_";
         const std::string_view parent_text = under_root ? std::string_view("this") : parent_name.View();
-        if (style.IsEmpty())
-            emit.Line(" _%s = new %s(%s%s, \"%s\");\n", {name.View(), class_name.View(), prefix, parent_text, name.View()});
+        if (style.empty())
+            emit.Line(" _%s = new %s(%s%s, \"%s\");\n", {name.View(), class_name, prefix, parent_text, name.View()});
         else
             emit.Line(" _%s = new %s(%s%s, \"%s\", %s);\n",
-                      {name.View(), class_name.View(), prefix, parent_text, name.View(), style.View()});
+                      {name.View(), class_name, prefix, parent_text, name.View(), style});
         return;
     }
-    emit.Line("%s %s\n{\n", {class_name.View(), name.View()});
+    emit.Line("%s %s\n{\n", {class_name, name.View()});
     if (parent != nullptr && !parent_name.IsEmpty()) emit.Line("  FATHER = %s;\n", {parent_name.View()});
-    if (!style.IsEmpty()) emit.Line("  STYLE = %s;\n", {style.View()});
+    if (!style.empty()) emit.Line("  STYLE = %s;\n", {style});
 }
 
 void KivDBGenerateEnd(KivDBEmit& emit, const KivDBNodeView&) { emit.Line("}\n\n", {}); }

@@ -78,8 +78,11 @@ public:
     // each followed by ".".
     void SetResourceNode(const KivDBDialog* node) { resource_node_ = node; resource_ready_ = false; }
     std::string_view ResourceName();
+    // Reused room for texts formed before a line (the style text).
+    std::string& Scratch() { return scratch_; }
 
 private:
+    std::string scratch_;
     KivDBTextBuffer& out_;
     KivDBMode mode_;
     const KivString& dialog_name_;

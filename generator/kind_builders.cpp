@@ -184,7 +184,10 @@ bool Passes(const Step& step, std::uint64_t style) {
 void KivDBBuildItem(KivDBEmit& emit, KivDBDialog* node) {
     const KindBuilder* builder = FindBuilder(node->GetKind());
     if (builder == nullptr) return;
-    const KivDBNodeView view{node, dynamic_cast<KivDBContainer*>(node), dynamic_cast<KivDBComponent*>(node)};
+    // Only the face that the kind's emitters read is looked for.
+    const bool container = node->GetKind() < 100;
+    const KivDBNodeView view{node, container ? dynamic_cast<KivDBContainer*>(node) : nullptr,
+                             container ? nullptr : dynamic_cast<KivDBComponent*>(node)};
     const std::uint64_t style = node->GetStyle();
     Run(emit, view, E::New);
     for (int i = 0; i < builder->step_count; ++i) {

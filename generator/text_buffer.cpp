@@ -47,14 +47,6 @@ void KivDBTextBuffer::Reserve(std::uint64_t length) {
     capacity_ = capacity;
 }
 
-void KivDBTextBuffer::Append(std::string_view piece) {
-    if (piece.empty()) return;
-    Reserve(length_ + piece.size());
-    std::memcpy(storage_.get() + length_, piece.data(), piece.size());
-    length_ += piece.size();
-    storage_[length_] = '\0';
-}
-
 namespace {
 // Room for any double in fixed notation with six decimals.
 constexpr std::size_t kNumberRoom = 400;
@@ -75,8 +67,8 @@ void KivDBTextBuffer::Format(std::string_view format, std::initializer_list<KivD
     const KivDBArg* arg = args.begin();
     char room[kNumberRoom];
     std::size_t start = 0;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] != '%' || i + 1 == format.size()) continue;
+    for (std::size_t i = 0; i + 1 < format.size(); ++i) {
+        if (format[i] != '%') continue;
         Append(format.substr(start, i - start));
         const char directive = format[++i];
         start = i + 1;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string_view>
@@ -52,7 +53,13 @@ public:
     void Clear();
     // Drops the storage too (after a failed allocation).
     void Reset();
-    void Append(std::string_view piece);
+    void Append(std::string_view piece) {
+        if (piece.empty()) return;
+        if (!storage_ || length_ + piece.size() >= static_cast<std::uint64_t>(capacity_)) Reserve(length_ + piece.size());
+        std::memcpy(storage_.get() + length_, piece.data(), piece.size());
+        length_ += piece.size();
+        storage_[length_] = '\0';
+    }
     // Appends the format with its %s, %d and %f filled in from the arguments,
     // in order ("%%" is a percent sign).
     void Format(std::string_view format, std::initializer_list<KivDBArg> args);
