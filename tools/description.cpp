@@ -5,10 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -156,7 +155,7 @@ Loaded Load(const DescriptionSource& source, int mode) {
         if (loaded.root) return loaded;
     }
     KivString error;
-    int counter = reader.GetError(error);
+    reader.GetError(error);
     std::string text = error.CastToCharPtr();
     int line = 0;
     if (SplitLinePrefix(text, line, loaded.message)) {
@@ -165,7 +164,6 @@ Loaded Load(const DescriptionSource& source, int mode) {
         loaded.message = text;
     } else {
         loaded.message = ExplainSilentFailure(source, loaded.line);
-        (void)counter;
     }
     return loaded;
 }
