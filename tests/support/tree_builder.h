@@ -14,6 +14,7 @@
 // error text and leave the tree as built so far.
 #pragma once
 
+#include <charconv>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -76,7 +77,14 @@ inline std::uint64_t Bits(const std::string& text) {
 }
 
 inline int Int(const std::string& text) { return static_cast<int>(std::strtoll(text.c_str(), nullptr, 0)); }
-inline float Real(const std::string& text) { return std::strtof(text.c_str(), nullptr); }
+// Read without the locale, so fixtures mean the same under any of them.
+inline float Real(const std::string& text) {
+    float value = 0.0f;
+    const char* begin = text.data();
+    while (*begin == ' ') ++begin;
+    std::from_chars(begin, text.data() + text.size(), value);
+    return value;
+}
 
 using Setter = void (*)(KivDBDialog&, const std::string&);
 struct Key {
