@@ -1,6 +1,6 @@
 // The entry points and the walks: every output visits the tree in
 // pre-order, children in index order, with a stack on the heap.
-#include <new>
+#include <exception>
 #include <vector>
 
 #include "generator/generator_private.h"
@@ -41,7 +41,7 @@ const char* KivDBResourceGenerator::Run(KivDBDialog* root, Walk walk) {
     if (root == nullptr) return text_.Text();
     try {
         walk();
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
         text_.Reset();
     }
     return text_.Text();

@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -72,11 +74,19 @@ std::string Saved(KivDBDialog* root) {
     return text ? text : "";
 }
 
-class RoundTrip : public testing::TestWithParam<std::string> {};
+// The shipped examples make a trip too.
+const fs::path kExamples = fs::path(KIVDB_SOURCE_DIR) / "examples";
 
-TEST_P(RoundTrip, SaveAndCatalogsReadBackEqual) {
-    const std::string name = GetParam();
-    Tree first = Load(name, kFixtures, KivDBResourceParser::KivDBParserWithCatalogs);
+std::vector<std::string> Examples() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(kExamples))
+        if (entry.path().extension() == ".KivDlg") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void TripWithCatalogs(const std::string& name, const fs::path& directory) {
+    Tree first = Load(name, directory, KivDBResourceParser::KivDBParserWithCatalogs);
     ASSERT_TRUE(first);
     Scratch scratch;
     ASSERT_FALSE(scratch.path().empty());
@@ -86,6 +96,14 @@ TEST_P(RoundTrip, SaveAndCatalogsReadBackEqual) {
     EXPECT_EQ(kivtest::TreeDifference(first.get(), second.get()), "");
     EXPECT_EQ(Saved(first.get()), Saved(second.get()));
 }
+
+class ExampleTrip : public testing::TestWithParam<std::string> {};
+TEST_P(ExampleTrip, ReadsBackEqual) { TripWithCatalogs(GetParam(), kExamples); }
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleTrip, testing::ValuesIn(Examples()));
+
+class RoundTrip : public testing::TestWithParam<std::string> {};
+
+TEST_P(RoundTrip, SaveAndCatalogsReadBackEqual) { TripWithCatalogs(GetParam(), kFixtures); }
 
 TEST_P(RoundTrip, StructureAloneReadsBackEqual) {
     const std::string name = GetParam();
