@@ -72,12 +72,18 @@ CatalogFile ParseCatalog(std::string_view text) {
         in_header = false;
         std::size_t value_start = 0;
         std::string_view key = KeyOf(line, value_start);
-        if (key.empty()) continue;
+        if (key.empty()) {
+            file.stray_lines.push_back(i);
+            continue;
+        }
         CatalogEntry entry{std::string(key), i, i};
         // `k = ";` opens a value that goes on: its quote is the opening one.
         if (!EndsValue(line.substr(value_start))) {
             int last = next_close[i + 1];
-            if (last == count) continue;  // never closed: only this line is skipped
+            if (last == count) {  // never closed: only this line is skipped
+                file.stray_lines.push_back(i);
+                continue;
+            }
             entry.last_line = last;
         }
         i = entry.last_line;

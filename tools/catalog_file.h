@@ -20,6 +20,7 @@ struct CatalogFile {
     bool final_line_feed = true;     // the text ended with a line feed (or was empty)
     std::vector<CatalogEntry> entries;
     int header_end = -1;             // last line of the comments and blank lines that open the file, -1 for none
+    std::vector<int> stray_lines;    // lines the catalog skips: neither entry, comment nor blank
 };
 
 // The rules of the host catalogs: lines are `key = "value";`; a value may

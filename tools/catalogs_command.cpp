@@ -5,6 +5,7 @@
 //
 // Everything is linear in the size of the tree and the catalogs: keys are
 // found through hash tables and the update emits each line once.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -128,25 +129,33 @@ int RunCatalogs(const CatalogsOptions& options) {
         report += where + ":" + std::to_string(line) + ": warning: " + what + "\n";
     };
     std::unordered_set<std::string> present;
-    std::string unused_report;
+    // Findings in the catalogs, reported per catalog in line order.
+    struct Finding {
+        int catalog;
+        int line;  // 0-based
+        std::string text;
+    };
+    std::vector<Finding> findings;
     auto check_entries = [&](Catalog& catalog, bool message) {
+        int which = message ? 0 : 1;
         // A key given twice takes the later value; the earlier is never read.
         std::unordered_map<std::string, std::size_t> last_of;
         for (std::size_t e = 0; e < catalog.file.entries.size(); ++e) last_of[catalog.file.entries[e].key] = e;
         for (std::size_t e = 0; e < catalog.file.entries.size(); ++e) {
             const CatalogEntry& entry = catalog.file.entries[e];
-            std::string where = catalog.path + ":" + std::to_string(entry.first_line + 1) + ": warning: ";
             int node = owner(entry.key, message);
             if (node < 0) {
                 catalog.unused[e] = true;
-                unused_report += where + "unused key \"" + entry.key + "\"\n";
+                findings.push_back({which, entry.first_line, "unused key \"" + entry.key + "\""});
                 continue;
             }
             std::size_t final_entry = last_of[entry.key];
             if (final_entry != e) {
                 catalog.unused[e] = true;
-                unused_report += where + "duplicate key \"" + entry.key + "\": line " +
-                                 std::to_string(catalog.file.entries[final_entry].first_line + 1) + " is the one read\n";
+                findings.push_back({which, entry.first_line,
+                                    "duplicate key \"" + entry.key + "\": line " +
+                                        std::to_string(catalog.file.entries[final_entry].first_line + 1) +
+                                        " is the one read"});
                 continue;
             }
             if (!message) continue;
@@ -157,6 +166,12 @@ int RunCatalogs(const CatalogsOptions& options) {
     };
     check_entries(messages, true);
     check_entries(resources, false);
+    for (int which : {0, 1})
+        for (int line : (which == 0 ? messages : resources).file.stray_lines)
+            findings.push_back({which, line, "not a key = \"value\"; entry: the catalog skips this line"});
+    std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
+        return a.catalog != b.catalog ? a.catalog < b.catalog : a.line < b.line;
+    });
 
     // Missing keys, in walk order; each goes after its node's own lines, or
     // after whatever the nodes before it in walk order placed.
@@ -172,7 +187,7 @@ int RunCatalogs(const CatalogsOptions& options) {
             messages.added[anchor + 1].push_back(key + " = \"\";");
         });
     }
-    report += unused_report;
+    for (const Finding& f : findings) warn(f.catalog == 0 ? messages.path : resources.path, f.line + 1, f.text);
 
     if (!options.update) {
         std::fputs(report.c_str(), stderr);
