@@ -232,6 +232,14 @@ KivMsg KivMsgCatalog::GetCatalogMsg(const char* key, void*) const {
     return KivMsg(KivUnicodeString(value.data(), value.size()));
 }
 
+bool KivMsgCatalog::FindText(std::string_view key, std::string_view& text) const {
+    return data_ && data_->Find(key, text);
+}
+
+bool KivRscCatalog::FindText(std::string_view key, std::string_view& text) const {
+    return data_ && data_->Find(key, text);
+}
+
 KivUnicodeString KivMsgCatalog::BuildMessage(const char* catalog, const char* key) {
     KivMsgCatalog messages;
     messages.LoadMsgCatalog(catalog, nullptr);

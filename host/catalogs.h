@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "host/strings.h"
 
@@ -33,6 +34,9 @@ public:
     // The message of a key; the empty message when the key is absent or
     // nothing is loaded.
     KivMsg GetCatalogMsg(const char* key, void* reserved = nullptr) const;
+    // The same lookup without copying: a view of the text, valid while the
+    // catalog stays loaded; false (and the view untouched) when absent.
+    bool FindText(std::string_view key, std::string_view& text) const;
     // Loads catalog `catalog` along KivMsgCatalogPath and gives the text of
     // `key` (the call that generated creation code makes).
     static KivUnicodeString BuildMessage(const char* catalog, const char* key);
@@ -47,6 +51,8 @@ public:
     // Writes the entry of a key into value and gives 1; leaves value
     // untouched and gives 0 when there is none.
     int GetCatalogRsc(const char* key, KivString& value, void* reserved = nullptr, int flags = 0) const;
+    // As KivMsgCatalog::FindText.
+    bool FindText(std::string_view key, std::string_view& text) const;
 
 private:
     std::shared_ptr<const KivCatalogData> data_;

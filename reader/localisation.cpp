@@ -117,13 +117,14 @@ bool Ready(KivDBParserState& s, Source source) {
 // The setter gets what the catalog answers, the empty text for a key it
 // does not hold.
 void Apply(KivDBParserState& s, const CatalogKey& k, KivDBDialog* node) {
+    std::string_view text;
     if (k.source == Source::Message) {
-        k.message(node, s.messages.GetCatalogMsg(s.key.c_str()).BuildMessage());
+        s.messages.FindText(s.key, text);
+        k.message(node, KivUnicodeString(text));
         return;
     }
-    KivString resource;
-    s.resources.GetCatalogRsc(s.key.c_str(), resource, nullptr, 0);
-    k.resource(node, resource);
+    s.resources.FindText(s.key, text);
+    k.resource(node, KivString(text));
 }
 }  // namespace
 
@@ -144,7 +145,9 @@ void KivDBGetNLSResources(KivDBParserState& s, KivDBDialog* node, std::string_vi
     std::vector<KivUnicodeString> titles(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         s.key.assign(prefix).append("ColumnTitle").append(std::to_string(i + 1));
-        titles[static_cast<std::size_t>(i)] = s.messages.GetCatalogMsg(s.key.c_str()).BuildMessage();
+        std::string_view text;
+        s.messages.FindText(s.key, text);
+        titles[static_cast<std::size_t>(i)] = KivUnicodeString(text);
     }
     list->SetColumnTitles(titles.data());
 }
