@@ -1,14 +1,20 @@
-// Load, save, load again, save again: whatever the first load accepts, its
-// save loads back, the two saves are the same text and the two trees are
-// equal.
+// Load, save, load again, save again. Whatever the first load accepts:
+// - its save loads back, and the two saves are the same text;
+// - the reloaded tree has the same nodes (kinds, names, order, parents and
+//   grid placements) as the first one;
+// - loading the save once more gives a tree equal to the second in every
+//   field: the saved form is a fixed point.
+// The first and second trees may differ in fields the description format
+// does not keep (style names the writer does not know, settings written
+// only under a style bit or when not at their default, zero-span
+// placements, the root's placement), so only their structure is compared.
 #pragma once
+
+#include <vector>
 
 #include "fuzz/reader_target.h"
 #include "generator/resource_generator.h"
-#if __has_include("tests/support/tree_equal.h")
 #include "tests/support/tree_equal.h"
-#define KIVFUZZ_HAVE_TREE_EQUAL 1
-#endif
 
 namespace kivfuzz {
 
@@ -20,6 +26,49 @@ inline std::string SaveFormat(KivDBDialog* root) {
     return text ? text : "";
 }
 
+// The first difference in structure between two trees, or "".
+inline std::string StructureDifference(const KivDBDialog* a, const KivDBDialog* b) {
+    std::vector<std::pair<const KivDBDialog*, const KivDBDialog*>> pending{{a, b}};
+    while (!pending.empty()) {
+        auto [x, y] = pending.back();
+        pending.pop_back();
+        const std::string name = x->GetName().CastToCharPtr();
+        if (x->GetKind() != y->GetKind()) return name + ": kind";
+        if (x->GetName() != y->GetName()) return name + ": name " + y->GetName().CastToCharPtr();
+        if (x->GetChildCount() != y->GetChildCount()) return name + ": child count";
+        short r1, c1, cs1, rs1, r2, c2, cs2, rs2;
+        unsigned j1, j2;
+        x->GetItemLayout(r1, c1, cs1, rs1, j1);
+        y->GetItemLayout(r2, c2, cs2, rs2, j2);
+        // The root sits in no grid, so its placement is not written.
+        if (x->GetParent() && cs1 != 0 && rs1 != 0 && (r1 != r2 || c1 != c2 || cs1 != cs2 || rs1 != rs2 || j1 != j2))
+            return name + ": grid placement";
+        for (int i = 1; i <= x->GetChildCount(); ++i) {
+            const KivDBDialog* cx = x->GetChild(i);
+            const KivDBDialog* cy = y->GetChild(i);
+            if (cx == nullptr || cy == nullptr) {
+                if (cx != cy) return name + ": child " + std::to_string(i);
+                continue;
+            }
+            if (cx->GetParent() != x || cy->GetParent() != y) return name + ": parent of child " + std::to_string(i);
+            pending.emplace_back(cx, cy);
+        }
+    }
+    return {};
+}
+
+inline KivDBDialog* ReloadOrFail(KivDBResourceParser& parser, const std::string& saved) {
+    Scratch().Write("Trip.KivDlg", saved);
+    KivDBDialog* root = LoadFromScratch(parser, "Trip");
+    if (root == nullptr) {
+        KivString message;
+        const int line = parser.GetError(message);
+        std::fprintf(stderr, "line %d: %s\n--- saved text:\n%s\n", line, message.CastToCharPtr(), saved.c_str());
+        Fail("a saved description does not load back");
+    }
+    return root;
+}
+
 inline int FuzzRoundTrip(const std::uint8_t* data, std::size_t size) {
     UseNonClassicLocale();
     Scratch().Write("Trip.KivDlg", std::string_view(reinterpret_cast<const char*>(data), size));
@@ -28,26 +77,20 @@ inline int FuzzRoundTrip(const std::uint8_t* data, std::size_t size) {
     KivDBDialog* first = LoadFromScratch(parser, "Trip");
     if (first == nullptr) return 0;
     const std::string saved = SaveFormat(first);
-
-    Scratch().Write("Trip.KivDlg", saved);
-    KivDBDialog* second = LoadFromScratch(parser, "Trip");
-    if (second == nullptr) {
-        KivString message;
-        const int line = parser.GetError(message);
-        std::fprintf(stderr, "line %d: %s\n--- saved text:\n%s\n", line, message.CastToCharPtr(), saved.c_str());
-        Fail("a saved description does not load back");
-    }
+    KivDBDialog* second = ReloadOrFail(parser, saved);
     const std::string saved_again = SaveFormat(second);
     if (saved != saved_again) {
         std::fprintf(stderr, "--- first save:\n%s\n--- second save:\n%s\n", saved.c_str(), saved_again.c_str());
         Fail("the second save differs from the first");
     }
-#ifdef KIVFUZZ_HAVE_TREE_EQUAL
-    const std::string difference = kivtest::TreeDifference(first, second);
-    if (!difference.empty()) Fail("the reloaded tree differs:", difference.c_str());
-#endif
+    std::string difference = StructureDifference(first, second);
+    if (!difference.empty()) Fail("the reloaded tree differs in structure:", difference.c_str());
+    KivDBDialog* third = ReloadOrFail(parser, saved_again);
+    difference = kivtest::TreeDifference(second, third);
+    if (!difference.empty()) Fail("the saved form does not reload to the same tree:", difference.c_str());
     first->Release();
     second->Release();
+    third->Release();
     return 0;
 }
 
