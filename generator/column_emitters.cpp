@@ -9,6 +9,35 @@ namespace {
 
 std::size_t Room(int count) { return count > 0 ? static_cast<std::size_t>(count) : 0; }
 
+// The columns whose value is set: one code line each, or one description
+// line listing them. Formats take the column and its value, in that order.
+struct ColumnLines {
+    bool (*set)(int value);
+    const char* code;        // with the node's name first
+    const char* save_first;  // head and the first column
+    const char* save_next;
+};
+
+constexpr ColumnLines kHiddenColumns{[](int shown) { return shown == 0; },
+                                     " _%s->SetColumnVisibility (%d, KivDlgHide);\n", "  COLVIS = { %d", ", %d"};
+constexpr ColumnLines kColumnWidths{[](int width) { return width > 0; }, " _%s->SetColumnTextWidth (%d, %d);\n",
+                                    "  COLWTH = { %d, %d", ", %d, %d"};
+
+void EmitColumns(KivDBEmit& emit, const KivDBNodeView& view, const std::vector<int>& values, const ColumnLines& lines) {
+    const KivString name = view.node->GetName();
+    bool first = true;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (!lines.set(values[i])) continue;
+        const int column = static_cast<int>(i);
+        if (emit.code())
+            emit.Line(lines.code, {name.View(), column, values[i]});
+        else
+            emit.Line(first ? lines.save_first : lines.save_next, {column, values[i]});
+        first = false;
+    }
+    if (emit.save() && !first) emit.Line(" };\n", {});
+}
+
 }  // namespace
 
 void KivDBGenerateMultiColumnTitles(KivDBEmit& emit, const KivDBNodeView& view) {
@@ -45,36 +74,12 @@ void KivDBGenerateMultiColumnVisibility(KivDBEmit& emit, const KivDBNodeView& vi
     const KivDBComponent* list = view.component;
     std::vector<int> shown(Room(list->GetColumnCount()), 1);
     list->GetColumnVisibility(shown.data());
-    const KivString name_text = list->GetName();
-    const std::string_view name = name_text.View();
-    bool first = true;
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        if (shown[i] != 0) continue;
-        const int column = static_cast<int>(i);
-        if (emit.code())
-            emit.Line(" _%s->SetColumnVisibility (%d, KivDlgHide);\n", {name, column});
-        else
-            emit.Line(first ? "  COLVIS = { %d" : ", %d", {column});
-        first = false;
-    }
-    if (emit.save() && !first) emit.Line(" };\n", {});
+    EmitColumns(emit, view, shown, kHiddenColumns);
 }
 
 void KivDBGenerateMultiColumnTextWidth(KivDBEmit& emit, const KivDBNodeView& view) {
     const KivDBComponent* list = view.component;
     std::vector<int> widths(Room(list->GetColumnCount()), 0);
     list->GetColumnTextWidths(widths.data());
-    const KivString name_text = list->GetName();
-    const std::string_view name = name_text.View();
-    bool first = true;
-    for (std::size_t i = 0; i < widths.size(); ++i) {
-        if (widths[i] <= 0) continue;
-        const int column = static_cast<int>(i);
-        if (emit.code())
-            emit.Line(" _%s->SetColumnTextWidth (%d, %d);\n", {name, column, widths[i]});
-        else
-            emit.Line(first ? "  COLWTH = { %d, %d" : ", %d, %d", {column, widths[i]});
-        first = false;
-    }
-    if (emit.save() && !first) emit.Line(" };\n", {});
+    EmitColumns(emit, view, widths, kColumnWidths);
 }

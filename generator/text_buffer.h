@@ -61,7 +61,7 @@ public:
         storage_[length_] = '\0';
     }
     // Appends the format with its %s, %d and %f filled in from the arguments,
-    // in order ("%%" is a percent sign).
+    // in order ("%%" is a percent sign); arguments left over are ignored.
     void Format(std::string_view format, std::initializer_list<KivDBArg> args);
 
 private:

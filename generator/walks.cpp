@@ -49,31 +49,21 @@ const char* KivDBResourceGenerator::Run(KivDBDialog* root, Walk walk) {
 
 const char* KivDBResourceGenerator::GenerateCode(KivDBDialog* root) {
     return Run(root, [&] {
-        mode_ = Mode::Code;
         dialog_name_ = root->GetName();
-        WalkWithMode(text_, mode_, dialog_name_, root);
+        WalkWithMode(text_, mode_ = Mode::Code, dialog_name_, root);
     });
 }
 
 const char* KivDBResourceGenerator::GenerateSaveFormat(KivDBDialog* root) {
-    return Run(root, [&] {
-        mode_ = Mode::SaveFormat;
-        WalkWithMode(text_, mode_, dialog_name_, root);
-    });
+    return Run(root, [&] { WalkWithMode(text_, mode_ = Mode::SaveFormat, dialog_name_, root); });
 }
 
 const char* KivDBResourceGenerator::GenerateNLSResource(KivDBDialog* root) {
-    return Run(root, [&] {
-        mode_ = Mode::NLS;
-        WalkWithMode(text_, mode_, dialog_name_, root);
-    });
+    return Run(root, [&] { WalkWithMode(text_, mode_ = Mode::NLS, dialog_name_, root); });
 }
 
 const char* KivDBResourceGenerator::GenerateRSCResource(KivDBDialog* root) {
-    return Run(root, [&] {
-        mode_ = Mode::RSC;
-        WalkWithMode(text_, mode_, dialog_name_, root);
-    });
+    return Run(root, [&] { WalkWithMode(text_, mode_ = Mode::RSC, dialog_name_, root); });
 }
 
 // One pointer member per node below the root; literal editors are
