@@ -6,7 +6,10 @@
 #include <functional>
 #include <string>
 
+#include "builder/dialog_generator.h"
 #include "generator/resource_generator.h"
+#include "host/application.h"
+#include "host/widgets.h"
 #include "model/component_node.h"
 #include "model/container_node.h"
 #include "tests/hostile/hostile_support.h"
@@ -207,11 +210,18 @@ TEST_P(HostileText, LoadsSoundlyOrFailsClearly) {
     }
     if (result.root == nullptr) return;
     if (row.check) row.check(*result.root);
-    // Whatever loads can be written out again.
+    // Whatever loads can be written out again and built into widgets.
     KivDBResourceGenerator generator;
     EXPECT_NE(generator.GenerateSaveFormat(result.root.get()), nullptr);
     (void)generator.GenerateCode(result.root.get());
     (void)generator.GenerateNLSResource(result.root.get());
+    KivInteractiveApplication* application = KivApplication::MainApplication();
+    auto* host = new KivDlgDialog(application, KivString("Host"), 0);
+    KivDBDialogGenerator widgets;
+    KivDialog* built = widgets.BuildDialogChildren(result.root.get(), host);
+    if (built == nullptr) built = widgets.BuildDialog(result.root.get(), host);
+    if (built && built != host && built->GetApplication()) application->CloseWindow(built);
+    application->CloseWindow(host);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, HostileText, testing::ValuesIn(kCases),
