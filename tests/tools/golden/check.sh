@@ -3,6 +3,7 @@
 kivdb check examples/*.KivDlg examples/fr/../Settings.KivDlg
 kivdb check data/BadType.KivDlg data/NoName.KivDlg data/BadKeyword.KivDlg data/MissingSemicolon.KivDlg
 kivdb check data/Empty.KivDlg data/NoRoot.KivDlg data/Unterminated.KivDlg data/Nowhere.KivDlg
+kivdb check data/Twice.KivDlg data/Loop.KivDlg
 kivdb check examples/Settings.KivDlg data/BadType.KivDlg
 KivMsgCatalogPath="nowhere;examples" kivdb check Settings Drawing
 kivdb check --path "data;examples" Settings Nowhere
