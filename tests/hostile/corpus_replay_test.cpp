@@ -55,6 +55,8 @@ std::vector<Input> AllInputs() {
     return inputs;
 }
 
+void PrintTo(const Input& input, std::ostream* out) { *out << input.path; }
+
 class CorpusReplay : public testing::TestWithParam<Input> {};
 
 TEST_P(CorpusReplay, RunsCleanly) {

@@ -186,6 +186,8 @@ const HostileCase kCases[] = {
      [](const KivDBDialog& root) { EXPECT_EQ(kivhostile::Depth(&root), 1000); }},
 };
 
+void PrintTo(const HostileCase& row, std::ostream* out) { *out << row.name; }
+
 class HostileText : public testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileText, LoadsSoundlyOrFailsClearly) {

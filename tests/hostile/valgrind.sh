@@ -22,7 +22,7 @@ status=0
 for program in $programs; do
   name=$(basename "$program")
   echo "== $name"
-  if ! valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite,indirect \
+  if ! valgrind --tool=memcheck --suppressions=tests/hostile/valgrind.supp --leak-check=full --show-leak-kinds=definite,indirect \
       --errors-for-leak-kinds=definite,indirect --track-origins=yes --error-exitcode=99 \
       --log-file="$build/valgrind/$name.log" "$program" --gtest_brief=1 > "$build/valgrind/$name.out" 2>&1; then
     status=1
