@@ -1,6 +1,7 @@
 // kivdb: every job of the dialog builder library on files, one subcommand
 // per job. This file only dispatches; each subcommand lives in its own file.
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -78,7 +79,12 @@ int main(int argc, char** argv) {
     }
     for (const Command& command : commands) {
         if (!command.app->parsed()) continue;
-        int status = command.run();
+        int status = kFailure;
+        try {
+            status = command.run();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "kivdb: error: %s\n", e.what());
+        }
         // Output that did not reach its destination is a failure.
         if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
             std::fprintf(stderr, "kivdb: error: cannot write the output\n");

@@ -243,7 +243,9 @@ namespace {
 
 // Loads a text as a description of that name, from a private directory.
 TreePtr LoadText(const std::string& name, const std::string& text, std::string& error) {
-    std::string pattern = (fs::temp_directory_path() / "kivdb-XXXXXX").string();
+    std::error_code no_temp;
+    fs::path temp = fs::temp_directory_path(no_temp);
+    std::string pattern = ((no_temp ? fs::path("/tmp") : temp) / "kivdb-XXXXXX").string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (!mkdtemp(buffer.data())) {
