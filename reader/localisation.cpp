@@ -3,6 +3,7 @@
 
 #include "model/component_node.h"
 #include "model/container_node.h"
+#include "reader/catalog_keys.h"
 #include "reader/parser_private.h"
 
 namespace {
@@ -35,22 +36,24 @@ void SetIconTypeByName(KivDBDialog* node, const KivString& name) {
     node->SetIconType(type);
 }
 
+#define KIVDB_ICON_TYPE CatalogKey{Source::Resource, "IconType", nullptr, SetIconTypeByName}
+
+// Every icon name the writer writes for a node, and its icon type.
+#define KIVDB_ICONS                                                                                \
+    KIVDB_RSC("Icon", SetIconName), KIVDB_RSC("IconSel", SetIconSelName),                         \
+        KIVDB_RSC("IconFocus", SetIconFocusName), KIVDB_RSC("IconDisabled", SetIconDisabledName), \
+        KIVDB_ICON_TYPE
+
 const CatalogKey kHelps[] = {KIVDB_MSG("Help", SetHelp), KIVDB_MSG("ShortHelp", SetShortHelp),
                              KIVDB_MSG("LongHelp", SetLongHelp)};
 const CatalogKey kItems[] = {KIVDB_MSG("Title", SetTitle), KIVDB_MSG("Mnemonic", SetMnemonic),
                              KIVDB_MSG("Accelerator", SetAccelerator), KIVDB_MSG("Help", SetHelp),
-                             KIVDB_RSC("Icon", SetIconName)};
-const CatalogKey kButtons[] = {KIVDB_RSC("Icon", SetIconName),         KIVDB_RSC("IconSel", SetIconSelName),
-                               KIVDB_RSC("IconFocus", SetIconFocusName), KIVDB_RSC("IconDisabled", SetIconDisabledName),
+                             KIVDB_ICONS};
+const CatalogKey kButtons[] = {KIVDB_ICONS,
                                KIVDB_MSG("Title", SetTitle),            KIVDB_MSG("Help", SetHelp),
                                KIVDB_MSG("ShortHelp", SetShortHelp),    KIVDB_MSG("LongHelp", SetLongHelp)};
 const CatalogKey kTitled[] = {KIVDB_MSG("Title", SetTitle)};
-const CatalogKey kIconic[] = {KIVDB_MSG("Title", SetTitle),
-                              KIVDB_RSC("Icon", SetIconName),
-                              KIVDB_RSC("IconSel", SetIconSelName),
-                              KIVDB_RSC("IconFocus", SetIconFocusName),
-                              KIVDB_RSC("IconDisabled", SetIconDisabledName),
-                              CatalogKey{Source::Resource, "IconType", nullptr, SetIconTypeByName}};
+const CatalogKey kIconic[] = {KIVDB_MSG("Title", SetTitle), KIVDB_ICONS};
 const CatalogKey kSubMenu[] = {KIVDB_MSG("Help", SetHelp), KIVDB_MSG("ShortHelp", SetShortHelp),
                                KIVDB_MSG("Mnemonic", SetMnemonic), KIVDB_MSG("Title", SetTitle)};
 const CatalogKey kWindow[] = {KIVDB_BTN("BOK", SetOKTitle),       KIVDB_BTN("BCancel", SetCANCELTitle),
@@ -150,6 +153,22 @@ void KivDBGetNLSResources(KivDBParserState& s, KivDBDialog* node, std::string_vi
         titles[static_cast<std::size_t>(i)] = KivUnicodeString(text);
     }
     list->SetColumnTitles(titles.data());
+}
+
+int KivDBCatalogKeyCount(int kind) {
+    const KindKeys* keys = KeysOf(kind);
+    return keys ? keys->count : 0;
+}
+
+KivDBCatalogKey KivDBCatalogKeyAt(int kind, int index) {
+    const KindKeys* keys = KeysOf(kind);
+    if (!keys || index < 0 || index >= keys->count) return {false, nullptr};
+    return {keys->keys[index].source == Source::Resource, keys->keys[index].word};
+}
+
+bool KivDBReadsColumnTitles(int kind) {
+    const KindKeys* keys = KeysOf(kind);
+    return keys && keys->column_titles;
 }
 
 void KivDBDropCatalogs(KivDBParserState& s) {

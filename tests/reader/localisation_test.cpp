@@ -40,7 +40,10 @@ const char* kMessages =
 
 const char* kResources =
     "F1.B1.Icon = \"press\";\n"
+    "F1.B1.IconType = \"Creation\";\n"
     "I.Icon = \"item\";\n"
+    "I.IconFocus = \"itemfocus\";\n"
+    "I.IconType = \"General\";\n"
     "Lab.Icon = \"lab\";\n"
     "Lab.IconSel = \"labsel\";\n"
     "Lab.IconType = \"Analysis\";\n";
@@ -91,6 +94,9 @@ TEST_F(Localisation, WrittenKeysLoadBack) {
     EXPECT_EQ(N("I")->GetTitle(), "Item");
     EXPECT_EQ(N("I")->GetMnemonic(), "I");
     EXPECT_EQ(N("I")->GetIconName(), "item");
+    EXPECT_EQ(N("I")->GetIconFocusName(), "itemfocus");
+    EXPECT_EQ(N("I")->GetIconType(), 1);
+    EXPECT_EQ(N("B1")->GetIconType(), 2);
     EXPECT_EQ(N("Lab")->GetTitle(), "Label");
     EXPECT_EQ(N("Lab")->GetIconName(), "lab");
     EXPECT_EQ(N("Lab")->GetIconSelName(), "labsel");
