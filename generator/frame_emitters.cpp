@@ -33,20 +33,44 @@ bool HasGridLayout(int kind) { return kind == 1 || kind == 2 || kind == 14 || ki
 bool IsCustom(int kind) { return kind == 111 || kind == 112; }
 
 
+void AppendName(std::string& text, std::string_view name) {
+    if (!text.empty()) text.push_back('|');
+    text.append(name);
+}
+
+// Bits set through names the writing lists lack ("KivDlgCmbUpSort",
+// "KivDlgShow", ...): a saved description names them too, so that reopening
+// it gives the style back. Each bit is named once.
+void AppendReadOnlyNames(std::string& text, const KivStyleName* names, int count, std::uint64_t style,
+                         std::uint64_t& named) {
+    for (int i = 0; i < count; ++i) {
+        const std::uint64_t bits = names[i].value;
+        if ((style & bits) == 0 || (named & bits) != 0 || names[i].name == std::string_view("KivDlgGridLayout"))
+            continue;
+        AppendName(text, names[i].name);
+        named |= bits;
+    }
+}
+
 // The style's names in the kind's writing order, joined by "|" (the
-// same text as CastStyle), then "KivDlgGridLayout" for the grid kinds.
-std::string_view StyleText(std::string& text, int kind, std::uint64_t style) {
+// same text as CastStyle), then "KivDlgGridLayout" for the grid kinds;
+// a description also names the bits that only the reader knows.
+std::string_view StyleText(std::string& text, int kind, std::uint64_t style, bool description) {
     text.clear();
     int count = 0;
+    std::uint64_t named = 0;
     const KivStyleName* names = WrittenStyleNames(kind, count);
     for (int i = 0; i < count; ++i) {
         if ((style & names[i].value) == 0) continue;
-        if (!text.empty()) text.push_back('|');
-        text.append(names[i].name);
+        AppendName(text, names[i].name);
+        named |= names[i].value;
     }
-    if (HasGridLayout(kind)) {
-        if (!text.empty()) text.push_back('|');
-        text.append("KivDlgGridLayout");
+    if (HasGridLayout(kind)) AppendName(text, "KivDlgGridLayout");
+    if (description) {
+        const KivStyleName* extra = ReadOnlyStyleNames(kind, count);
+        AppendReadOnlyNames(text, extra, count, style, named);
+        const KivStyleName* common = CommonStyleNames(count);
+        AppendReadOnlyNames(text, common, count, style, named);
     }
     return text;
 }
@@ -60,7 +84,7 @@ std::string_view ClassName(int kind) {
 void KivDBGenerateNew(KivDBEmit& emit, const KivDBNodeView& view) {
     const KivDBDialog* node = view.node;
     const int kind = node->GetKind();
-    const std::string_view style = StyleText(emit.Scratch(), kind, node->GetStyle());
+    const std::string_view style = StyleText(emit.Scratch(), kind, node->GetStyle(), emit.save());
     const std::string_view class_name = ClassName(kind);
     const KivString name = node->GetName();
     const KivDBDialog* parent = node->GetParent();

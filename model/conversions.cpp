@@ -193,6 +193,38 @@ void AppendName(KivString& text, const char* name) {
     text += name;
 }
 
+// Names the reader accepts but the writing lists lack.
+constexpr KivStyleName kReadGridLayout[] = {{"KivDlgGridLayout", 0x1}};
+constexpr KivStyleName kReadToggle[] = {{"KivDlgCheck", 0x40000}, {"KivDlgUncheck", 0x80000}};
+constexpr KivStyleName kReadCombo[] = {{"KivDlgCmbUpSort", 0x80000},
+                                   {"KivDlgCmbColor", 0x400000},
+                                   {"KivDlgCmbLineType", 0x800000},
+                                   {"KivDlgCmbBitmap", 0x1000000}};
+constexpr KivStyleName kReadEditor[] = {{"KivDlgEdtWrap", 0x100000}};
+constexpr KivStyleName kReadSpinner[] = {{"KivDlgSpnUserIncrement", 0x80000}};
+constexpr KivStyleName kCommon[] = {
+    {"KivDlgNoExternResource", 0x80000000}, {"KivDlgShow", 0x2},       {"KivDlgHide", 0x4},
+    {"KivDlgEnable", 0x8},                  {"KivDlgDisable", 0x10},   {"KivDlgUndefined", 0x20},
+    {"KivDlgPowerInputLink", 0x100},
+};
+
+struct ExtraNames {
+    int kind;
+    const KivStyleName* names;
+    int count;
+};
+template <int N>
+constexpr ExtraNames Extra(int kind, const KivStyleName (&names)[N]) {
+    return {kind, names, N};
+}
+// The icon box reads the orientation names of the scroll bar and separator,
+// whose table it shares; nothing is written for it.
+constexpr ExtraNames kExtras[] = {
+    Extra(1, kReadGridLayout), Extra(2, kReadGridLayout), Extra(15, kReadGridLayout), Extra(102, kReadToggle),
+    Extra(103, kReadToggle),   Extra(106, kReadCombo),    Extra(107, kReadEditor),    Extra(108, kReadSpinner),
+    Extra(16, kOriented),
+};
+
 }  // namespace
 
 const KivStyleName* WrittenStyleNames(int kind, int& count) {
@@ -204,6 +236,22 @@ const KivStyleName* WrittenStyleNames(int kind, int& count) {
     }
     count = 0;
     return nullptr;
+}
+
+const KivStyleName* ReadOnlyStyleNames(int kind, int& count) {
+    for (const ExtraNames& e : kExtras) {
+        if (e.kind == kind) {
+            count = e.count;
+            return e.names;
+        }
+    }
+    count = 0;
+    return nullptr;
+}
+
+const KivStyleName* CommonStyleNames(int& count) {
+    count = static_cast<int>(std::size(kCommon));
+    return kCommon;
 }
 
 KivString CastStyle(int kind, std::uint64_t style) {

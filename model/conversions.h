@@ -17,6 +17,13 @@ struct KivStyleName {
 // 0) for a kind that has none.
 const KivStyleName* WrittenStyleNames(int kind, int& count);
 
+// The further names the reader accepts for a kind besides its written
+// names (a kind's group names such as "KivDlgCmbUpSort"); null (and count
+// 0) for a kind that has none.
+const KivStyleName* ReadOnlyStyleNames(int kind, int& count);
+// The names the reader accepts for every kind ("KivDlgShow", ...).
+const KivStyleName* CommonStyleNames(int& count);
+
 // The style as names joined by "|", in the kind's writing order.
 KivString CastStyle(int kind, std::uint64_t style);
 // The bits of every known style name that occurs in the text.

@@ -77,8 +77,8 @@ const Case kCases[] = {
      "  STYLE = KivDlgSpnDouble;\n"},
     {"DoubleSpinnerWritesNoFormat", "108 s D\n  Style 0x20000\n  ValPrecision 5\n  ValueFormat %3.1f\n", kSave,
      "  STYLE = KivDlgSpnDouble;\n"},
-    {"UserIncrementSpinnerWritesNothing", "108 s D\n  Style 0x80000\n  FloatRangeMax 3\n  ValueFormat %f\n", kSave,
-     ""},
+    {"UserIncrementSpinnerWritesNoRange", "108 s D\n  Style 0x80000\n  FloatRangeMax 3\n  ValueFormat %f\n", kSave,
+     "  STYLE = KivDlgSpnUserIncrement;\n"},
     {"SpinnerFormat", "108 s D\n  ValueFormat %5.2f\n", kCode,
      " _s = new KivDlgSpinner(this, \"s\");\n _s -> SetFormat(\"%5.2f\");\n"},
     // Slider: the range goes together, the decimal point on its own.

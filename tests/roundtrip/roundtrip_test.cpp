@@ -116,7 +116,25 @@ TEST_P(RoundTrip, StructureAloneReadsBackEqual) {
     EXPECT_EQ(kivtest::TreeDifference(first.get(), second.get()), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, RoundTrip, testing::Values("Settings", "Editor"));
+INSTANTIATE_TEST_SUITE_P(Fixtures, RoundTrip, testing::Values("Settings", "Editor", "Styles"));
+
+// Bits set through names the writing lists lack are named in the saved
+// description after the written names, so reopening it keeps them.
+TEST(RoundTripStyle, ReaderOnlyNamesAreSaved) {
+    Tree tree = Load("Styles", kFixtures, KivDBResourceParser::KivDBParserStructureOnly);
+    ASSERT_TRUE(tree);
+    const std::string saved = Saved(tree.get());
+    for (const char* line : {"  STYLE = KivDlgWndModal|KivDlgGridLayout|KivDlgNoExternResource|KivDlgShow;\n",
+                             "  STYLE = KivDlgCmbDropDown|KivDlgCmbUpSort|KivDlgCmbBitmap;\n",
+                             "  STYLE = KivDlgEdtMultiline|KivDlgEdtWrap|KivDlgDisable;\n",
+                             "  STYLE = KivDlgSpnUserIncrement;\n", "  STYLE = KivDlgUncheck|KivDlgHide;\n",
+                             "  STYLE = KivDlgCtrVertical;\n",
+                             "  STYLE = KivDlgEnable|KivDlgUndefined|KivDlgPowerInputLink;\n"})
+        EXPECT_NE(saved.find(line), std::string::npos) << line << "in:\n" << saved;
+    KivDBResourceGenerator code;
+    const std::string creation = code.GenerateCode(tree.get());
+    EXPECT_EQ(creation.find("KivDlgCmbUpSort"), std::string::npos) << "creation code keeps its style text";
+}
 
 // The check state used to be dropped by saving; now a checked toggle stays
 // checked and an unchecked one unchecked.
