@@ -26,6 +26,13 @@ inline std::string SaveFormat(KivDBDialog* root) {
     return text ? text : "";
 }
 
+inline bool HasGridLine(int kind) {
+    switch (kind) {
+    case 3: case 4: case 21: case 22: case 31: case 32: case 33: case 134: return false;
+    default: return true;
+    }
+}
+
 // The first difference in structure between two trees, or "".
 inline std::string StructureDifference(const KivDBDialog* a, const KivDBDialog* b) {
     std::vector<std::pair<const KivDBDialog*, const KivDBDialog*>> pending{{a, b}};
@@ -40,8 +47,9 @@ inline std::string StructureDifference(const KivDBDialog* a, const KivDBDialog* 
         unsigned j1, j2;
         x->GetItemLayout(r1, c1, cs1, rs1, j1);
         y->GetItemLayout(r2, c2, cs2, rs2, j2);
-        // The root sits in no grid, so its placement is not written.
-        if (x->GetParent() && cs1 != 0 && rs1 != 0 && (r1 != r2 || c1 != c2 || cs1 != cs2 || rs1 != rs2 || j1 != j2))
+        // The root sits in no grid, so its placement is not written, and
+        // neither is that of the kinds whose block has no GRID line.
+        if (x->GetParent() && HasGridLine(x->GetKind()) && cs1 != 0 && rs1 != 0 && (r1 != r2 || c1 != c2 || cs1 != cs2 || rs1 != rs2 || j1 != j2))
             return name + ": grid placement";
         for (int i = 1; i <= x->GetChildCount(); ++i) {
             const KivDBDialog* cx = x->GetChild(i);

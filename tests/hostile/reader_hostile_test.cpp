@@ -217,6 +217,9 @@ TEST_P(HostileText, LoadsSoundlyOrFailsClearly) {
     EXPECT_NE(generator.GenerateSaveFormat(result.root.get()), nullptr);
     (void)generator.GenerateCode(result.root.get());
     (void)generator.GenerateNLSResource(result.root.get());
+    (void)generator.GenerateRSCResource(result.root.get());
+    (void)generator.GenerateHeader(result.root.get());
+    (void)generator.GenerateDestructor(result.root.get());
     KivInteractiveApplication* application = KivApplication::MainApplication();
     auto* host = new KivDlgDialog(application, KivString("Host"), 0);
     KivDBDialogGenerator widgets;
