@@ -1,47 +1,21 @@
 #include "tools/catalog_keys.h"
 
-#include <initializer_list>
-
 #include "model/component_node.h"
+#include "reader/catalog_keys.h"
 
 namespace kivdb_tool {
 
 namespace {
 
-struct KindKeys {
-    std::initializer_list<int> kinds;
-    std::initializer_list<std::string_view> messages;
-    std::initializer_list<std::string_view> resources;
-};
-
-// The reader's lookups, kind by kind; kinds not listed read nothing.
-const KindKeys kKindKeys[] = {
-    {{104, 105, 106, 107, 108, 109, 123}, {"Help", "ShortHelp", "LongHelp"}, {}},
-    {{131, 132, 133}, {"Mnemonic", "Accelerator", "Help"}, {"Icon"}},
-    {{101, 102, 103}, {"Title", "Help", "ShortHelp", "LongHelp"}, {"Icon", "IconSel", "IconFocus", "IconDisabled"}},
-    {{3, 14, 15}, {"Title"}, {}},
-    {{1, 122}, {"Title"}, {"Icon"}},
-    {{32}, {"Help", "ShortHelp", "Mnemonic", "Title"}, {}},
-    {{2}, {"BOK", "BCancel", "BHelp", "BApply", "Title"}, {}},
-    {{4},
-     {"BOK", "BCancel", "BHelp", "BApply", "Title", "BFilter", "FilterLabel", "DirectoriesLabel", "FilesLabel",
-      "SelectionLabel"},
-     {}},
-};
-
-constexpr int kMultiList = 105;
 constexpr std::string_view kColumnTitle = "ColumnTitle";
 
-const KindKeys* KeysOfKind(int kind) {
-    for (const KindKeys& entry : kKindKeys)
-        for (int k : entry.kinds)
-            if (k == kind) return &entry;
-    return nullptr;
-}
-
-bool Holds(std::initializer_list<std::string_view> words, std::string_view word) {
-    for (std::string_view w : words)
-        if (w == word) return true;
+// The reader's own list of the kind's key words.
+bool ReaderLooksUp(int kind, bool resource, std::string_view word) {
+    int count = KivDBCatalogKeyCount(kind);
+    for (int i = 0; i < count; ++i) {
+        KivDBCatalogKey key = KivDBCatalogKeyAt(kind, i);
+        if (key.word && key.resource == resource && word == key.word) return true;
+    }
     return false;
 }
 
@@ -61,25 +35,19 @@ bool IsColumnTitle(std::string_view word, int count) {
 }  // namespace
 
 int ColumnTitleCount(const KivDBDialog& node) {
-    if (node.GetKind() != kMultiList) return 0;
+    if (!KivDBReadsColumnTitles(node.GetKind())) return 0;
     auto* list = dynamic_cast<const KivDBComponent*>(&node);
     return list ? list->GetColumnCount() : 0;
 }
 
-bool ReadsTitle(const KivDBDialog& node) {
-    const KindKeys* keys = KeysOfKind(node.GetKind());
-    return keys && Holds(keys->messages, "Title");
-}
+bool ReadsTitle(const KivDBDialog& node) { return ReaderLooksUp(node.GetKind(), false, "Title"); }
 
 bool ReadsMessage(const KivDBDialog& node, std::string_view word) {
-    const KindKeys* keys = KeysOfKind(node.GetKind());
-    if (keys && Holds(keys->messages, word)) return true;
-    return IsColumnTitle(word, ColumnTitleCount(node));
+    return ReaderLooksUp(node.GetKind(), false, word) || IsColumnTitle(word, ColumnTitleCount(node));
 }
 
 bool ReadsResource(const KivDBDialog& node, std::string_view word) {
-    const KindKeys* keys = KeysOfKind(node.GetKind());
-    return keys && Holds(keys->resources, word);
+    return ReaderLooksUp(node.GetKind(), true, word);
 }
 
 }  // namespace kivdb_tool

@@ -1,5 +1,5 @@
-// The catalog keys the reader looks up for each kind of node, and the ones
-// a complete catalog must hold.
+// The catalog keys the reader looks up for a node (the reader publishes its
+// list per kind), and the ones a complete catalog must hold.
 #pragma once
 
 #include <string>
@@ -16,8 +16,8 @@ bool ReadsMessage(const KivDBDialog& node, std::string_view word);
 bool ReadsResource(const KivDBDialog& node, std::string_view word);
 
 // The message key words a complete catalog holds for the node, in order:
-// the title of every kind whose title the reader looks up, then the column
-// titles of a multi-column list.
+// the title of every kind that shows one (those whose title the reader
+// looks up), then the column titles of a multi-column list.
 template <typename Visit>
 void ForEachRequiredWord(const KivDBDialog& node, Visit visit);
 
