@@ -12,5 +12,6 @@ void RegisterLayoutBenchmarks();
 void RegisterTeardownBenchmarks();
 void RegisterMemoryBenchmarks();
 void RegisterCatalogsBenchmarks();
+void RegisterReferenceBenchmarks();
 
 }  // namespace kivdb_bench

@@ -22,15 +22,17 @@ from contextlib import redirect_stdout
 # Panels of the plot and the order of the table.
 GROUPS = [
     ("Reading", ["Floor", "LoadStructure", "LoadCatalogs", "ReleaseTree"]),
-    ("Generating", ["GenerateCode", "GenerateHeader", "GenerateDestructor",
+    ("Generating", ["ReferenceWalk", "GenerateCode", "GenerateHeader", "GenerateDestructor",
                     "GenerateNLSResource", "GenerateRSCResource", "GenerateSaveFormat"]),
     ("Building", ["BuildAndFind", "DestroyDialog"]),
     ("Layout grid and catalogs", ["GridFill", "GridClean", "SetLayoutFromGrid",
                                   "CatalogsCheck", "CatalogsMerge"]),
 ]
 MEMORY = ["MemoryStructure", "MemoryCatalogs"]
+REFERENCES = ["Floor", "ReferenceWalk"]  # no library code: not held to the targets
 LINEAR_FROM, LINEAR_TO, LINEAR_LIMIT = 1000, 100000, 1.5
 TREE_LIMIT = 1024  # bytes per widget
+FATHER_ENTRY_LIMIT = 256  # bytes per widget of the father table at the load's peak
 
 
 def load(path):
@@ -122,8 +124,10 @@ def print_memory(runs, sizes):
     if not present:
         return
     print("## Memory of a loaded tree (counting allocator)\n")
-    print("| Load | N | tree bytes / widget | allocations / widget | peak beyond tree (bytes) "
-          "| file bytes | peak beyond tree / file | left after release |")
+    print("Beyond the tree, a load holds the text of the file and its father table (one entry per node, "
+          "dropped at the end of the load); the rest of the peak is that table.\n")
+    print("| Load | N | tree bytes / widget | allocations / widget | file bytes | peak beyond tree (bytes) "
+          "| peak beyond tree − text, per widget | left after release |")
     print("|---|---:|---:|---:|---:|---:|---:|---:|")
     for m in present:
         for n in sizes:
@@ -132,8 +136,8 @@ def print_memory(runs, sizes):
                 continue
             beyond, file_bytes = b["peak_beyond_tree_bytes"], b["file_bytes"]
             print(f"| {m[len('Memory'):]} | {n:,} | {b['tree_bytes_per_widget']:.0f} | "
-                  f"{b['tree_allocations_per_widget']:.1f} | {beyond:,.0f} | {file_bytes:,.0f} | "
-                  f"{beyond / file_bytes:.2f} | {b['bytes_left_after_release']:,.0f} |")
+                  f"{b['tree_allocations_per_widget']:.1f} | {file_bytes:,.0f} | {beyond:,.0f} | "
+                  f"{(beyond - file_bytes) / n:.0f} | {b['bytes_left_after_release']:,.0f} |")
     print()
 
 
@@ -145,13 +149,19 @@ def check_targets(runs):
         return runs.get(fam, {}).get(n, {}).get("x_floor")
 
     for fam in ordered_families(runs):
-        if fam == "Floor":
+        if fam in REFERENCES:
             continue
         a, b = runs[fam].get(LINEAR_FROM), runs[fam].get(LINEAR_TO)
         if a and b:
             ratio = ns_per_widget(b) / ns_per_widget(a)
             rows.append((f"linear: {fam} per widget at {LINEAR_TO:,} / at {LINEAR_FROM:,} <= {LINEAR_LIMIT}",
                          f"{ratio:.2f}", ratio <= LINEAR_LIMIT))
+    for fam in REFERENCES:
+        a, b = runs.get(fam, {}).get(LINEAR_FROM), runs.get(fam, {}).get(LINEAR_TO)
+        if a and b:
+            ratio = ns_per_widget(b) / ns_per_widget(a)
+            rows.append((f"(reference, no target) {fam} per widget at {LINEAR_TO:,} / at {LINEAR_FROM:,}",
+                         f"{ratio:.2f}", None))
     sizes = sorted(runs.get("LoadStructure", {}))
     for n in sizes:
         v = x_floor("LoadStructure", n)
@@ -170,12 +180,14 @@ def check_targets(runs):
         if b:
             v = b["tree_bytes_per_widget"]
             rows.append((f"{m}: tree at 100,000 <= {TREE_LIMIT} bytes per widget", f"{v:.0f}", v <= TREE_LIMIT))
-            # The load may hold, beyond the tree, its copy of the text and the
-            # father table (one entry per container); allow the text twice
-            # over for the growth of its storage.
+            # Beyond the tree the load holds its text and its father table;
+            # a table entry per node of at most FATHER_ENTRY_LIMIT bytes
+            # bounds the rest, so a copy of the text or a grown storage
+            # left over shows as a miss.
             beyond, file_bytes = b["peak_beyond_tree_bytes"], b["file_bytes"]
-            rows.append((f"{m}: peak beyond the tree at 100,000 <= 2 x file", f"{beyond / file_bytes:.2f} x file",
-                         beyond <= 2 * file_bytes))
+            rest = (beyond - file_bytes) / 100000
+            rows.append((f"{m}: peak beyond the tree at 100,000 <= text + {FATHER_ENTRY_LIMIT} bytes per widget",
+                         f"text + {rest:.0f}", rest <= FATHER_ENTRY_LIMIT))
     return rows
 
 
@@ -184,9 +196,11 @@ def print_targets(rows):
     print("| Target | Measured | Verdict |")
     print("|---|---:|---|")
     for text, measured, met in rows:
-        print(f"| {text} | {measured} | {'met' if met else '**missed**'} |")
-    missed = sum(1 for _, _, met in rows if not met)
-    print(f"\n{len(rows) - missed} of {len(rows)} targets met.\n")
+        verdict = "-" if met is None else "met" if met else "**missed**"
+        print(f"| {text} | {measured} | {verdict} |")
+    held = [met for _, _, met in rows if met is not None]
+    missed = sum(1 for met in held if not met)
+    print(f"\n{len(held) - missed} of {len(held)} targets met.\n")
     return missed
 
 
