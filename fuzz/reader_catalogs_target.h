@@ -1,5 +1,6 @@
 // The reader with catalogs on: the input is a description, a message
-// catalog and a resource catalog, separated by lines "====".
+// catalog and a resource catalog, separated by lines "====". The texts
+// must never change the tree's structure.
 #pragma once
 
 #include "fuzz/reader_target.h"
@@ -26,7 +27,17 @@ inline int FuzzReaderCatalogs(const std::uint8_t* data, std::size_t size) {
 
     KivDBResourceParser parser;
     parser.SetMode(KivDBResourceParser::KivDBParserWithCatalogs);
-    if (KivDBDialog* root = LoadFromScratch(parser, "Catalogued")) root->Release();
+    KivDBDialog* with_texts = LoadFromScratch(parser, "Catalogued");
+    // Catalogs add texts and icon names, never nodes or placements.
+    parser.SetMode(KivDBResourceParser::KivDBParserStructureOnly);
+    KivDBDialog* structure = LoadFromScratch(parser, "Catalogued");
+    Check((with_texts == nullptr) == (structure == nullptr), "catalogs changed whether the description loads");
+    if (with_texts) {
+        const std::string difference = StructureDifference(with_texts, structure);
+        if (!difference.empty()) Fail("catalogs changed the tree:", difference.c_str());
+        with_texts->Release();
+        structure->Release();
+    }
     return 0;
 }
 

@@ -14,7 +14,6 @@
 
 #include "fuzz/reader_target.h"
 #include "generator/resource_generator.h"
-#include "tests/support/tree_equal.h"
 
 namespace kivfuzz {
 
@@ -24,45 +23,6 @@ inline std::string SaveFormat(KivDBDialog* root) {
     const char* text = generator.GenerateSaveFormat(root);
     Check(CurrentLocale() == before, "the save changed the process locale to", CurrentLocale().c_str());
     return text ? text : "";
-}
-
-inline bool HasGridLine(int kind) {
-    switch (kind) {
-    case 3: case 4: case 21: case 22: case 31: case 32: case 33: case 134: return false;
-    default: return true;
-    }
-}
-
-// The first difference in structure between two trees, or "".
-inline std::string StructureDifference(const KivDBDialog* a, const KivDBDialog* b) {
-    std::vector<std::pair<const KivDBDialog*, const KivDBDialog*>> pending{{a, b}};
-    while (!pending.empty()) {
-        auto [x, y] = pending.back();
-        pending.pop_back();
-        const std::string name = x->GetName().CastToCharPtr();
-        if (x->GetKind() != y->GetKind()) return name + ": kind";
-        if (x->GetName() != y->GetName()) return name + ": name " + y->GetName().CastToCharPtr();
-        if (x->GetChildCount() != y->GetChildCount()) return name + ": child count";
-        short r1, c1, cs1, rs1, r2, c2, cs2, rs2;
-        unsigned j1, j2;
-        x->GetItemLayout(r1, c1, cs1, rs1, j1);
-        y->GetItemLayout(r2, c2, cs2, rs2, j2);
-        // The root sits in no grid, so its placement is not written, and
-        // neither is that of the kinds whose block has no GRID line.
-        if (x->GetParent() && HasGridLine(x->GetKind()) && cs1 != 0 && rs1 != 0 && (r1 != r2 || c1 != c2 || cs1 != cs2 || rs1 != rs2 || j1 != j2))
-            return name + ": grid placement";
-        for (int i = 1; i <= x->GetChildCount(); ++i) {
-            const KivDBDialog* cx = x->GetChild(i);
-            const KivDBDialog* cy = y->GetChild(i);
-            if (cx == nullptr || cy == nullptr) {
-                if (cx != cy) return name + ": child " + std::to_string(i);
-                continue;
-            }
-            if (cx->GetParent() != x || cy->GetParent() != y) return name + ": parent of child " + std::to_string(i);
-            pending.emplace_back(cx, cy);
-        }
-    }
-    return {};
 }
 
 inline KivDBDialog* ReloadOrFail(KivDBResourceParser& parser, const std::string& saved) {
