@@ -7,61 +7,86 @@
 #include "reader/parser_private.h"
 
 namespace {
-std::uint32_t HashName(const void* element) {
-    std::string_view name = static_cast<const KivDBFatherEntry*>(element)->name;
-    std::uint32_t h = 2166136261u;  // FNV-1a: numbered names spread evenly
-    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return h;
-}
-int CompareNames(const void* a, const void* b) {
-    if (!a || !b) return 1;
-    return static_cast<const KivDBFatherEntry*>(a)->name == static_cast<const KivDBFatherEntry*>(b)->name ? 0 : 1;
-}
+constexpr std::size_t kChunk = 256;  // entries per chunk
+constexpr std::size_t kFirstSlots = 64;
 
 struct Frame {
     KivDBDialog* node;
-    const KivDBFatherEntry* children;
-    int next;  // position of the next child
+    const KivDBFatherEntry* next;  // the next child's entry
+    bool resizable;
     std::size_t prefix;  // length of the node's catalog key prefix
     int last_row;
     int last_column;
 };
+
+std::size_t SlotCountFor(std::size_t names) {
+    std::size_t n = kFirstSlots;
+    while (n < names * 2) n <<= 1;
+    return n;
+}
+
+// Places an entry in the first free slot of its probe sequence.
+void Place(std::vector<KivDBParserState::Slot>& slots, std::uint64_t hash, KivDBFatherEntry* entry) {
+    std::size_t mask = slots.size() - 1;
+    std::size_t i = static_cast<std::size_t>(hash) & mask;
+    while (slots[i].entry) i = (i + 1) & mask;
+    slots[i] = {hash, entry};
+}
+
+void Grow(KivDBParserState& s) {
+    std::vector<KivDBParserState::Slot> bigger(s.slots.size() * 2, KivDBParserState::Slot{0, nullptr});
+    for (const KivDBParserState::Slot& slot : s.slots)
+        if (slot.entry) Place(bigger, slot.hash, slot.entry);
+    s.slots.swap(bigger);
+}
+
+KivDBFatherEntry* Find(const KivDBParserState& s, std::string_view name, std::uint64_t hash) {
+    std::size_t mask = s.slots.size() - 1;
+    for (std::size_t i = static_cast<std::size_t>(hash) & mask; s.slots[i].entry; i = (i + 1) & mask)
+        if (s.slots[i].hash == hash && s.slots[i].entry->name == name) return s.slots[i].entry;
+    return nullptr;
+}
 }  // namespace
 
 void KivDBFatherEntry::Append(KivDBFatherEntry* child) {
     if (!child) return;
-    if (count < 8) {
-        first[count++] = child;
-        return;
-    }
-    more.push_back(child);
+    child->next = nullptr;
+    if (last)
+        last->next = child;
+    else
+        first = child;
+    last = child;
     ++count;
 }
 
-KivDBFatherEntry* KivDBFatherEntry::At(int i) const {
-    if (i < 0 || i >= count) return nullptr;
-    return i < 8 ? first[i] : more[static_cast<std::size_t>(i - 8)];
-}
+KivDBParserState::KivDBParserState() : slots(kFirstSlots, Slot{0, nullptr}) {}
 
-KivDBParserState::KivDBParserState() : table(HashName, CompareNames, 64) {}
-
-void KivDBCleanTable(KivDBParserState& s) {
-    s.table.RemoveAll();
-    s.entries.clear();
+void KivDBCleanTable(KivDBParserState& s, std::size_t expected_names) {
+    std::size_t wanted = SlotCountFor(expected_names);
+    if (wanted > s.slots.size() || s.slots.empty())
+        s.slots.assign(wanted, KivDBParserState::Slot{0, nullptr});
+    else if (s.slots_used)
+        std::fill(s.slots.begin(), s.slots.end(), KivDBParserState::Slot{0, nullptr});
+    s.slots_used = 0;
+    s.entry_count = 0;
 }
 
 KivDBFatherEntry* KivDBFindEntry(KivDBParserState& s, std::string_view name) {
-    KivDBFatherEntry probe;
-    probe.name = name;
-    return static_cast<KivDBFatherEntry*>(s.table.Locate(&probe));
+    return Find(s, name, KivDBHashName(name));
 }
 
 KivDBFatherEntry& KivDBEntryFor(KivDBParserState& s, std::string_view name) {
-    if (KivDBFatherEntry* found = KivDBFindEntry(s, name)) return *found;
-    KivDBFatherEntry& entry = s.entries.emplace_back();
+    std::uint64_t hash = KivDBHashName(name);
+    if (KivDBFatherEntry* found = Find(s, name, hash)) return *found;
+    std::size_t chunk = s.entry_count / kChunk;
+    if (chunk == s.chunks.size()) s.chunks.push_back(std::make_unique<KivDBFatherEntry[]>(kChunk));
+    KivDBFatherEntry& entry = s.chunks[chunk][s.entry_count % kChunk];
+    entry = KivDBFatherEntry();
     entry.name = name;
-    s.table.Insert(&entry);
-    if (s.table.Size() >= s.table_room) s.table_room += 64;  // the table itself grows as it needs
+    ++s.entry_count;
+    if ((s.slots_used + 1) * 2 > s.slots.size()) Grow(s);
+    Place(s.slots, hash, &entry);
+    ++s.slots_used;
     return entry;
 }
 
@@ -69,7 +94,8 @@ KivDBFatherEntry& KivDBEntryFor(KivDBParserState& s, std::string_view name) {
 // of its own walk is a loop.
 int KivDBCheckAncestry(KivDBParserState& s) {
     std::vector<KivDBFatherEntry*> walk;
-    for (KivDBFatherEntry& start : s.entries) {
+    for (std::size_t n = 0; n < s.entry_count; ++n) {
+        KivDBFatherEntry& start = s.chunks[n / kChunk][n % kChunk];
         if (!start.node || start.mark) continue;
         walk.clear();
         KivDBFatherEntry* e = &start;
@@ -101,23 +127,24 @@ void KivDBCreateDBObjectsTree(KivDBParserState& s, const KivDBFatherEntry* root)
     std::string prefix;
     std::vector<Frame> stack;
     auto open = [&](const KivDBFatherEntry* e, std::size_t prefix_length) {
-        if (e->count > 0) stack.push_back(Frame{e->node, e, 0, prefix_length, 0, 0});
+        if (e->count > 0)
+            stack.push_back(Frame{e->node, e->first, KivDBIsResizable(e->node->GetKind()) != 0, prefix_length, 0, 0});
     };
     open(root, 0);
     while (!stack.empty()) {
         Frame& f = stack.back();
-        if (f.next >= f.children->count) {
-            if (KivDBIsResizable(f.node->GetKind()))
-                static_cast<KivDBContainer*>(f.node)->SetLayout(f.last_column + 1, f.last_row + 1);
+        if (!f.next) {
+            if (f.resizable) static_cast<KivDBContainer*>(f.node)->SetLayout(f.last_column + 1, f.last_row + 1);
             stack.pop_back();
             continue;
         }
-        const KivDBFatherEntry* child_entry = f.children->At(f.next++);
-        KivDBDialog* child = child_entry ? child_entry->node : nullptr;
+        const KivDBFatherEntry* child_entry = f.next;
+        f.next = child_entry->next;
+        KivDBDialog* child = child_entry->node;
         if (!child) continue;
         f.node->AddChild(child);
         child->SetParent(f.node);
-        if (KivDBIsResizable(f.node->GetKind())) {
+        if (f.resizable) {
             short row, column, column_span, row_span;
             unsigned justification;
             child->GetItemLayout(row, column, column_span, row_span, justification);
@@ -126,10 +153,11 @@ void KivDBCreateDBObjectsTree(KivDBParserState& s, const KivDBFatherEntry* root)
                 if (column + column_span - 1 > f.last_column) f.last_column = column + column_span - 1;
             }
         }
-        std::size_t base = f.prefix;
-        prefix.resize(base);
-        prefix.append(child_entry->name).push_back('.');
-        if (s.mode == 1) KivDBGetNLSResources(s, child, prefix);
-        open(child_entry, prefix.size());  // may move the frames: f is not used after this
+        if (s.mode == 1) {
+            prefix.resize(f.prefix);
+            prefix.append(child_entry->name).push_back('.');
+            KivDBGetNLSResources(s, child, prefix);
+        }
+        open(child_entry, f.prefix + child_entry->name.size() + 1);  // may move the frames: f is not used after this
     }
 }

@@ -96,8 +96,10 @@ bool Allows(const KivDBKeyRow& row, int kind) {
 
 const KivDBKeyRow* KivDBFindKey(std::string_view key, int kind, const KivDBKeyRow*& known) {
     known = nullptr;
+    if (key.empty()) return nullptr;
     for (const KivDBKeyRow& row : kKeys) {
-        if (key != row.key) continue;
+        // The first letter and the length rule out most rows without a compare.
+        if (row.key[0] != key[0] || key != row.key) continue;
         if (!known) known = &row;
         if (Allows(row, kind)) return &row;
     }

@@ -38,6 +38,7 @@ bool ReadWhole(std::FILE* file, KivDBParserState& s) {
         if (got == 0) break;
     }
     s.text[used] = '\0';
+    s.text_length = used;
     return !std::ferror(file);
 }
 
@@ -95,7 +96,9 @@ int Load(KivDBParserState& s, const KivString& name, const char* path) {
     s.line = 0;
     s.fatal = false;
     s.error[0] = '\0';
-    KivDBCleanTable(s);
+    // Saved blocks take a hundred characters or more: room for that many
+    // names spares the table most of its growing.
+    KivDBCleanTable(s, s.text_length / 128);
     KivDBDropCatalogs(s);
     s.nodes.clear();
     s.last_father = nullptr;
@@ -117,12 +120,11 @@ int Load(KivDBParserState& s, const KivString& name, const char* path) {
 
     const KivDBFatherEntry* roots = KivDBFindEntry(s, std::string_view());
     if (!roots || roots->count == 0) return Fail(s);
-    for (int i = 0; i < roots->count; ++i) {
-        const KivDBFatherEntry* root = roots->At(i);
+    for (const KivDBFatherEntry* root = roots->first; root; root = root->next) {
         if (s.mode == 1) KivDBGetNLSResources(s, root->node, std::string_view());
         KivDBCreateDBObjectsTree(s, root);
     }
-    s.root = roots->At(0)->node;
+    s.root = roots->first->node;
     ReleaseLeftovers(s, s.root);
     return 1;
 }

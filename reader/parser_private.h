@@ -5,14 +5,12 @@
 #include <clocale>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/catalogs.h"
-#include "host/hash_table.h"
 #include "host/strings.h"
 
 class KivDBDialog;
@@ -51,12 +49,36 @@ struct KivDBFatherEntry {
     int line = 0;                 // line of that node's block
     int mark = 0;                 // ancestry walk: 0 new, 1 on the current walk, 2 done
     int count = 0;
-    KivDBFatherEntry* first[8] = {};  // the children's own entries; most containers fit here
-    std::vector<KivDBFatherEntry*> more;
+    // The children's own entries, in file order, as a chain through `next`.
+    KivDBFatherEntry* first = nullptr;
+    KivDBFatherEntry* last = nullptr;
+    KivDBFatherEntry* next = nullptr;  // the following sibling under the same father
 
     void Append(KivDBFatherEntry* child);
-    KivDBFatherEntry* At(int i) const;
 };
+
+// Hash of a name, a word at a time (names are short and numbered).
+inline std::uint64_t KivDBHashName(std::string_view name) {
+    constexpr std::uint64_t k = 0x9e3779b97f4a7c15ull;
+    std::uint64_t h = name.size() * k;
+    const char* p = name.data();
+    std::size_t n = name.size();
+    for (; n >= 8; n -= 8, p += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ w) * k;
+        h ^= h >> 29;
+    }
+    if (n) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, n);
+        h = (h ^ w) * k;
+    }
+    h ^= h >> 32;
+    h *= 0xbf58476d1ce4e5b9ull;
+    h ^= h >> 29;
+    return h;
+}
 
 struct KivDBParserState {
     KivDBParserState();
@@ -70,6 +92,7 @@ struct KivDBParserState {
     const char* path = nullptr;
     std::unique_ptr<char[]> text;  // NUL-terminated, reused by later loads
     std::size_t text_room = 0;
+    std::size_t text_length = 0;  // up to the first NUL or not, as read
 
     // Cursor: the one position and the line counter.
     const char* pos = nullptr;
@@ -92,15 +115,21 @@ struct KivDBParserState {
     std::vector<KivDBDialog*> nodes;
     KivDBDialog* root = nullptr;
 
-    // Father table.
-    KivHashTable table;
-    int table_room = 0;
-    std::deque<KivDBFatherEntry> entries;
+    // Father table: entries in chunks that never move, found through an
+    // open-addressed table of (hash, entry) slots.
+    struct Slot {
+        std::uint64_t hash;
+        KivDBFatherEntry* entry;
+    };
+    std::vector<Slot> slots;
+    std::size_t slots_used = 0;
+    std::vector<std::unique_ptr<KivDBFatherEntry[]>> chunks;
+    std::size_t entry_count = 0;
 
-    // The class names of the kinds, measured once.
+    // The class names of the kinds, in an open-addressed table made once.
     struct KindName {
         std::string_view name;
-        int code;
+        int code = 0;
     };
     std::vector<KindName> kind_names;
 
@@ -127,9 +156,12 @@ int KivDBRecord(KivDBParserState& s, KivDBMessage id, int line, ...);
 enum class KivDBRun { Word, Justification, Digits, Real };
 int KivDBCleanWhitesAndComments(KivDBParserState& s);
 // Skips, then reads a run of that kind; the run (possibly empty) is viewed
-// in `out` and copied, NUL-terminated, into the scratch buffer. 0 at the end
-// of the text or for a run longer than 255 characters (fatal).
+// in `out`. 0 at the end of the text or for a run longer than 255
+// characters (fatal).
 int KivDBReadRun(KivDBParserState& s, KivDBRun kind, std::string_view& out);
+// The run copied, NUL-terminated, into the scratch buffer, for the few
+// places that need a C string (real conversion, messages).
+const char* KivDBScratch(KivDBParserState& s, std::string_view run);
 int KivDBExpectOpenBrace(KivDBParserState& s);
 int KivDBExpectClosingBrace(KivDBParserState& s);
 int KivDBExpectSemiColumn(KivDBParserState& s);
@@ -151,7 +183,8 @@ int KivDBIsResizable(int kind);
 std::uint64_t KivDBStyleBits(int kind, std::string_view name);
 
 // father_table.cpp
-void KivDBCleanTable(KivDBParserState& s);
+// Drops every entry; the slots are made ready for about that many names.
+void KivDBCleanTable(KivDBParserState& s, std::size_t expected_names = 0);
 KivDBFatherEntry* KivDBFindEntry(KivDBParserState& s, std::string_view name);
 KivDBFatherEntry& KivDBEntryFor(KivDBParserState& s, std::string_view name);
 int KivDBCheckAncestry(KivDBParserState& s);

@@ -60,18 +60,22 @@ int Fatal(KivDBParserState& s, KivDBMessage id, int line) {
 }  // namespace
 
 int KivDBCleanWhitesAndComments(KivDBParserState& s) {
-    if (!s.pos) return 0;
+    const char* p = s.pos;
+    if (!p) return 0;
+    int line = s.line;
     for (;;) {
-        char c = *s.pos;
-        if (c == '\0') return 0;
+        char c = *p;
         if (Is(c, kSpace)) {
-            StepOver(s);
+            if (c == '\n') ++line;
+            ++p;
         } else if (c == '/') {
-            ++s.pos;
-            if (*s.pos != '/') continue;  // a lone slash is dropped
-            while (*s.pos != '\n' && *s.pos != '\0') ++s.pos;
+            ++p;
+            if (*p != '/') continue;  // a lone slash is dropped
+            while (*p != '\n' && *p != '\0') ++p;
         } else {
-            return 1;
+            s.pos = p;
+            s.line = line;
+            return c != '\0';
         }
     }
 }
@@ -80,16 +84,23 @@ int KivDBReadRun(KivDBParserState& s, KivDBRun kind, std::string_view& out) {
     if (!KivDBCleanWhitesAndComments(s)) return 0;
     unsigned char mask = kRunMask[static_cast<int>(kind)];
     const char* start = s.pos;
-    while (Is(*s.pos, mask)) ++s.pos;
-    std::size_t length = static_cast<std::size_t>(s.pos - start);
+    const char* p = start;
+    while (Is(*p, mask)) ++p;
+    s.pos = p;
+    std::size_t length = static_cast<std::size_t>(p - start);
     if (length >= sizeof s.scratch)
         return Fatal(s, kind == KivDBRun::Word || kind == KivDBRun::Justification ? KivDBMessage::WordTooLong
                                                                                   : KivDBMessage::NumberTooLong,
                      s.line);
-    for (std::size_t i = 0; i < length; ++i) s.scratch[i] = start[i];
-    s.scratch[length] = '\0';
     out = std::string_view(start, length);
     return 1;
+}
+
+const char* KivDBScratch(KivDBParserState& s, std::string_view run) {
+    std::size_t length = run.size() < sizeof s.scratch ? run.size() : sizeof s.scratch - 1;
+    std::memcpy(s.scratch, run.data(), length);
+    s.scratch[length] = '\0';
+    return s.scratch;
 }
 
 int KivDBExpectOpenBrace(KivDBParserState& s) { return TakeChar(s, '{', KivDBMessage::OpenBrace); }
@@ -125,9 +136,10 @@ int KivDBExpectValue(KivDBParserState& s, float* value) {
     if (!KivDBReadRun(s, KivDBRun::Real, run)) return 0;
     if (run.empty()) return 1;
     if (s.c_locale == static_cast<locale_t>(0)) s.c_locale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
+    const char* text = KivDBScratch(s, run);
     char* end = nullptr;
-    float f = s.c_locale != static_cast<locale_t>(0) ? strtof_l(s.scratch, &end, s.c_locale) : 0.0f;
-    *value = end && end != s.scratch ? f : 0.0f;
+    float f = s.c_locale != static_cast<locale_t>(0) ? strtof_l(text, &end, s.c_locale) : 0.0f;
+    *value = end && end != text ? f : 0.0f;
     return 1;
 }
 

@@ -29,6 +29,25 @@ constexpr DefaultButton kDefaultButtons[] = {
     {"KivDlgWndAPPLY", 0x2000}, {"KivDlgWndPREVIEW", 0x10000}, {"KivDlgWndCLOSE", 0x800000},
 };
 
+// The kind of a class name, 0 for none; the table is made on first use.
+int KindCode(KivDBParserState& s, std::string_view type) {
+    if (s.kind_names.empty()) {
+        std::size_t room = 16;
+        while (room < static_cast<std::size_t>(KindCount()) * 4) room <<= 1;
+        s.kind_names.resize(room);
+        for (int i = 0; i < KindCount(); ++i) {
+            std::string_view name = AllKinds()[i].class_name;
+            std::size_t at = KivDBHashName(name) & (room - 1);
+            while (s.kind_names[at].code && s.kind_names[at].name != name) at = (at + 1) & (room - 1);
+            s.kind_names[at] = {name, AllKinds()[i].code};  // a name listed twice keeps its last code
+        }
+    }
+    std::size_t mask = s.kind_names.size() - 1;
+    for (std::size_t at = KivDBHashName(type) & mask; s.kind_names[at].code; at = (at + 1) & mask)
+        if (s.kind_names[at].name == type) return s.kind_names[at].code;
+    return 0;
+}
+
 int CurrentKind(const KivDBParserState& s) { return s.current ? s.current->GetKind() : 0; }
 
 // Column arrays hand the node as many entries as it has columns.
@@ -153,7 +172,7 @@ int ExpectDialogName(KivDBParserState& s) {
     KivDBFatherEntry& entry = KivDBEntryFor(s, name);
     if (entry.node) {
         s.fatal = true;
-        return KivDBRecord(s, KivDBMessage::DefinedTwice, s.line, s.scratch, entry.line);
+        return KivDBRecord(s, KivDBMessage::DefinedTwice, s.line, KivDBScratch(s, name), entry.line);
     }
     entry.node = s.current;
     entry.line = s.line;
@@ -172,12 +191,8 @@ int KivDBIsResizable(int kind) {
 int KivDBExpectDialogType(KivDBParserState& s) {
     std::string_view type;
     if (!KivDBReadRun(s, KivDBRun::Word, type)) return 0;
-    if (s.kind_names.empty())
-        for (int i = 0; i < KindCount(); ++i) s.kind_names.push_back({AllKinds()[i].class_name, AllKinds()[i].code});
-    int code = 0;
-    for (const KivDBParserState::KindName& k : s.kind_names)
-        if (type == k.name) code = k.code;
-    if (!code) return KivDBRecord(s, KivDBMessage::NotDialogType, s.line, s.scratch);
+    int code = KindCode(s, type);
+    if (!code) return KivDBRecord(s, KivDBMessage::NotDialogType, s.line, KivDBScratch(s, type));
     // The load owns the node (and releases it unless a tree takes it); the
     // slot is made first so that no node is ever outside the list.
     s.nodes.push_back(nullptr);
