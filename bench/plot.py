@@ -21,7 +21,7 @@ from contextlib import redirect_stdout
 
 # Panels of the plot and the order of the table.
 GROUPS = [
-    ("Reading", ["Floor", "LoadStructure", "LoadCatalogs", "ReleaseTree"]),
+    ("Reading", ["Floor", "LoadStructure", "LoadCatalogs", "LoadCatalogsCold", "ReleaseTree"]),
     ("Generating", ["ReferenceWalk", "GenerateCode", "GenerateHeader", "GenerateDestructor",
                     "GenerateNLSResource", "GenerateRSCResource", "GenerateSaveFormat"]),
     ("Building", ["BuildAndFind", "DestroyDialog"]),
@@ -166,11 +166,12 @@ def check_targets(runs):
     for n in sizes:
         v = x_floor("LoadStructure", n)
         rows.append((f"LoadStructure at {n:,} <= 15 x floor", f"{v:.1f}", v <= 15))
-    for n in sizes:
-        s, c = runs["LoadStructure"][n], runs.get("LoadCatalogs", {}).get(n)
-        if c:
-            ratio = c["real_time"] / s["real_time"]
-            rows.append((f"LoadCatalogs at {n:,} <= 2 x LoadStructure", f"{ratio:.2f}", ratio <= 2))
+    for fam in ("LoadCatalogs", "LoadCatalogsCold"):
+        for n in sizes:
+            s, c = runs["LoadStructure"][n], runs.get(fam, {}).get(n)
+            if c:
+                ratio = c["real_time"] / s["real_time"]
+                rows.append((f"{fam} at {n:,} <= 2 x LoadStructure", f"{ratio:.2f}", ratio <= 2))
     for fam in ("GenerateSaveFormat", "GenerateCode"):
         for n in sorted(runs.get(fam, {})):
             v = x_floor(fam, n)
