@@ -16,7 +16,13 @@ namespace {
 
 std::vector<int> sizes = {100, 1000, 10000, 100000};
 std::map<int, SizedDialog> dialogs;
-std::map<int, double> floors;
+struct FloorMeasure {
+    double initial = 0;   // at the start of the run
+    double recent = 0;    // the latest measurement
+    std::chrono::steady_clock::time_point at;
+};
+std::map<int, FloorMeasure> floors;
+constexpr std::chrono::seconds kFloorAge{3};
 std::string run_directory;
 
 // One sample of the floor: passes repeated for at least 5 ms, per pass.
@@ -34,12 +40,12 @@ double FloorSample(const std::string& path) {
     return elapsed / static_cast<double>(passes);
 }
 
-// The median of 15 samples, after one pass that brings the file into the
+// The median of some samples, after one pass that brings the file into the
 // page cache.
-double MeasureFloor(const std::string& path) {
+double MeasureFloor(const std::string& path, int count) {
     ReadAndCountLines(path);
     std::vector<double> samples;
-    for (int i = 0; i < 15; ++i) samples.push_back(FloorSample(path));
+    for (int i = 0; i < count; ++i) samples.push_back(FloorSample(path));
     std::sort(samples.begin(), samples.end());
     return samples[samples.size() / 2];
 }
@@ -99,7 +105,10 @@ bool PrepareRun() {
         }
         dialogs[n] = std::move(d);
     }
-    for (int n : sizes) floors[n] = MeasureFloor(dialogs[n].file);
+    for (int n : sizes) {
+        double seconds = MeasureFloor(dialogs[n].file, 15);
+        floors[n] = FloorMeasure{seconds, seconds, std::chrono::steady_clock::now()};
+    }
     return true;
 }
 
@@ -111,7 +120,17 @@ void FinishRun() {
 
 const SizedDialog& DialogOf(int widgets) { return dialogs.at(widgets); }
 
-double FloorSeconds(int widgets) { return floors.at(widgets); }
+double FloorSeconds(int widgets) { return floors.at(widgets).initial; }
+
+double RecentFloorSeconds(int widgets) {
+    FloorMeasure& f = floors.at(widgets);
+    auto now = std::chrono::steady_clock::now();
+    if (now - f.at > kFloorAge) {
+        f.recent = MeasureFloor(DialogOf(widgets).file, 5);
+        f.at = std::chrono::steady_clock::now();
+    }
+    return f.recent;
+}
 
 void Report(benchmark::State& state, const Stopwatch& watch) {
     int n = static_cast<int>(state.range(0));
@@ -123,7 +142,7 @@ void Report(benchmark::State& state, const Stopwatch& watch) {
     state.counters["widgets"] = n;
     if (iterations > 0) {
         double per_pass = watch.Total() / iterations;
-        state.counters["x_floor"] = per_pass / FloorSeconds(n);
+        state.counters["x_floor"] = per_pass / RecentFloorSeconds(n);
         state.counters["ns_per_widget"] = per_pass * 1e9 / n;
     }
 }

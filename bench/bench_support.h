@@ -4,9 +4,12 @@
 // Every benchmark times its measured part itself (manual time), so set-up
 // and clean-up of an iteration stay outside the figures, and reports for its
 // size N: widgets/s, description bytes/s (bytes_per_second) and x_floor, its
-// time as a multiple of the floor of the same N measured at the start of the
-// run (reading the description file into memory and counting its line feeds
-// with memchr). Ratios to the floor hold on any machine.
+// time as a multiple of the floor of the same N (reading the description file
+// into memory and counting its line feeds with memchr). The floors are
+// measured at the start of the run and again whenever the last measurement
+// of a size is more than a few seconds old, so that a slow change in the
+// machine's load cancels out of the ratios. Ratios to the floor hold on any
+// machine.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -40,8 +43,10 @@ bool PrepareRun();
 void FinishRun();
 
 const SizedDialog& DialogOf(int widgets);
-// Seconds of one floor pass at this size.
+// Seconds of one floor pass at this size: at the start of the run, and the
+// latest measurement (renewed when it is more than a few seconds old).
 double FloorSeconds(int widgets);
+double RecentFloorSeconds(int widgets);
 // One floor pass: reads the file whole and counts its line feeds.
 long long ReadAndCountLines(const std::string& path);
 
