@@ -33,14 +33,45 @@ void Place(std::vector<KivDBParserState::Slot>& slots, std::uint64_t hash, KivDB
     slots[i] = {hash, entry};
 }
 
-void Grow(KivDBParserState& s) {
-    std::vector<KivDBParserState::Slot> bigger(s.slots.size() * 2, KivDBParserState::Slot{0, nullptr});
-    for (const KivDBParserState::Slot& slot : s.slots)
-        if (slot.entry) Place(bigger, slot.hash, slot.entry);
-    s.slots.swap(bigger);
+KivDBFatherEntry& EntryAt(const KivDBParserState& s, std::size_t n) { return s.chunks[n / kChunk][n % kChunk]; }
+
+// Puts every entry made since the last lookup in the slots, growing them
+// to stay at most half full.
+void PlaceAll(KivDBParserState& s) {
+    if (s.placed == s.entry_count) return;
+    if (s.entry_count * 2 > s.slots.size()) {
+        std::size_t count = s.slots.size();
+        while (s.entry_count * 2 > count) count <<= 1;
+        s.slots.assign(count, KivDBParserState::Slot{0, nullptr});
+        s.placed = 0;
+    }
+    for (; s.placed < s.entry_count; ++s.placed) {
+        KivDBFatherEntry& e = EntryAt(s, s.placed);
+        Place(s.slots, e.hash, &e);
+    }
 }
 
-KivDBFatherEntry* Find(const KivDBParserState& s, std::string_view name, std::uint64_t hash) {
+// Two bits of the hash, above the bits that choose the slot.
+std::uint64_t FilterBit(std::uint64_t hash, int which) { return hash >> (which ? 44 : 24); }
+bool MayHold(const KivDBParserState& s, std::uint64_t hash) {
+    std::size_t mask = s.filter.size() * 64 - 1;
+    for (int which = 0; which < 2; ++which) {
+        std::size_t bit = static_cast<std::size_t>(FilterBit(hash, which)) & mask;
+        if (!(s.filter[bit / 64] >> (bit % 64) & 1)) return false;
+    }
+    return true;
+}
+void Remember(KivDBParserState& s, std::uint64_t hash) {
+    std::size_t mask = s.filter.size() * 64 - 1;
+    for (int which = 0; which < 2; ++which) {
+        std::size_t bit = static_cast<std::size_t>(FilterBit(hash, which)) & mask;
+        s.filter[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    }
+}
+
+KivDBFatherEntry* Find(KivDBParserState& s, std::string_view name, std::uint64_t hash) {
+    if (!MayHold(s, hash)) return nullptr;
+    PlaceAll(s);
     std::size_t mask = s.slots.size() - 1;
     for (std::size_t i = static_cast<std::size_t>(hash) & mask; s.slots[i].entry; i = (i + 1) & mask)
         if (s.slots[i].hash == hash && s.slots[i].entry->name == name) return s.slots[i].entry;
@@ -59,16 +90,24 @@ void KivDBFatherEntry::Append(KivDBFatherEntry* child) {
     ++count;
 }
 
-KivDBParserState::KivDBParserState() : slots(kFirstSlots, Slot{0, nullptr}) {}
+KivDBParserState::KivDBParserState() : slots(kFirstSlots, Slot{0, nullptr}), filter(kFirstSlots / 16, 0) {}
 
 void KivDBCleanTable(KivDBParserState& s, std::size_t expected_names) {
     std::size_t wanted = SlotCountFor(expected_names);
     if (wanted > s.slots.size() || s.slots.empty())
         s.slots.assign(wanted, KivDBParserState::Slot{0, nullptr});
-    else if (s.slots_used)
+    else if (s.placed)
         std::fill(s.slots.begin(), s.slots.end(), KivDBParserState::Slot{0, nullptr});
-    s.slots_used = 0;
+    // Four bits a slot, two set a name: a few percent of new names look
+    // known when the slots are half full.
+    std::size_t words = s.slots.size() / 16;
+    if (words > s.filter.size())
+        s.filter.assign(words, 0);
+    else
+        std::fill(s.filter.begin(), s.filter.end(), 0);
+    s.placed = 0;
     s.entry_count = 0;
+    s.last_block = nullptr;
 }
 
 KivDBFatherEntry* KivDBFindEntry(KivDBParserState& s, std::string_view name) {
@@ -83,10 +122,11 @@ KivDBFatherEntry& KivDBEntryFor(KivDBParserState& s, std::string_view name) {
     KivDBFatherEntry& entry = s.chunks[chunk][s.entry_count % kChunk];
     entry = KivDBFatherEntry();
     entry.name = name;
+    entry.hash = hash;
     ++s.entry_count;
-    if ((s.slots_used + 1) * 2 > s.slots.size()) Grow(s);
-    Place(s.slots, hash, &entry);
-    ++s.slots_used;
+    // The filter keeps its size through a load: as it fills, more lookups
+    // go to the slots, which stay right.
+    Remember(s, hash);
     return entry;
 }
 
@@ -95,7 +135,7 @@ KivDBFatherEntry& KivDBEntryFor(KivDBParserState& s, std::string_view name) {
 int KivDBCheckAncestry(KivDBParserState& s) {
     std::vector<KivDBFatherEntry*> walk;
     for (std::size_t n = 0; n < s.entry_count; ++n) {
-        KivDBFatherEntry& start = s.chunks[n / kChunk][n % kChunk];
+        KivDBFatherEntry& start = EntryAt(s, n);
         if (!start.node || start.mark) continue;
         walk.clear();
         KivDBFatherEntry* e = &start;

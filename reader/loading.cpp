@@ -81,6 +81,16 @@ std::FILE* OpenDescription(const KivString& name, const char* list) {
     return nullptr;
 }
 
+// Blocks mostly come parent first: the father of a block is mostly the
+// father of the block before, that block itself or one of its ancestors.
+KivDBFatherEntry* NearFather(const KivDBParserState& s) {
+    if (s.last_father && s.last_father->name == s.current_father) return s.last_father;
+    KivDBFatherEntry* e = s.last_block;
+    for (int depth = 0; e && depth < 8; ++depth, e = e->father)
+        if (e->name == s.current_father) return e;
+    return nullptr;
+}
+
 int Load(KivDBParserState& s, const KivString& name, const char* path) {
     s.root = nullptr;
     s.line = 0;
@@ -107,13 +117,12 @@ int Load(KivDBParserState& s, const KivString& name, const char* path) {
     while (KivDBCleanWhitesAndComments(s)) {
         if (!KivDBExpectDialogType(s)) return Fail(s);
         // Filing: under the father's name, and the node under its own.
-        // Siblings mostly follow one another: their father is found once.
-        KivDBFatherEntry* father = s.last_father && s.last_father->name == s.current_father
-                                       ? s.last_father
-                                       : &KivDBEntryFor(s, s.current_father);
+        KivDBFatherEntry* father = NearFather(s);
+        if (!father) father = &KivDBEntryFor(s, s.current_father);
         father->Append(s.current_entry);
         s.current_entry->father = father;
         s.last_father = father;
+        s.last_block = s.current_entry;
         ++blocks;
     }
     if (blocks == 0 || !KivDBCheckAncestry(s)) return Fail(s);

@@ -49,6 +49,7 @@ struct KivDBFatherEntry {
     int line = 0;                 // line of that node's block
     int mark = 0;                 // ancestry walk: 0 new, 1 on the current walk, 2 done
     int count = 0;
+    std::uint64_t hash = 0;       // of the name
     // The children's own entries, in file order, as a chain through `next`.
     KivDBFatherEntry* first = nullptr;
     KivDBFatherEntry* last = nullptr;
@@ -116,15 +117,20 @@ struct KivDBParserState {
     KivDBDialog* root = nullptr;
 
     // Father table: entries in chunks that never move, found through an
-    // open-addressed table of (hash, entry) slots.
+    // open-addressed table of (hash, entry) slots. Most names are new when
+    // they are met, so a bit filter that fits the cache answers those; the
+    // entries are put in the slots only when a lookup needs them (`placed`
+    // counts those in), so that the slow random stores come in one loop.
     struct Slot {
         std::uint64_t hash;
         KivDBFatherEntry* entry;
     };
     std::vector<Slot> slots;
-    std::size_t slots_used = 0;
+    std::size_t placed = 0;
+    std::vector<std::uint64_t> filter;
     std::vector<std::unique_ptr<KivDBFatherEntry[]>> chunks;
     std::size_t entry_count = 0;
+    KivDBFatherEntry* last_block = nullptr;  // entry of the block filed last
 
     // The class names of the kinds, in an open-addressed table made once.
     struct KindName {
@@ -154,7 +160,17 @@ int KivDBRecord(KivDBParserState& s, KivDBMessage id, int line, ...);
 
 // scanner.cpp
 enum class KivDBRun { Word, Justification, Digits, Real };
-int KivDBCleanWhitesAndComments(KivDBParserState& s);
+int KivDBSkipWhitesAndComments(KivDBParserState& s);
+// Steps over white space and comments; 0 at the end of the text. Most
+// tokens follow one another directly, so the common case stays inline.
+inline int KivDBCleanWhitesAndComments(KivDBParserState& s) {
+    if (s.pos) {
+        unsigned char c = static_cast<unsigned char>(*s.pos);
+        // Not white space, "/" or the NUL: nothing to skip.
+        if (c > ' ' && c != '/') return 1;
+    }
+    return KivDBSkipWhitesAndComments(s);
+}
 // Skips, then reads a run of that kind; the run (possibly empty) is viewed
 // in `out`. 0 at the end of the text or for a run longer than 255
 // characters (fatal).

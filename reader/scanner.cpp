@@ -59,7 +59,7 @@ int Fatal(KivDBParserState& s, KivDBMessage id, int line) {
 }
 }  // namespace
 
-int KivDBCleanWhitesAndComments(KivDBParserState& s) {
+int KivDBSkipWhitesAndComments(KivDBParserState& s) {
     const char* p = s.pos;
     if (!p) return 0;
     int line = s.line;
