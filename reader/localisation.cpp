@@ -1,4 +1,6 @@
 // Catalog texts and icon names of a node, looked up under its key prefix.
+#include <array>
+#include <iterator>
 #include <vector>
 
 #include "model/component_node.h"
@@ -31,8 +33,10 @@ KivDBContainer* C(KivDBDialog* n) { return static_cast<KivDBContainer*>(n); }
 void SetIconTypeByName(KivDBDialog* node, const KivString& name) {
     static constexpr const char* kNames[] = {"General", "Creation", "Modification", "Analysis", "NonTransparent"};
     int type = 0;
-    for (int i = 0; i < 5; ++i)
-        if (name == kNames[i]) type = i + 1;
+    std::string_view text = name.View();
+    if (!text.empty())
+        for (int i = 0; i < 5; ++i)
+            if (text == kNames[i]) type = i + 1;
     node->SetIconType(type);
 }
 
@@ -117,29 +121,45 @@ bool Ready(KivDBParserState& s, Source source) {
     return state == 1;
 }
 
-// The setter gets what the catalog answers, the empty text for a key it
-// does not hold.
-void Apply(KivDBParserState& s, const CatalogKey& k, KivDBDialog* node) {
-    std::string_view text;
-    if (k.source == Source::Message) {
-        s.messages.FindText(s.key, text);
-        k.message(node, KivUnicodeString(text));
-        return;
-    }
-    s.resources.FindText(s.key, text);
-    k.resource(node, KivString(text));
-}
+// The most keys a kind looks up.
+constexpr std::size_t kMostKeys = 10;
+static_assert(std::size(kFile) <= kMostKeys && std::size(kWindow) <= kMostKeys && std::size(kButtons) <= kMostKeys &&
+              std::size(kItems) <= kMostKeys && std::size(kIconic) <= kMostKeys && std::size(kSubMenu) <= kMostKeys &&
+              std::size(kHelps) <= kMostKeys && std::size(kTitled) <= kMostKeys);
+static_assert(std::tuple_size_v<decltype(KivDBParserState::keys)> >= kMostKeys);
 }  // namespace
 
+// Every key of the node is looked up before any setter runs: in a large
+// catalog each lookup mostly waits for memory, and lookups side by side
+// wait together. The setter gets what the catalog answers, the empty text
+// for a key it does not hold.
 void KivDBGetNLSResources(KivDBParserState& s, KivDBDialog* node, std::string_view prefix) {
     if (!node) return;
     const KindKeys* keys = KeysOf(node->GetKind());
     if (!keys) return;
-    for (int i = 0; i < keys->count; ++i) {
+    bool ready[kMostKeys];
+    std::string_view texts[kMostKeys];
+    const int count = keys->count;
+    for (int i = 0; i < count; ++i) {
         const CatalogKey& k = keys->keys[i];
-        if (!Ready(s, k.source)) continue;
-        s.key.assign(prefix).append(k.word);
-        Apply(s, k, node);
+        ready[i] = Ready(s, k.source);
+        if (ready[i]) s.keys[static_cast<std::size_t>(i)].assign(prefix).append(k.word);
+    }
+    for (int i = 0; i < count; ++i) {
+        if (!ready[i]) continue;
+        const std::string& key = s.keys[static_cast<std::size_t>(i)];
+        if (keys->keys[i].source == Source::Message)
+            s.messages.FindText(key, texts[i]);
+        else
+            s.resources.FindText(key, texts[i]);
+    }
+    for (int i = 0; i < count; ++i) {
+        if (!ready[i]) continue;
+        const CatalogKey& k = keys->keys[i];
+        if (k.source == Source::Message)
+            k.message(node, KivUnicodeString(texts[i]));
+        else
+            k.resource(node, KivString(texts[i]));
     }
     if (!keys->column_titles || !Ready(s, Source::Message)) return;
     auto* list = static_cast<KivDBComponent*>(node);
