@@ -2,7 +2,8 @@
 // container: indexes, insertion points and counts are drawn around and
 // beyond the grid's edges, and the children's placements may reach past
 // it. The grid must never touch a cell outside itself, and the container
-// must keep one stretch flag per column and row.
+// must keep one stretch flag per column and row and, after an insertion,
+// Clean or the hand-over, the grid's size.
 #pragma once
 
 #include <memory>
@@ -56,6 +57,13 @@ inline void ReadFlags(KivDBContainer& container, std::vector<int>& columns, std:
     container.GetResizeability(columns.data(), rows.data());
 }
 
+inline void CheckSameSize(const KivDBContainer& container, const KivDBLayoutGrid& grid, const char* when) {
+    int columns = 0, rows = 0;
+    container.GetLayout(columns, rows);
+    Check(columns == grid.GetColumnCount() && rows == grid.GetRowCount(),
+          "the container's grid size differs from the grid's", when);
+}
+
 inline int FuzzLayout(const std::uint8_t* data, std::size_t size) {
     FuzzInput in(data, size);
     KivDBContainer* container = MakeFuzzedContainer(in);
@@ -78,16 +86,27 @@ inline int FuzzLayout(const std::uint8_t* data, std::size_t size) {
         case 0: grid->Fill(container); break;
         case 1: grid->Fill(nullptr); break;
         case 2:
-            if (may_grow) grid->ExpandHorizontally(a, b % 8 - 1);
-            break;
         case 3:
-            if (may_grow) grid->ExpandVertically(a, b % 8 - 1);
+            if (!may_grow) break;
+            if (op == 2) grid->ExpandHorizontally(a, b % 8 - 1);
+            else grid->ExpandVertically(a, b % 8 - 1);
+            // An insertion that took place hands the new size to the container.
+            if (grid->GetContainer() && (grid->GetRowCount() != rows || grid->GetColumnCount() != columns))
+                CheckSameSize(*grid->GetContainer(), *grid, "after an insertion");
             break;
         case 4:
             grid->SetValue(b % (rows + 3) - 1, a, in.Range(-1, 14));
             break;
-        case 5: (void)grid->GetValue(b % (rows + 3) - 1, a); break;
-        case 6: grid->Clean(); break;
+        case 5: {
+            const int row = b % (rows + 3) - 1;
+            const int value = grid->GetValue(row, a);
+            if (row < 0 || row >= rows || a < 0 || a >= columns) Check(value == 0, "a cell outside the grid is not 0");
+            break;
+        }
+        case 6:
+            grid->Clean();
+            if (grid->GetContainer()) CheckSameSize(*grid->GetContainer(), *grid, "after Clean");
+            break;
         case 7: {
             const KivDBLayoutGrid copy(*grid);
             Check(copy == *grid, "a copy of a grid is not equal to it");
@@ -102,7 +121,12 @@ inline int FuzzLayout(const std::uint8_t* data, std::size_t size) {
             break;
         }
         case 9:
-            container->SetLayoutFromGrid(in.Byte() % 8 ? grid.get() : nullptr);
+            if (in.Byte() % 8 == 0) {
+                container->SetLayoutFromGrid(nullptr);
+            } else {
+                container->SetLayoutFromGrid(grid.get());
+                CheckSameSize(*container, *grid, "after the hand-over");
+            }
             break;
         case 10:
             // The container's grid size may drift from the grid's.
