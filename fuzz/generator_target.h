@@ -1,12 +1,16 @@
 // The generator in every mode on trees built from fuzzed operations on the
 // model: any kind under any parent, any style, placement, number and text
-// (format directives, quotes, braces and line feeds included).
+// (format directives, quotes, braces and line feeds included); then the
+// widget builder on the same tree.
 #pragma once
 
 #include <vector>
 
+#include "builder/dialog_generator.h"
 #include "fuzz/layout_target.h"
 #include "generator/resource_generator.h"
+#include "host/application.h"
+#include "host/widgets.h"
 #include "model/callback.h"
 
 namespace kivfuzz {
@@ -154,6 +158,22 @@ inline void GenerateEverything(KivDBDialog* root) {
     (void)copy;
 }
 
+// The tree's other consumer: the widget builder, under a dialog widget and
+// as the settings of that dialog itself.
+inline void BuildEverything(KivDBDialog* root) {
+    KivInteractiveApplication* application = KivApplication::MainApplication();
+    auto* host = new KivDlgDialog(application, KivString("Host"), 0);
+    KivDBDialogGenerator widgets;
+    KivDialog* built = widgets.BuildDialog(root, host);
+    (void)widgets.BuildDialogChildren(root, host);
+    for (int i = 1; i <= root->GetChildCount(); ++i) {
+        const KivDBDialog* child = root->GetChild(i);
+        if (child) (void)widgets.GetDialog(child->GetName());
+    }
+    if (built && built->GetApplication()) application->CloseWindow(built);
+    application->CloseWindow(host);
+}
+
 inline int FuzzGenerator(const std::uint8_t* data, std::size_t size) {
     UseNonClassicLocale();
     FuzzInput in(data, size);
@@ -190,6 +210,7 @@ inline int FuzzGenerator(const std::uint8_t* data, std::size_t size) {
     GenerateEverything(nodes[0]);
     // Any subtree is a tree too.
     GenerateEverything(nodes[nodes.size() / 2]);
+    BuildEverything(nodes[0]);
     nodes[0]->Release();
     for (KivDBCallback* callback : callbacks) callback->Release();
     return 0;
