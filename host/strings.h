@@ -9,8 +9,83 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+// The bytes of a text in 16 bytes: up to 15 inline (names, keys and most
+// titles, so a node's many texts cost no allocation and little room),
+// longer ones on the heap. Always NUL-terminated.
+class KivTextBytes {
+public:
+    KivTextBytes() { Clear(); }
+    KivTextBytes(const char* bytes, std::size_t length) {
+        Clear();
+        assign(bytes, length);
+    }
+    explicit KivTextBytes(std::string_view bytes) : KivTextBytes(bytes.data(), bytes.size()) {}
+    KivTextBytes(const KivTextBytes& other) : KivTextBytes(other.view()) {}
+    KivTextBytes(KivTextBytes&& other) noexcept {
+        u_ = other.u_;
+        other.Clear();
+    }
+    KivTextBytes& operator=(const KivTextBytes& other) {
+        if (this != &other) assign(other.data(), other.size());
+        return *this;
+    }
+    KivTextBytes& operator=(KivTextBytes&& other) noexcept {
+        if (this != &other) {
+            Free();
+            u_ = other.u_;
+            other.Clear();
+        }
+        return *this;
+    }
+    ~KivTextBytes() { Free(); }
+
+    std::size_t size() const { return IsLarge() ? u_.large.size : kInline - static_cast<unsigned char>(u_.small[kInline]); }
+    bool empty() const { return size() == 0; }
+    const char* c_str() const { return IsLarge() ? u_.large.data : u_.small; }
+    const char* data() const { return c_str(); }
+    std::string_view view() const { return std::string_view(c_str(), size()); }
+
+    void assign(const char* bytes, std::size_t length);
+    void append(const char* bytes, std::size_t length);
+    void push_back(char c) { append(&c, 1); }
+    // Replaces `count` bytes at `at` (both within the text) with the given ones.
+    void replace(std::size_t at, std::size_t count, std::string_view with);
+
+    bool operator==(const KivTextBytes& other) const { return view() == other.view(); }
+    bool operator<(const KivTextBytes& other) const { return view() < other.view(); }
+
+private:
+    static constexpr std::size_t kInline = 15;
+    static constexpr unsigned char kLargeTag = 0xFF;
+    struct Large {
+        char* data;  // capacity in the size_t before it
+        std::uint32_t size;
+        char unused[3];
+        unsigned char tag;
+    };
+    union Storage {
+        char small[kInline + 1];  // small[15]: 15 - size, so a full text ends in its NUL
+        Large large;
+    };
+    static_assert(sizeof(Large) == kInline + 1);
+
+    bool IsLarge() const { return static_cast<unsigned char>(u_.small[kInline]) == kLargeTag; }
+    std::size_t Capacity() const;
+    void Clear() {
+        u_ = Storage{};
+        u_.small[kInline] = static_cast<char>(kInline);
+    }
+    void Free();
+    // Room for `length` bytes keeping the first `keep`; may move the text.
+    char* Room(std::size_t length, std::size_t keep);
+    void SetSize(std::size_t length);
+
+    Storage u_;
+};
 
 class KivString {
 public:
@@ -45,10 +120,10 @@ public:
     // The NUL-terminated bytes; never null (the empty text gives "").
     const char* CastToCharPtr() const { return bytes_.c_str(); }
     operator const char*() const { return bytes_.c_str(); }
-    std::string_view View() const { return bytes_; }
+    std::string_view View() const { return bytes_.view(); }
 
 private:
-    std::string bytes_;
+    KivTextBytes bytes_;
 };
 
 class KivUnicodeChar {
@@ -101,8 +176,8 @@ public:
     const char* ConvertToChar() const { return bytes_.c_str(); }
     const char* CastToCharPtr() const { return bytes_.c_str(); }
     operator const char*() const { return bytes_.c_str(); }
-    std::string_view View() const { return bytes_; }
+    std::string_view View() const { return bytes_.view(); }
 
 private:
-    std::string bytes_;
+    KivTextBytes bytes_;
 };
