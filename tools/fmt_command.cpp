@@ -46,23 +46,7 @@ int RunFmt(const FmtOptions& options) {
                      FirstDifferentLine(original, canonical));
         return kFailure;
     }
-    // What the canonical form cannot hold is refused rather than dropped.
-    std::string loss = WhatRewritingLoses(source, *root, original, canonical);
-    if (!loss.empty()) {
-        std::fprintf(stderr, "%s\n", loss.c_str());
-        return kFailure;
-    }
-    if (!options.in_place) {
-        std::fwrite(canonical.data(), 1, canonical.size(), stdout);
-        return kSuccess;
-    }
-    if (canonical == original) return kSuccess;
-    std::string error = ReplaceFile(source.file, canonical);
-    if (!error.empty()) {
-        std::fprintf(stderr, "%s: error: %s\n", source.Shown().c_str(), error.c_str());
-        return kFailure;
-    }
-    return kSuccess;
+    return WriteRewritten(source, *root, original, canonical, options.in_place);
 }
 
 }  // namespace

@@ -309,4 +309,25 @@ std::string WhatRewritingLoses(const DescriptionSource& source, const KivDBDialo
     return errors;
 }
 
+int WriteRewritten(const DescriptionSource& source, const KivDBDialog& root, const std::string& original,
+                   const std::string& canonical, bool in_place) {
+    // What the canonical form cannot hold is refused rather than dropped.
+    std::string loss = WhatRewritingLoses(source, root, original, canonical);
+    if (!loss.empty()) {
+        std::fprintf(stderr, "%s\n", loss.c_str());
+        return kFailure;
+    }
+    if (!in_place) {
+        std::fwrite(canonical.data(), 1, canonical.size(), stdout);
+        return kSuccess;
+    }
+    if (canonical == original) return kSuccess;
+    std::string error = ReplaceFile(source.file, canonical);
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s: error: %s\n", source.Shown().c_str(), error.c_str());
+        return kFailure;
+    }
+    return kSuccess;
+}
+
 }  // namespace kivdb_tool

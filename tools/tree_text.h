@@ -21,4 +21,10 @@ std::string TreeText(const KivDBDialog& root, bool with_texts, bool as_written =
 std::string WhatRewritingLoses(const DescriptionSource& source, const KivDBDialog& root, const std::string& original,
                                const std::string& canonical);
 
+// Writes the rewritten description `canonical` to stdout, or in place over
+// the file (only when it changed), after WhatRewritingLoses found nothing;
+// else reports the losses. Gives the exit status.
+int WriteRewritten(const DescriptionSource& source, const KivDBDialog& root, const std::string& original,
+                   const std::string& canonical, bool in_place);
+
 }  // namespace kivdb_tool
