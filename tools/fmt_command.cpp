@@ -5,7 +5,6 @@
 #include <string>
 
 #include "generator/resource_generator.h"
-#include "tools/block_index.h"
 #include "tools/command.h"
 #include "tools/description.h"
 #include "tools/tree_text.h"
