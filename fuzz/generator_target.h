@@ -170,8 +170,9 @@ inline void BuildEverything(KivDBDialog* root) {
         const KivDBDialog* child = root->GetChild(i);
         if (child) (void)widgets.GetDialog(child->GetName());
     }
-    if (built && built->GetApplication()) application->CloseWindow(built);
-    application->CloseWindow(host);
+    // Top-level kinds deeper in the tree are windows of the application too.
+    (void)built;
+    application->CloseAllWindows();
 }
 
 inline int FuzzGenerator(const std::uint8_t* data, std::size_t size) {
