@@ -225,8 +225,8 @@ TEST_P(HostileText, LoadsSoundlyOrFailsClearly) {
     KivDBDialogGenerator widgets;
     KivDialog* built = widgets.BuildDialogChildren(result.root.get(), host);
     if (built == nullptr) built = widgets.BuildDialog(result.root.get(), host);
-    if (built && built != host && built->GetApplication()) application->CloseWindow(built);
-    application->CloseWindow(host);
+    (void)built;
+    application->CloseAllWindows();  // windows deeper in the tree too
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, HostileText, testing::ValuesIn(kCases),
