@@ -221,7 +221,8 @@ def plot(runs, sizes, path):
             if fam not in runs:
                 continue
             ns = sorted(runs[fam])
-            style = dict(color="black", linestyle="--") if fam == "Floor" else {}
+            style = {"Floor": dict(color="black", linestyle="--"),
+                     "ReferenceWalk": dict(color="gray", linestyle=":")}.get(fam, {})
             ax.plot(ns, [ns_per_widget(runs[fam][n]) for n in ns], marker="o", label=fam, **style)
         if floor and "Floor" not in names:
             ns = sorted(floor)
