@@ -3,6 +3,9 @@
 
 #include <charconv>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 KivDBTextBuffer::KivDBTextBuffer(const KivDBTextBuffer& other)
     : length_(other.length_), capacity_(other.capacity_) {
@@ -35,13 +38,13 @@ void KivDBTextBuffer::Reset() {
 
 void KivDBTextBuffer::Reserve(std::uint64_t length) {
     if (!storage_) {
-        storage_ = std::make_unique<char[]>(static_cast<std::size_t>(capacity_) + 1);
+        storage_ = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(capacity_) + 1);
         storage_[0] = '\0';
     }
     if (length < static_cast<std::uint64_t>(capacity_)) return;
     std::int64_t capacity = capacity_;
     while (length >= static_cast<std::uint64_t>(capacity)) capacity *= 2;
-    auto grown = std::make_unique<char[]>(static_cast<std::size_t>(capacity) + 1);
+    auto grown = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(capacity) + 1);
     std::memcpy(grown.get(), storage_.get(), length_ + 1);
     storage_ = std::move(grown);
     capacity_ = capacity;
@@ -63,7 +66,8 @@ std::string_view Real(char* room, double value) {
 }
 }  // namespace
 
-void KivDBTextBuffer::Format(std::string_view format, std::initializer_list<KivDBArg> args) {
+// The general form: piece by piece.
+void KivDBTextBuffer::FormatPieces(std::string_view format, std::initializer_list<KivDBArg> args) {
     const KivDBArg* arg = args.begin();
     char room[kNumberRoom];
     std::size_t start = 0;
@@ -85,4 +89,102 @@ void KivDBTextBuffer::Format(std::string_view format, std::initializer_list<KivD
         }
     }
     Append(format.substr(start));
+}
+
+// Copies a piece; the short ones (most of them) without a call.
+inline void CopyPiece(char* out, const char* from, std::size_t size) {
+    if (size > 16) {
+        std::memcpy(out, from, size);
+    } else if (size >= 8) {
+        std::memcpy(out, from, 8);
+        std::memcpy(out + size - 8, from + size - 8, 8);
+    } else if (size >= 4) {
+        std::memcpy(out, from, 4);
+        std::memcpy(out + size - 4, from + size - 4, 4);
+    } else if (size >= 2) {
+        std::memcpy(out, from, 2);
+        std::memcpy(out + size - 2, from + size - 2, 2);
+    } else if (size == 1) {
+        *out = *from;
+    }
+}
+
+// The position of the next "%" in [from, last), or last.
+inline std::size_t NextPercent(const char* text, std::size_t from, std::size_t last) {
+#ifdef __SSE2__
+    const __m128i percent = _mm_set1_epi8('%');
+    for (; from + 16 <= last; from += 16) {
+        __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, percent)));
+        if (mask) return from + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+#endif
+    while (from < last && text[from] != '%') ++from;
+    return from;
+}
+
+// Every line goes through here: the pieces are found and measured first,
+// so that the text grows at most once and each piece is one copy. Lines
+// with more directives or longer numbers than this has room for take the
+// general form; both give the same text and the same capacity (the
+// capacity only depends on the longest text held).
+void KivDBTextBuffer::Format(std::string_view format, std::initializer_list<KivDBArg> args) {
+    constexpr int kMostNumbers = 8;
+    constexpr std::size_t kShortNumber = 48;
+    constexpr int kMostPieces = 40;
+    struct Piece {
+        const char* data;
+        std::size_t size;
+    };
+    Piece pieces[kMostPieces];  // only the first `count` are ever read
+    char numbers[kMostNumbers][kShortNumber];
+    int count = 0;
+    int numbered = 0;
+    std::uint64_t total = 0;
+    const KivDBArg* arg = args.begin();
+    const char* text = format.data();
+    const std::size_t size = format.size();
+    std::size_t start = 0;
+    auto add = [&](const char* data, std::size_t length) {
+        if (length == 0) return true;
+        if (count == kMostPieces) return false;
+        pieces[count++] = Piece{data, length};
+        total += length;
+        return true;
+    };
+    // A "%" in the last place is a plain character.
+    for (std::size_t i = 0; i + 1 < size;) {
+        i = NextPercent(text, i, size - 1);
+        if (i + 1 >= size) break;
+        if (!add(text + start, i - start)) return FormatPieces(format, args);
+        const char directive = text[++i];
+        start = ++i;
+        if (directive == '%') {
+            if (!add("%", 1)) return FormatPieces(format, args);
+            continue;
+        }
+        if (arg == args.end()) continue;
+        const KivDBArg& a = *arg++;
+        if (a.type() == KivDBArg::Type::Text) {
+            if (!add(a.text().data(), a.text().size())) return FormatPieces(format, args);
+            continue;
+        }
+        if (numbered == kMostNumbers) return FormatPieces(format, args);
+        char* room = numbers[numbered++];
+        auto result = a.type() == KivDBArg::Type::Integer
+                          ? std::to_chars(room, room + kShortNumber, a.integer())
+                          : std::to_chars(room, room + kShortNumber, a.real(), std::chars_format::fixed, 6);
+        if (result.ec != std::errc()) return FormatPieces(format, args);
+        if (!add(room, static_cast<std::size_t>(result.ptr - room))) return FormatPieces(format, args);
+    }
+    if (!add(text + start, size - start)) return FormatPieces(format, args);
+    if (total == 0) return;
+    if (!storage_ || length_ + total >= static_cast<std::uint64_t>(capacity_)) Reserve(length_ + total);
+    char* out = storage_.get() + length_;
+    for (int n = 0; n < count; ++n) {
+        CopyPiece(out, pieces[n].data, pieces[n].size);
+        out += pieces[n].size;
+    }
+    length_ += total;
+    storage_[length_] = '\0';
 }

@@ -66,6 +66,7 @@ public:
 
 private:
     void Reserve(std::uint64_t length);
+    void FormatPieces(std::string_view format, std::initializer_list<KivDBArg> args);
 
     std::unique_ptr<char[]> storage_;
     std::uint64_t length_ = 0;

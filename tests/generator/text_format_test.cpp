@@ -1,0 +1,45 @@
+// The text buffer's formatter: the measured one-copy form and the general
+// form it falls back to (many directives, long numbers) give the same text.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "generator/text_buffer.h"
+
+namespace {
+std::string Formatted(std::string_view format, std::initializer_list<KivDBArg> args) {
+    KivDBTextBuffer text;
+    text.Format(format, args);
+    return text.Text() ? std::string(text.Text()) : std::string("<null>");
+}
+}  // namespace
+
+TEST(TextFormat, DirectivesPercentSignsAndMissingArguments) {
+    const std::string long_piece(40, 'x');
+    EXPECT_EQ(Formatted("no directive\n", {}), "no directive\n");
+    EXPECT_EQ(Formatted(" %sSetRange(%d, %f);\n", {"_a -> ", -12, 2.5}), " _a -> SetRange(-12, 2.500000);\n");
+    EXPECT_EQ(Formatted("100%% of %s", {"it"}), "100% of it");
+    EXPECT_EQ(Formatted("ends in %", {"unused"}), "ends in %");
+    EXPECT_EQ(Formatted("[%s|%d]", {"only"}), "[only|]");
+    EXPECT_EQ(Formatted("%s%s", {"", ""}), "<null>");
+    EXPECT_EQ(Formatted("%s!", {std::string_view(long_piece)}), long_piece + "!");
+    // More numbers, longer numbers or more pieces than the one-copy form holds.
+    EXPECT_EQ(Formatted("%d %d %d %d %d %d %d %d %d", {1, 2, 3, 4, 5, 6, 7, 8, 9}), "1 2 3 4 5 6 7 8 9");
+    EXPECT_EQ(Formatted("%f", {1e60}), "999999999999999949387135297074018866963645011013410073083904.000000");
+    EXPECT_EQ(Formatted("%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s",
+                        {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r",
+                         "s", "t", "u"}),
+              "abcdefghijklmnopqrstu");
+}
+
+TEST(TextFormat, GrowsAsPieceByPieceAppendsWould) {
+    KivDBTextBuffer text;
+    const std::string a(200, 'a'), b(55, 'b'), c(1000, 'c');
+    text.Format("%s", {std::string_view(a)});
+    EXPECT_EQ(text.Capacity(), 256);
+    text.Format("%s%d", {std::string_view(b), 7});  // length 256: the capacity doubles once
+    EXPECT_EQ(text.Length(), 256u);
+    EXPECT_EQ(text.Capacity(), 512);
+    text.Format("%s", {std::string_view(c)});
+    EXPECT_EQ(text.Capacity(), 2048);
+}
