@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 
 namespace kivdb_bench {
 
@@ -61,19 +62,20 @@ const std::vector<int>& Sizes() { return sizes; }
 long long ReadAndCountLines(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY);
     if (fd < 0) return -1;
-    std::string text;
     off_t size = ::lseek(fd, 0, SEEK_END);
     ::lseek(fd, 0, SEEK_SET);
-    text.resize(static_cast<std::size_t>(size > 0 ? size : 0));
+    std::size_t room = static_cast<std::size_t>(size > 0 ? size : 0);
+    // Storage as a loader would take it: not cleared before the read.
+    auto text = std::make_unique_for_overwrite<char[]>(room + 1);
     std::size_t got = 0;
-    while (got < text.size()) {
-        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    while (got < room) {
+        ssize_t n = ::read(fd, text.get() + got, room - got);
         if (n <= 0) break;
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
     long long lines = 0;
-    const char* p = text.data();
+    const char* p = text.get();
     const char* end = p + got;
     while (p < end) {
         const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
