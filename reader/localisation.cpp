@@ -1,6 +1,4 @@
 // Catalog texts and icon names of a node, looked up under its key prefix.
-#include <array>
-#include <iterator>
 #include <vector>
 
 #include "model/component_node.h"
@@ -121,45 +119,27 @@ bool Ready(KivDBParserState& s, Source source) {
     return state == 1;
 }
 
-// The most keys a kind looks up.
-constexpr std::size_t kMostKeys = 10;
-static_assert(std::size(kFile) <= kMostKeys && std::size(kWindow) <= kMostKeys && std::size(kButtons) <= kMostKeys &&
-              std::size(kItems) <= kMostKeys && std::size(kIconic) <= kMostKeys && std::size(kSubMenu) <= kMostKeys &&
-              std::size(kHelps) <= kMostKeys && std::size(kTitled) <= kMostKeys);
-static_assert(std::tuple_size_v<decltype(KivDBParserState::keys)> >= kMostKeys);
 }  // namespace
 
-// Every key of the node is looked up before any setter runs: in a large
-// catalog each lookup mostly waits for memory, and lookups side by side
-// wait together. The setter gets what the catalog answers, the empty text
-// for a key it does not hold.
+// The setter gets what the catalog answers. A node is fresh when its texts
+// are looked up, so a key the catalog does not hold (or holds empty) leaves
+// the field as it is, already empty, without touching the node.
 void KivDBGetNLSResources(KivDBParserState& s, KivDBDialog* node, std::string_view prefix) {
     if (!node) return;
     const KindKeys* keys = KeysOf(node->GetKind());
     if (!keys) return;
-    bool ready[kMostKeys];
-    std::string_view texts[kMostKeys];
-    const int count = keys->count;
-    for (int i = 0; i < count; ++i) {
+    s.key.assign(prefix);
+    for (int i = 0; i < keys->count; ++i) {
         const CatalogKey& k = keys->keys[i];
-        ready[i] = Ready(s, k.source);
-        if (ready[i]) s.keys[static_cast<std::size_t>(i)].assign(prefix).append(k.word);
-    }
-    for (int i = 0; i < count; ++i) {
-        if (!ready[i]) continue;
-        const std::string& key = s.keys[static_cast<std::size_t>(i)];
-        if (keys->keys[i].source == Source::Message)
-            s.messages.FindText(key, texts[i]);
-        else
-            s.resources.FindText(key, texts[i]);
-    }
-    for (int i = 0; i < count; ++i) {
-        if (!ready[i]) continue;
-        const CatalogKey& k = keys->keys[i];
-        if (k.source == Source::Message)
-            k.message(node, KivUnicodeString(texts[i]));
-        else
-            k.resource(node, KivString(texts[i]));
+        if (!Ready(s, k.source)) continue;
+        s.key.resize(prefix.size());
+        s.key.append(k.word);
+        std::string_view text;
+        if (k.source == Source::Message) {
+            if (s.messages.FindText(s.key, text) && !text.empty()) k.message(node, KivUnicodeString(text));
+        } else {
+            if (s.resources.FindText(s.key, text) && !text.empty()) k.resource(node, KivString(text));
+        }
     }
     if (!keys->column_titles || !Ready(s, Source::Message)) return;
     auto* list = static_cast<KivDBComponent*>(node);

@@ -2,7 +2,6 @@
 // it. Every step takes the state explicitly; nothing is kept anywhere else.
 #pragma once
 
-#include <array>
 #include <clocale>
 #include <cstdint>
 #include <cstring>
@@ -149,7 +148,6 @@ struct KivDBParserState {
     int messages_state = 0;  // 0 not tried, 1 loaded, -1 not found
     int resources_state = 0;
     std::string key;  // scratch for catalog keys
-    std::array<std::string, 10> keys;  // the keys of one node, looked up together
 };
 
 // Exact comparison of a run with a name, without measuring the name first.
