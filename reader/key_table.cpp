@@ -1,4 +1,6 @@
 // The key statements of a block: key, value form, kinds, setter.
+#include <iterator>
+
 #include "model/component_node.h"
 #include "model/container_node.h"
 #include "reader/parser_private.h"
@@ -41,7 +43,7 @@ constexpr int kAll = kKivDBAllKinds;
 using K = KivDBForm;
 using O = KivDBOtherKind;
 
-const KivDBKeyRow kKeys[] = {
+constexpr KivDBKeyRow kKeys[] = {
     {"STYLE", K::Style, {kAll}, O::Refuse, SetStyle},
     {"FATHER", K::Word, {kAll}, O::Refuse, SetFather},
     {"DEFAULTBUTTON", K::DefaultButton, {2}, O::Refuse, KIVDB_INT(Container, SetDefaultButton)},
@@ -92,16 +94,51 @@ bool Allows(const KivDBKeyRow& row, int kind) {
     }
     return false;
 }
+
+// An open-addressed index of the keys, made at compile time: the slot of a
+// key holds 1 + the position of its first row (rows of one key follow one
+// another), 0 when free.
+constexpr std::size_t kIndexRoom = 128;
+constexpr std::size_t KeySlot(std::string_view key) {
+    return (key.size() * 31u + static_cast<unsigned char>(key[0]) * 7u +
+            static_cast<unsigned char>(key[key.size() - 1])) % kIndexRoom;
+}
+struct KeyIndex {
+    unsigned char first[kIndexRoom] = {};
+};
+constexpr KeyIndex MakeIndex() {
+    KeyIndex index;
+    for (std::size_t i = 0; i < std::size(kKeys); ++i) {
+        if (i > 0 && kKeys[i].key == kKeys[i - 1].key) continue;
+        std::size_t at = KeySlot(kKeys[i].key);
+        while (index.first[at]) at = (at + 1) % kIndexRoom;
+        index.first[at] = static_cast<unsigned char>(i + 1);
+    }
+    return index;
+}
+constexpr KeyIndex kIndex = MakeIndex();
+static_assert(std::size(kKeys) < kIndexRoom / 2);
+
+// The rows of one key must follow one another for the index to find them all.
+constexpr bool KeysGrouped() {
+    for (std::size_t i = 0; i < std::size(kKeys); ++i)
+        for (std::size_t j = i + 2; j < std::size(kKeys); ++j)
+            if (kKeys[j].key == kKeys[i].key && kKeys[j - 1].key != kKeys[i].key) return false;
+    return true;
+}
+static_assert(KeysGrouped());
 }  // namespace
 
 const KivDBKeyRow* KivDBFindKey(std::string_view key, int kind, const KivDBKeyRow*& known) {
     known = nullptr;
     if (key.empty()) return nullptr;
-    for (const KivDBKeyRow& row : kKeys) {
-        // The first letter and the length rule out most rows without a compare.
-        if (row.key[0] != key[0] || key != row.key) continue;
-        if (!known) known = &row;
-        if (Allows(row, kind)) return &row;
+    for (std::size_t at = KeySlot(key); kIndex.first[at]; at = (at + 1) % kIndexRoom) {
+        std::size_t i = kIndex.first[at] - 1u;
+        if (kKeys[i].key != key) continue;
+        known = &kKeys[i];
+        for (; i < std::size(kKeys) && kKeys[i].key == key; ++i)
+            if (Allows(kKeys[i], kind)) return &kKeys[i];
+        return nullptr;
     }
     return nullptr;
 }
