@@ -80,8 +80,20 @@ public:
     std::string_view ResourceName();
     // Reused room for texts formed before a line (the style text).
     std::string& Scratch() { return scratch_; }
+    // CastJustification of a node's grid justification; a dialog uses few
+    // combinations, so the last few texts are kept (each view holds until
+    // the next call).
+    std::string_view Justification(unsigned bits);
 
 private:
+    struct Sides {
+        unsigned bits = 0;
+        KivString text;
+    };
+    static constexpr int kKeptSides = 4;
+    Sides sides_[kKeptSides];
+    int sides_count_ = 0;
+    int sides_next_ = 0;
     std::string scratch_;
     KivDBTextBuffer& out_;
     KivDBMode mode_;

@@ -36,12 +36,21 @@ void KivDBManageComponentLayout(KivDBEmit& emit, const KivDBNodeView& view) {
     unsigned justification = 0;
     node->GetItemLayout(row, column, column_span, row_span, justification);
     if (column_span == 0 || row_span == 0) return;
-    const KivString sides = CastJustification(static_cast<int>(justification));
+    const std::string_view sides = emit.Justification(justification);
     if (emit.code())
         emit.Line("_%s -> SetGridConstraints(%d, %d, %d, %d, %s);\n",
-                  {node->GetName().View(), row, column, column_span, row_span, sides.View()});
+                  {node->GetName().View(), row, column, column_span, row_span, sides});
     else
-        emit.Line("  GRID = { %d, %d, %d, %d, %s };\n", {row, column, column_span, row_span, sides.View()});
+        emit.Line("  GRID = { %d, %d, %d, %d, %s };\n", {row, column, column_span, row_span, sides});
+}
+
+std::string_view KivDBEmit::Justification(unsigned bits) {
+    for (int i = 0; i < sides_count_; ++i)
+        if (sides_[i].bits == bits) return sides_[i].text.View();
+    Sides& slot = sides_count_ < kKeptSides ? sides_[sides_count_++] : sides_[sides_next_++ % kKeptSides];
+    slot.bits = bits;
+    slot.text = CastJustification(static_cast<int>(bits));
+    return slot.text.View();
 }
 
 void KivDBManageContainerLayout(KivDBEmit& emit, const KivDBNodeView& view) {
