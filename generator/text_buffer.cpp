@@ -118,6 +118,15 @@ inline std::size_t NextPercent(const char* text, std::size_t from, std::size_t l
         unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, percent)));
         if (mask) return from + static_cast<std::size_t>(__builtin_ctz(mask));
     }
+    if (from < last && last >= 16) {
+        // The tail: the last 16 bytes before `last`, those before `from` masked off.
+        const std::size_t base = last - 16;
+        __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + base));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, percent)));
+        mask &= 0xFFFFu << (from - base);
+        mask &= 0xFFFFu;
+        return mask ? base + static_cast<std::size_t>(__builtin_ctz(mask)) : last;
+    }
 #endif
     while (from < last && text[from] != '%') ++from;
     return from;
