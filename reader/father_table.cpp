@@ -184,6 +184,7 @@ void KivDBCreateDBObjectsTree(KivDBParserState& s, const KivDBFatherEntry* root)
         if (!child) continue;
         f.node->AddChild(child);
         child->SetParent(f.node);
+        ++s.attached;
         if (f.resizable) {
             short row, column, column_span, row_span;
             unsigned justification;

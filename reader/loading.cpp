@@ -50,9 +50,11 @@ struct FileCloser {
 // (with their trees) and the nodes that were never attached.
 void ReleaseLeftovers(KivDBParserState& s, KivDBDialog* kept) {
     // Pick them all first: releasing a root destroys nodes further on.
+    // When the kept tree took every other node there is nothing to pick.
     std::size_t left = 0;
-    for (KivDBDialog* node : s.nodes)
-        if (node && node != kept && !node->GetParent()) s.nodes[left++] = node;
+    if (!kept || s.attached + 1 != s.nodes.size())
+        for (KivDBDialog* node : s.nodes)
+            if (node && node != kept && !node->GetParent()) s.nodes[left++] = node;
     s.nodes.resize(left);
     for (KivDBDialog* node : s.nodes) node->Release();
     s.nodes.clear();
@@ -111,6 +113,7 @@ int Load(KivDBParserState& s, const KivString& name, const char* path) {
     KivDBCleanTable(s, s.text_length / 128);
     KivDBDropCatalogs(s);
     s.nodes.clear();
+    s.attached = 0;
     s.last_father = nullptr;
 
     int blocks = 0;

@@ -114,6 +114,7 @@ struct KivDBParserState {
     // Nodes made by this load, in file order (one reference each until
     // they are attached).
     std::vector<KivDBDialog*> nodes;
+    std::size_t attached = 0;  // nodes given a parent by the assembly
     KivDBDialog* root = nullptr;
 
     // Father table: entries in chunks that never move, found through an
