@@ -24,13 +24,25 @@ public:
         assign(bytes, length);
     }
     explicit KivTextBytes(std::string_view bytes) : KivTextBytes(bytes.data(), bytes.size()) {}
-    KivTextBytes(const KivTextBytes& other) : KivTextBytes(other.view()) {}
+    // Copies of inline texts (most of them) are a plain copy of the 16 bytes.
+    KivTextBytes(const KivTextBytes& other) {
+        if (other.IsLarge()) {
+            Clear();
+            assign(other.data(), other.size());
+        } else {
+            u_ = other.u_;
+        }
+    }
     KivTextBytes(KivTextBytes&& other) noexcept {
         u_ = other.u_;
         other.Clear();
     }
     KivTextBytes& operator=(const KivTextBytes& other) {
-        if (this != &other) assign(other.data(), other.size());
+        if (this == &other) return *this;
+        if (!IsLarge() && !other.IsLarge())
+            u_ = other.u_;
+        else
+            assign(other.data(), other.size());
         return *this;
     }
     KivTextBytes& operator=(KivTextBytes&& other) noexcept {
