@@ -179,7 +179,9 @@ void KivDBGenerateMagnitude(KivDBEmit& emit, const KivDBNodeView& view) {
         else
             emit.Line("  MAGN = %s;\n", {magnitude.View()});
     }
-    if (precision == 5) return;
+    // Code leaves the toolkit's default of 5 alone; a description leaves out
+    // what a reader assumes when PREC is missing, 0, so that 5 reads back.
+    if (precision == (emit.code() ? 5 : 0)) return;
     if (emit.code())
         emit.Line(" %sSetPrecision( %d );\n", {emit.CallPrefix(view.node), precision});
     else
