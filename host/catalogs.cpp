@@ -38,7 +38,12 @@ private:
 
     std::string store_;
     std::vector<Entry> entries_;
-    std::vector<std::uint32_t> hashes_;  // per slot
+    // Per slot: 0 when free, else a tag of 7 bits of the key's hash. A probe
+    // reads one byte a slot, so the tags of a large catalog stay in the
+    // cache, and most absent keys (looked up for every node) never reach
+    // the entries.
+    static std::uint8_t Tag(std::uint32_t hash) { return static_cast<std::uint8_t>(0x80u | (hash >> 25)); }
+    std::vector<std::uint8_t> tags_;
     std::vector<std::uint32_t> slots_;   // per slot: index into entries_
 
 };
@@ -85,15 +90,16 @@ void AppendUnescaped(std::string& out, std::string_view raw) {
 }  // namespace
 
 std::size_t KivCatalogData::SlotOf(std::string_view key, std::uint32_t hash) const {
-    std::size_t mask = hashes_.size() - 1;
+    std::size_t mask = tags_.size() - 1;
+    const std::uint8_t tag = Tag(hash);
     for (std::size_t i = hash & mask;; i = (i + 1) & mask)
-        if (hashes_[i] == 0 || (hashes_[i] == hash && Key(entries_[slots_[i]]) == key)) return i;
+        if (tags_[i] == 0 || (tags_[i] == tag && Key(entries_[slots_[i]]) == key)) return i;
 }
 
 bool KivCatalogData::Find(std::string_view key, std::string_view& value) const {
-    if (hashes_.empty()) return false;
+    if (tags_.empty()) return false;
     std::size_t i = SlotOf(key, Hash(key));
-    if (hashes_[i] == 0) return false;
+    if (tags_[i] == 0) return false;
     const Entry& e = entries_[slots_[i]];
     value = std::string_view(store_).substr(e.value, e.value_length);
     return true;
@@ -101,21 +107,21 @@ bool KivCatalogData::Find(std::string_view key, std::string_view& value) const {
 
 // A key given twice keeps its last value.
 void KivCatalogData::Put(std::string_view key, std::string_view raw_value) {
-    if ((entries_.size() + 1) * 2 > hashes_.size()) {
-        std::size_t room = hashes_.empty() ? 64 : hashes_.size() * 2;
-        hashes_.assign(room, 0);
+    if ((entries_.size() + 1) * 2 > tags_.size()) {
+        std::size_t room = tags_.empty() ? 64 : tags_.size() * 2;
+        tags_.assign(room, 0);
         slots_.assign(room, 0);
         for (std::size_t n = 0; n < entries_.size(); ++n) {
             std::uint32_t h = Hash(Key(entries_[n]));
             std::size_t i = SlotOf(Key(entries_[n]), h);
-            hashes_[i] = h;
+            tags_[i] = Tag(h);
             slots_[i] = static_cast<std::uint32_t>(n);
         }
     }
     std::uint32_t hash = Hash(key);
     std::size_t i = SlotOf(key, hash);
-    if (hashes_[i] == 0) {
-        hashes_[i] = hash;
+    if (tags_[i] == 0) {
+        tags_[i] = Tag(hash);
         slots_[i] = static_cast<std::uint32_t>(entries_.size());
         Entry e;
         e.key = store_.size();
