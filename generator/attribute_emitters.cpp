@@ -179,9 +179,10 @@ void KivDBGenerateMagnitude(KivDBEmit& emit, const KivDBNodeView& view) {
         else
             emit.Line("  MAGN = %s;\n", {magnitude.View()});
     }
-    // Code leaves the toolkit's default of 5 alone; a description leaves out
-    // what a reader assumes when PREC is missing, 0, so that 5 reads back.
-    if (precision == (emit.code() ? 5 : 0)) return;
+    // Code leaves the toolkit's default of 5 alone. A description always
+    // names the precision: a missing PREC reads as 0, so leaving 5 out
+    // would lose it.
+    if (emit.code() && precision == 5) return;
     if (emit.code())
         emit.Line(" %sSetPrecision( %d );\n", {emit.CallPrefix(view.node), precision});
     else

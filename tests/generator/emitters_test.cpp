@@ -70,13 +70,13 @@ const Case kCases[] = {
     {"DoubleSpinnerIncrement", "108 s D\n  Style 0x20000\n  ValPrecision 5\n  FloatRangeMax 1\n  FloatRangeStepCount 4\n", kCode,
      " _s = new KivDlgSpinner(this, \"s\", KivDlgSpnDouble);\n _s -> SetMinMaxStep(0.000000, 1.000000, 0.250000);\n"},
     {"DoubleSpinnerKeepsStepInFile", "108 s D\n  Style 0x20000\n  FloatRangeMax 1\n  FloatRangeStepCount 4\n", kSave,
-     "  STYLE = KivDlgSpnDouble;\n  MIN = 0.000000;\n  MAX = 1.000000;\n  STEP = 4.000000;\n"},
+     "  STYLE = KivDlgSpnDouble;\n  MIN = 0.000000;\n  MAX = 1.000000;\n  STEP = 4.000000;\n  PREC = 0;\n"},
     {"DoubleSpinnerEmptyRange", "108 s D\n  Style 0x20000\n  FloatRangeMin 5\n  FloatRangeMax 5\n", kSave,
-     "  STYLE = KivDlgSpnDouble;\n"},
+     "  STYLE = KivDlgSpnDouble;\n  PREC = 0;\n"},
     {"DoubleSpinnerStepBelowOne", "108 s D\n  Style 0x20000\n  FloatRangeMax 5\n  FloatRangeStepCount 0.5\n", kSave,
-     "  STYLE = KivDlgSpnDouble;\n"},
+     "  STYLE = KivDlgSpnDouble;\n  PREC = 0;\n"},
     {"DoubleSpinnerWritesNoFormat", "108 s D\n  Style 0x20000\n  ValueFormat %3.1f\n", kSave,
-     "  STYLE = KivDlgSpnDouble;\n"},
+     "  STYLE = KivDlgSpnDouble;\n  PREC = 0;\n"},
     {"UserIncrementSpinnerWritesNoRange", "108 s D\n  Style 0x80000\n  FloatRangeMax 3\n  ValueFormat %f\n", kSave,
      "  STYLE = KivDlgSpnUserIncrement;\n"},
     {"SpinnerFormat", "108 s D\n  ValueFormat %5.2f\n", kCode,
@@ -98,10 +98,10 @@ const Case kCases[] = {
     {"RectHeightThenWidthInCode", "11 c D\n  Width 200\n  Height 30\n", kCode,
      " _c = new KivDlgContainer(this, \"c\");\n _c -> SetRectDimensions(1, 1, 30, 200);\n"},
     // Magnitude: only for the double style. Code leaves out the toolkit's
-    // default precision 5; a description leaves out 0, what a missing PREC
-    // reads as, so that a precision of 5 survives a save.
+    // default precision 5; a description always names the precision, since
+    // a missing PREC reads as 0.
     {"EditorMagnitudeUnsetPrecision", "107 e D\n  Style 0x20000\n  ValUnit Meter\n", kSave,
-     "  STYLE = KivDlgEdtDouble;\n  UNIT = Meter;\n"},
+     "  STYLE = KivDlgEdtDouble;\n  UNIT = Meter;\n  PREC = 0;\n"},
     {"EditorPrecisionFiveIsSaved", "107 e D\n  Style 0x20000\n  ValPrecision 5\n", kSave,
      "  STYLE = KivDlgEdtDouble;\n  PREC = 5;\n"},
     {"EditorPrecisionFiveNotInCode", "107 e D\n  Style 0x20000\n  ValPrecision 5\n", kCode,
