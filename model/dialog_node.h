@@ -89,6 +89,12 @@ private:
     // destroying: this node is going away, so surviving children forget it.
     void ReleaseChildren(bool destroying);
 
+    // What every walk reads comes first, so a visit touches one cache line.
+    int kind_ = 0;
+    KivDBDialog* parent_ = nullptr;
+    KivListPtrKivDBDialog* children_ = nullptr;
+    KivString name_;
+    std::uint64_t style_ = 0;
     unsigned justification_ = 0;
     short row_span_ = 0;
     short column_span_ = 0;
@@ -108,11 +114,6 @@ private:
     KivUnicodeString accelerator_;
     KivUnicodeString mnemonic_;
     KivUnicodeString title_;
-    KivString name_;
     KivString parent_name_;
-    std::uint64_t style_ = 0;
-    KivDBDialog* parent_ = nullptr;
-    int kind_ = 0;
-    KivListPtrKivDBDialog* children_ = nullptr;
     unsigned char user_modifiable_ = 1;
 };
