@@ -8,31 +8,14 @@
 #include <string>
 
 #include "host/catalogs.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
-class CatalogDir {
-public:
-    CatalogDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kivdb_catalogs_XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~CatalogDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const char* Path() const { return path_.c_str(); }
-    void Write(const std::string& file, const std::string& text) const {
-        std::ofstream(path_ + "/" + file, std::ios::binary) << text;
-    }
-
-private:
-    std::string path_;
-};
 
 std::string Message(const KivMsgCatalog& c, const char* key) { return c.GetCatalogMsg(key).BuildMessage().ConvertToChar(); }
 
 TEST(Catalogs, LineFormat) {
-    CatalogDir dir;
+    TempDir dir;
     dir.Write("N.KivMsg",
               "// Commented = \"no\";\n"
               "Title = \"Settings\";\n"
@@ -49,7 +32,7 @@ TEST(Catalogs, LineFormat) {
               "Same = \"two\";\n"
               "Unclosed = \"runs to the end\n");
     KivMsgCatalog c;
-    ASSERT_NE(c.LoadMsgCatalog("N", dir.Path()), 0);
+    ASSERT_NE(c.LoadMsgCatalog("N", dir.Path().c_str()), 0);
     EXPECT_EQ(Message(c, "Title"), "Settings");
     EXPECT_EQ(Message(c, "Indented"), "blank");
     EXPECT_EQ(Message(c, "Quote"), "say \"hi\"");
@@ -64,21 +47,21 @@ TEST(Catalogs, LineFormat) {
 }
 
 TEST(Catalogs, EveryByteSequenceLoadsWithoutHarm) {
-    CatalogDir dir;
+    TempDir dir;
     std::string noise;
     for (int i = 0; i < 4096; ++i) noise.push_back(static_cast<char>((i * 7919) % 256));
     noise += "\nK = \"";
     dir.Write("N.KivMsg", noise);
     KivMsgCatalog c;
-    EXPECT_NE(c.LoadMsgCatalog("N", dir.Path()), 0);
+    EXPECT_NE(c.LoadMsgCatalog("N", dir.Path().c_str()), 0);
     EXPECT_EQ(Message(c, "K"), "");
 }
 
 TEST(Catalogs, FirstDirectoryThatHoldsTheCatalog) {
-    CatalogDir a, b;
+    TempDir a, b;
     b.Write("N.KivMsg", "K = \"from b\";\n");
     b.Write("N.KivRsc", "Icon = \"b-icon\";\n");
-    std::string list = std::string(a.Path()) + ";" + b.Path();
+    std::string list = a.Path() + ";" + b.Path();
     KivMsgCatalog m;
     ASSERT_NE(m.LoadMsgCatalog("N", list.c_str()), 0);
     EXPECT_EQ(Message(m, "K"), "from b");
@@ -98,22 +81,22 @@ TEST(Catalogs, FirstDirectoryThatHoldsTheCatalog) {
 }
 
 TEST(Catalogs, ChangedFileIsReadAgain) {
-    CatalogDir dir;
+    TempDir dir;
     dir.Write("N.KivMsg", "K = \"old\";\n");
     KivMsgCatalog first, second;
-    ASSERT_NE(first.LoadMsgCatalog("N", dir.Path()), 0);
+    ASSERT_NE(first.LoadMsgCatalog("N", dir.Path().c_str()), 0);
     dir.Write("N.KivMsg", "K = \"newer\";\n");
-    ASSERT_NE(second.LoadMsgCatalog("N", dir.Path()), 0);
+    ASSERT_NE(second.LoadMsgCatalog("N", dir.Path().c_str()), 0);
     EXPECT_EQ(Message(first, "K"), "old");  // a loaded catalog keeps what it read
     EXPECT_EQ(Message(second, "K"), "newer");
 }
 
 TEST(Catalogs, StaticLookupAlongTheEnvironment) {
-    CatalogDir dir;
+    TempDir dir;
     dir.Write("Gen.KivMsg", "D.Title = \"Generated\";\n");
     const char* old = getenv("KivMsgCatalogPath");
     std::string saved = old ? old : "";
-    setenv("KivMsgCatalogPath", dir.Path(), 1);
+    setenv("KivMsgCatalogPath", dir.Path().c_str(), 1);
     EXPECT_EQ(std::string(KivMsgCatalog::BuildMessage("Gen", "D.Title").ConvertToChar()), "Generated");
     EXPECT_EQ(std::string(KivMsgCatalog::BuildMessage("Gen", "D.None").ConvertToChar()), "");
     EXPECT_EQ(std::string(KivMsgCatalog::BuildMessage(nullptr, "D.Title").ConvertToChar()), "");

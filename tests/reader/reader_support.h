@@ -11,26 +11,8 @@
 
 #include "model/dialog_node.h"
 #include "reader/resource_parser.h"
+#include "tests/support/temp_dir.h"
 
-// A directory of its own for each test, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kivdb_reader_XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& Path() const { return path_; }
-    void Write(const std::string& file, const std::string& text) const {
-        std::ofstream(path_ + "/" + file, std::ios::binary) << text;
-    }
-
-private:
-    std::string path_;
-};
 
 // The tree of a load, released with the loader.
 struct Loaded {

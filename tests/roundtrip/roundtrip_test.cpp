@@ -16,6 +16,7 @@
 #include "generator/resource_generator.h"
 #include "model/component_node.h"
 #include "reader/resource_parser.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/tree_equal.h"
 
 namespace {
@@ -44,21 +45,6 @@ Tree Load(const std::string& name, const fs::path& directory, KivDBResourceParse
 
 void Write(const fs::path& path, const char* text) { std::ofstream(path, std::ios::binary) << (text ? text : ""); }
 
-class Scratch {
-public:
-    Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "kivdb-trip-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // Saves the tree, its message and its resource catalog texts under the name.
 void SaveAll(KivDBDialog* root, const fs::path& directory, const std::string& name) {
@@ -88,10 +74,10 @@ std::vector<std::string> Examples() {
 void TripWithCatalogs(const std::string& name, const fs::path& directory) {
     Tree first = Load(name, directory, KivDBResourceParser::KivDBParserWithCatalogs);
     ASSERT_TRUE(first);
-    Scratch scratch;
-    ASSERT_FALSE(scratch.path().empty());
-    SaveAll(first.get(), scratch.path(), name);
-    Tree second = Load(name, scratch.path(), KivDBResourceParser::KivDBParserWithCatalogs);
+    TempDir scratch;
+    ASSERT_FALSE(scratch.Path().empty());
+    SaveAll(first.get(), fs::path(scratch.Path()), name);
+    Tree second = Load(name, fs::path(scratch.Path()), KivDBResourceParser::KivDBParserWithCatalogs);
     ASSERT_TRUE(second);
     EXPECT_EQ(kivtest::TreeDifference(first.get(), second.get()), "");
     EXPECT_EQ(Saved(first.get()), Saved(second.get()));
@@ -109,9 +95,9 @@ TEST_P(RoundTrip, StructureAloneReadsBackEqual) {
     const std::string name = GetParam();
     Tree first = Load(name, kFixtures, KivDBResourceParser::KivDBParserStructureOnly);
     ASSERT_TRUE(first);
-    Scratch scratch;
-    SaveAll(first.get(), scratch.path(), name);
-    Tree second = Load(name, scratch.path(), KivDBResourceParser::KivDBParserStructureOnly);
+    TempDir scratch;
+    SaveAll(first.get(), fs::path(scratch.Path()), name);
+    Tree second = Load(name, fs::path(scratch.Path()), KivDBResourceParser::KivDBParserStructureOnly);
     ASSERT_TRUE(second);
     EXPECT_EQ(kivtest::TreeDifference(first.get(), second.get()), "");
 }
@@ -150,9 +136,9 @@ TEST(RoundTripState, CheckedTogglesStayChecked) {
     EXPECT_EQ(safe->GetState(), KivDBComponent::kUnchecked);
     safe->SetState(KivDBComponent::kChecked);
     fast->SetState(KivDBComponent::kUnchecked);
-    Scratch scratch;
-    SaveAll(tree.get(), scratch.path(), "Settings");
-    Tree again = Load("Settings", scratch.path(), KivDBResourceParser::KivDBParserStructureOnly);
+    TempDir scratch;
+    SaveAll(tree.get(), fs::path(scratch.Path()), "Settings");
+    Tree again = Load("Settings", fs::path(scratch.Path()), KivDBResourceParser::KivDBParserStructureOnly);
     ASSERT_TRUE(again);
     EXPECT_EQ(kivtest::TreeDifference(tree.get(), again.get()), "");
 }
