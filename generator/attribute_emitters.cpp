@@ -2,6 +2,7 @@
 // check state: a line only for what differs from the node's defaults.
 #include <vector>
 
+#include "model/conversions.h"
 #include "generator/generator_private.h"
 #include "model/component_node.h"
 #include "model/container_node.h"
@@ -72,15 +73,6 @@ void EmitRealRange(KivDBEmit& emit, float minimum, float maximum) {
 
 constexpr unsigned long kSpinnerDouble = 0x20000;        // KivDlgSpnDouble
 constexpr unsigned long kSpinnerUserIncrement = 0x80000;  // KivDlgSpnUserIncrement
-
-struct ButtonName {
-    int bit;
-    const char* name;
-};
-constexpr ButtonName kButtonNames[] = {
-    {0x400, "KivDlgWndOK"},     {0x2000, "KivDlgWndAPPLY"},    {0x800, "KivDlgWndCANCEL"},
-    {0x1000, "KivDlgWndHELP"}, {0x10000, "KivDlgWndPREVIEW"}, {0x800000, "KivDlgWndCLOSE"},
-};
 
 bool IsToggle(int kind) { return kind == 102 || kind == 103 || kind == 132 || kind == 133; }
 
@@ -192,9 +184,8 @@ void KivDBGenerateMagnitude(KivDBEmit& emit, const KivDBNodeView& view) {
 void KivDBGenerateBtnDefault(KivDBEmit& emit, const KivDBNodeView& view) {
     const int value = view.container->GetDefaultButton();
     if (value == 0) return;
-    const char* name = "NULL";
-    for (const ButtonName& b : kButtonNames)
-        if (b.bit == value) name = b.name;
+    const char* name = DefaultButtonName(value);
+    if (!name) name = "NULL";
     if (emit.code())
         emit.Line(" %sSetDefaultButton(%s);\n", {emit.CallPrefix(view.node), name});
     else

@@ -1,6 +1,7 @@
 // Catalog texts and icon names, each line under the node's key prefix.
 #include <string>
 
+#include "model/conversions.h"
 #include "generator/generator_private.h"
 #include "model/container_node.h"
 
@@ -49,8 +50,6 @@ void EmitContainerEntries(KivDBEmit& emit, const KivDBNodeView& view, const Cont
     for (const ContainerEntry& e : entries) EmitEntry(emit, e.key, (view.container->*e.get)().View());
 }
 
-constexpr const char* kIconTypeNames[] = {"", "General", "Creation", "Modification", "Analysis", "NonTransparent"};
-
 }  // namespace
 
 void KivDBGenerateTitle(KivDBEmit& e, const KivDBNodeView& v) { EmitEntry(e, "Title", v.node->GetTitle().View()); }
@@ -80,6 +79,5 @@ void KivDBGenerateIconNames(KivDBEmit& emit, const KivDBNodeView& view) {
     EmitEntry(emit, "IconDisabled", node->GetIconDisabledName().View());
     const int type = node->GetIconType();
     if (type == 0) return;
-    const char* name = type >= 1 && type <= 5 ? kIconTypeNames[type] : "";
-    emit.Line("%sIconType = \"%s\";\n", {emit.ResourceName(), name});
+    emit.Line("%sIconType = \"%s\";\n", {emit.ResourceName(), IconTypeName(type)});
 }

@@ -57,16 +57,10 @@ void AppendReadOnlyNames(std::string& text, const KivStyleName* names, int count
 // a description also names the bits that only the reader knows.
 std::string_view StyleText(std::string& text, int kind, std::uint64_t style, bool description) {
     text.clear();
-    int count = 0;
-    std::uint64_t named = 0;
-    const KivStyleName* names = WrittenStyleNames(kind, count);
-    for (int i = 0; i < count; ++i) {
-        if ((style & names[i].value) == 0) continue;
-        AppendName(text, names[i].name);
-        named |= names[i].value;
-    }
+    std::uint64_t named = AppendStyleNames(text, kind, style);
     if (HasGridLayout(kind)) AppendName(text, "KivDlgGridLayout");
     if (description) {
+        int count = 0;
         const KivStyleName* extra = ReadOnlyStyleNames(kind, count);
         AppendReadOnlyNames(text, extra, count, style, named);
         const KivStyleName* common = CommonStyleNames(count);

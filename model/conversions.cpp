@@ -178,7 +178,18 @@ constexpr struct {
 
 // Style bits of the default button, by choice: none, OK, APPLY, CANCEL,
 // HELP, PREVIEW, CLOSE.
-constexpr int kDefaultButtons[] = {0, 0x400, 0x2000, 0x800, 0x1000, 0x10000, 0x800000};
+// The default buttons in the order of their choices 1 to 6.
+struct DefaultButton {
+    int bit;
+    const char* name;
+};
+constexpr DefaultButton kDefaultButtons[] = {
+    {0x400, "KivDlgWndOK"},     {0x2000, "KivDlgWndAPPLY"},    {0x800, "KivDlgWndCANCEL"},
+    {0x1000, "KivDlgWndHELP"}, {0x10000, "KivDlgWndPREVIEW"}, {0x800000, "KivDlgWndCLOSE"},
+};
+
+// Icon types 1 to 5 by name.
+constexpr const char* kIconTypeNames[] = {"General", "Creation", "Modification", "Analysis", "NonTransparent"};
 
 int IndexOfName(const char* const* table, const KivString& name) {
     if (!table) return -1;
@@ -254,13 +265,23 @@ const KivStyleName* CommonStyleNames(int& count) {
     return kCommon;
 }
 
-KivString CastStyle(int kind, std::uint64_t style) {
-    KivString text;
+std::uint64_t AppendStyleNames(std::string& text, int kind, std::uint64_t style) {
     int count = 0;
+    std::uint64_t named = 0;
     const KivStyleName* names = WrittenStyleNames(kind, count);
-    for (int i = 0; i < count; ++i)
-        if (style & names[i].value) AppendName(text, names[i].name);
-    return text;
+    for (int i = 0; i < count; ++i) {
+        if ((style & names[i].value) == 0) continue;
+        if (!text.empty()) text.push_back('|');
+        text.append(names[i].name);
+        named |= names[i].value;
+    }
+    return named;
+}
+
+KivString CastStyle(int kind, std::uint64_t style) {
+    std::string text;
+    AppendStyleNames(text, kind, style);
+    return KivString(text);
 }
 
 std::uint64_t CastStyle(const KivString& text) {
@@ -294,8 +315,31 @@ KivDlgAttachment CastAttachment(int a, int b) {
 }
 
 int CastDefaultButton(int choice) {
-    if (choice < 0 || choice >= static_cast<int>(std::size(kDefaultButtons))) return 0;
-    return kDefaultButtons[choice];
+    if (choice < 1 || choice > static_cast<int>(std::size(kDefaultButtons))) return 0;
+    return kDefaultButtons[choice - 1].bit;
+}
+
+const char* DefaultButtonName(int bit) {
+    for (const DefaultButton& b : kDefaultButtons)
+        if (b.bit == bit) return b.name;
+    return nullptr;
+}
+
+int DefaultButtonBit(std::string_view name) {
+    for (const DefaultButton& b : kDefaultButtons)
+        if (name == b.name) return b.bit;
+    return 0;
+}
+
+const char* IconTypeName(int type) {
+    if (type < 1 || type > static_cast<int>(std::size(kIconTypeNames))) return "";
+    return kIconTypeNames[type - 1];
+}
+
+int IconTypeOfName(std::string_view name) {
+    for (std::size_t i = 0; i < std::size(kIconTypeNames); ++i)
+        if (name == kIconTypeNames[i]) return static_cast<int>(i) + 1;
+    return 0;
 }
 
 KivDlgIconType CastIconType(int type) {

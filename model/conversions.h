@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "host/strings.h"
 #include "host/toolkit_types.h"
@@ -24,6 +26,10 @@ const KivStyleName* ReadOnlyStyleNames(int kind, int& count);
 // The names the reader accepts for every kind ("KivDlgShow", ...).
 const KivStyleName* CommonStyleNames(int& count);
 
+// Appends the style's names for the kind, in writing order, each behind a
+// "|" when the text is not empty; gives the bits they name.
+std::uint64_t AppendStyleNames(std::string& text, int kind, std::uint64_t style);
+
 // The style as names joined by "|", in the kind's writing order.
 KivString CastStyle(int kind, std::uint64_t style);
 // The bits of every known style name that occurs in the text.
@@ -33,6 +39,14 @@ KivString CastJustification(int justification);
 
 KivDlgAttachment CastAttachment(int a, int b);  // KivDlgAttachNone outside the table
 int CastDefaultButton(int choice);              // 0 outside 0..6
+// The name of a default-button bit ("KivDlgWndOK", ...), null for any other
+// value; and the bit of such a name, 0 for any other text.
+const char* DefaultButtonName(int bit);
+int DefaultButtonBit(std::string_view name);
+// The name of an icon type 1..5 ("General", ...), "" for any other value;
+// and the icon type of such a name, 0 for any other text.
+const char* IconTypeName(int type);
+int IconTypeOfName(std::string_view name);
 KivDlgIconType CastIconType(int type);          // KivDlgIconNone outside 0..5
 KivDlgControlValues::KivDlgMagnitude CastMagnitude(const KivString& name);  // -1 when unknown
 KivDlgControlValues::KivDlgUnit CastUnit(const KivString& name);            // -1 when unknown

@@ -1,6 +1,7 @@
 // Catalog texts and icon names of a node, looked up under its key prefix.
 #include <vector>
 
+#include "model/conversions.h"
 #include "model/component_node.h"
 #include "model/container_node.h"
 #include "reader/catalog_keys.h"
@@ -29,13 +30,7 @@ KivDBContainer* C(KivDBDialog* n) { return static_cast<KivDBContainer*>(n); }
 
 // The icon type is stored by its name.
 void SetIconTypeByName(KivDBDialog* node, const KivString& name) {
-    static constexpr const char* kNames[] = {"General", "Creation", "Modification", "Analysis", "NonTransparent"};
-    int type = 0;
-    std::string_view text = name.View();
-    if (!text.empty())
-        for (int i = 0; i < 5; ++i)
-            if (text == kNames[i]) type = i + 1;
-    node->SetIconType(type);
+    node->SetIconType(IconTypeOfName(name.View()));
 }
 
 #define KIVDB_ICON_TYPE CatalogKey{Source::Resource, "IconType", nullptr, SetIconTypeByName}

@@ -2,6 +2,7 @@
 // node's setters.
 #include <cstring>
 
+#include "model/conversions.h"
 #include "model/component_node.h"
 #include "model/container_node.h"
 #include "model/kinds.h"
@@ -20,14 +21,6 @@ constexpr Justification kJustifications[] = {
     {"KIVGRID_CST_HEIGHT", 64}, {"KIVGRID_CST_SIZE", 96}, {"KIVGRID_CENTER", 126},
 };
 
-struct DefaultButton {
-    std::string_view name;
-    int bit;
-};
-constexpr DefaultButton kDefaultButtons[] = {
-    {"KivDlgWndOK", 0x400},    {"KivDlgWndCANCEL", 0x800},    {"KivDlgWndHELP", 0x1000},
-    {"KivDlgWndAPPLY", 0x2000}, {"KivDlgWndPREVIEW", 0x10000}, {"KivDlgWndCLOSE", 0x800000},
-};
 
 // The kind of a class name, 0 for none; the table is made on first use.
 int KindCode(KivDBParserState& s, std::string_view type) {
@@ -149,8 +142,7 @@ int ReadValue(KivDBParserState& s, const KivDBKeyRow& row, KivDBStatementValue& 
     case KivDBForm::State: return ReadWord(s, v);
     case KivDBForm::DefaultButton:
         if (!ReadWord(s, v)) return 0;
-        for (const DefaultButton& b : kDefaultButtons)
-            if (v.text == b.name) v.number = b.bit;
+        v.number = DefaultButtonBit(v.text);
         return 1;
     case KivDBForm::Style: return ReadBarList(s, v.bits, KivDBExpectStyle);
     case KivDBForm::Grid: return ReadGrid(s, v);

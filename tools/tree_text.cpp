@@ -109,14 +109,8 @@ void ContainerFields(const KivDBContainer& node, Line& line, bool with_texts) {
         if (c != "{}") line.Add("COLRES", c);
     }
     if (node.GetDefaultButton() != 0) {
-        static const struct { int bit; const char* name; } kButtons[] = {
-            {0x400, "KivDlgWndOK"},     {0x800, "KivDlgWndCANCEL"},    {0x1000, "KivDlgWndHELP"},
-            {0x2000, "KivDlgWndAPPLY"}, {0x10000, "KivDlgWndPREVIEW"}, {0x800000, "KivDlgWndCLOSE"},
-        };
-        std::string name = Hex(static_cast<unsigned>(node.GetDefaultButton()));
-        for (const auto& b : kButtons)
-            if (b.bit == node.GetDefaultButton()) name = b.name;
-        line.Add("DEFAULTBUTTON", name);
+        const char* known = DefaultButtonName(node.GetDefaultButton());
+        line.Add("DEFAULTBUTTON", known ? std::string(known) : Hex(static_cast<unsigned>(node.GetDefaultButton())));
     }
     line.Int("page", node.GetActiveTabPage(), 0);
     line.Text("text", node.GetText());

@@ -116,3 +116,20 @@ TEST(Conversions, MagnitudeUnitAndMnemonic) {
     EXPECT_EQ(CastMnemonic(KivUnicodeString()).Code(), 0);
     EXPECT_EQ(CastMnemonic(KivUnicodeString("File")).Code(), 'F');
 }
+
+TEST(Conversions, DefaultButtonAndIconTypeNamesGoBothWays) {
+    for (int choice = 1; choice <= 6; ++choice) {
+        const int bit = CastDefaultButton(choice);
+        ASSERT_NE(DefaultButtonName(bit), nullptr) << choice;
+        EXPECT_EQ(DefaultButtonBit(DefaultButtonName(bit)), bit);
+    }
+    EXPECT_STREQ(DefaultButtonName(0x10000), "KivDlgWndPREVIEW");
+    EXPECT_EQ(DefaultButtonName(3), nullptr);
+    EXPECT_EQ(DefaultButtonBit("NULL"), 0);
+    for (int type = 1; type <= 5; ++type) EXPECT_EQ(IconTypeOfName(IconTypeName(type)), type);
+    EXPECT_STREQ(IconTypeName(4), "Analysis");
+    EXPECT_STREQ(IconTypeName(7), "");
+    EXPECT_STREQ(IconTypeName(0), "");
+    EXPECT_EQ(IconTypeOfName(""), 0);
+    EXPECT_EQ(IconTypeOfName("general"), 0);
+}
