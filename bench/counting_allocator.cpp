@@ -11,8 +11,13 @@ namespace {
 bool counting = false;
 kivdb_bench::HeapCounts counts;
 
-void* Allocate(std::size_t size) {
-    void* block = std::malloc(size ? size : 1);
+// alignment 0: malloc's own (the nodes ask for a cache line).
+void* Allocate(std::size_t size, std::size_t alignment = 0) {
+    void* block = nullptr;
+    if (alignment == 0)
+        block = std::malloc(size ? size : 1);
+    else if (posix_memalign(&block, alignment, size ? size : 1) != 0)
+        block = nullptr;
     if (!block) throw std::bad_alloc();
     if (counting) {
         counts.live += static_cast<long long>(malloc_usable_size(block));
@@ -67,3 +72,14 @@ void operator delete(void* block, std::size_t) noexcept { Free(block); }
 void operator delete[](void* block, std::size_t) noexcept { Free(block); }
 void operator delete(void* block, const std::nothrow_t&) noexcept { Free(block); }
 void operator delete[](void* block, const std::nothrow_t&) noexcept { Free(block); }
+
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    return Allocate(size, static_cast<std::size_t>(alignment));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+    return Allocate(size, static_cast<std::size_t>(alignment));
+}
+void operator delete(void* block, std::align_val_t) noexcept { Free(block); }
+void operator delete[](void* block, std::align_val_t) noexcept { Free(block); }
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept { Free(block); }
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { Free(block); }

@@ -16,6 +16,10 @@ void Memory(benchmark::State& state) {
     double n = d.widgets;
     Stopwatch watch;
     HeapCounts loaded, after_parser, after_release;
+    // The host keeps parsed catalogs for the process; one load before
+    // counting puts them there, so that the counts are the tree's alone
+    // whichever benchmarks ran before.
+    if (mode == KivDBResourceParser::KivDBParserWithCatalogs) LoadTree(d, mode);
     for (auto _ : state) {
         StartCounting();
         watch.Start();

@@ -51,6 +51,7 @@ void KivDBTextBuffer::Reserve(std::uint64_t length) {
 }
 
 namespace {
+constexpr std::uint64_t kWriteAhead = 1024;
 // Room for any double in fixed notation with six decimals.
 constexpr std::size_t kNumberRoom = 400;
 
@@ -190,6 +191,9 @@ void KivDBTextBuffer::Format(std::string_view format, std::initializer_list<KivD
     if (total == 0) return;
     if (!storage_ || length_ + total >= static_cast<std::uint64_t>(capacity_)) Reserve(length_ + total);
     char* out = storage_.get() + length_;
+    // Long texts outgrow the cache between two runs; asking for the lines a
+    // little ahead keeps the writes from waiting for memory one line at a time.
+    if (length_ + total + kWriteAhead < static_cast<std::uint64_t>(capacity_)) __builtin_prefetch(out + kWriteAhead, 1);
     for (int n = 0; n < count; ++n) {
         CopyPiece(out, pieces[n].data, pieces[n].size);
         out += pieces[n].size;

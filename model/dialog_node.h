@@ -19,7 +19,10 @@
 
 class KivDBCallback;
 
-class KivDBDialog : public KivBaseUnknown {
+// Aligned to a cache line, so that the fields every walk reads, which come
+// first, share one line: on trees larger than the cache each line a visit
+// touches is a wait for memory.
+class alignas(64) KivDBDialog : public KivBaseUnknown {
     KIV_DECLARE_CLASS(KivDBDialog)
 public:
     KivDBDialog() = default;
@@ -89,11 +92,17 @@ private:
     // destroying: this node is going away, so surviving children forget it.
     void ReleaseChildren(bool destroying);
 
-    // What every walk reads comes first, so a visit touches one cache line.
+    // What every walk reads comes first (the icon names for the resource
+    // catalog's walk): a visit touches one line, or two.
     int kind_ = 0;
     KivDBDialog* parent_ = nullptr;
     KivListPtrKivDBDialog* children_ = nullptr;
     KivString name_;
+    KivString icon_name_;
+    KivString selected_icon_name_;
+    KivString focus_icon_name_;
+    KivString disabled_icon_name_;
+    int icon_type_ = 0;
     std::uint64_t style_ = 0;
     unsigned justification_ = 0;
     short row_span_ = 0;
@@ -106,11 +115,6 @@ private:
     KivUnicodeString long_help_;
     KivUnicodeString short_help_;
     KivUnicodeString help_;
-    int icon_type_ = 0;
-    KivString disabled_icon_name_;
-    KivString focus_icon_name_;
-    KivString selected_icon_name_;
-    KivString icon_name_;
     KivUnicodeString accelerator_;
     KivUnicodeString mnemonic_;
     KivUnicodeString title_;
