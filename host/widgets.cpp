@@ -29,14 +29,16 @@ KivDialog::~KivDialog() {
     if (application_) application_->Forget(this);
     // The subtree goes without recursion: a descendant about to die hands its
     // children over to this loop first, so its own destructor finds none.
-    std::vector<KivDialog*> pending = std::move(children_);
+    // Widgets go in the order they were made, which on large dialogs frees
+    // memory in the order the allocator handed it out (measured faster).
+    std::vector<KivDialog*> pending(children_.rbegin(), children_.rend());
     children_.clear();
     while (!pending.empty()) {
         KivDialog* widget = pending.back();
         pending.pop_back();
         widget->parent_ = nullptr;
         if (widget->GetReferenceCount() == 1) {
-            pending.insert(pending.end(), widget->children_.begin(), widget->children_.end());
+            pending.insert(pending.end(), widget->children_.rbegin(), widget->children_.rend());
             widget->children_.clear();
         }
         widget->Release();
@@ -60,25 +62,89 @@ KivDialog* KivDialog::FindDescendant(const KivString& name) const {
     return nullptr;
 }
 
-int KivDialog::GetCallCount(const char* method) const {
-    if (!method) return 0;
-    return static_cast<int>(
-        std::count_if(calls_.begin(), calls_.end(), [method](const KivDlgCall& c) { return c.method == method; }));
+void KivDlgCallText::Append(std::string_view text) {
+    if (text.empty()) return;
+    if (size_ + text.size() > capacity_) {
+        std::size_t capacity = capacity_;
+        while (size_ + text.size() > capacity) capacity *= 2;
+        auto grown = std::make_unique<char[]>(capacity);
+        std::memcpy(grown.get(), View().data(), size_);
+        heap_ = std::move(grown);
+        capacity_ = capacity;
+    }
+    std::memcpy(heap_ ? heap_.get() + size_ : inline_ + size_, text.data(), text.size());
+    size_ += text.size();
 }
 
-const KivDlgCall* KivDialog::GetLastCall(const char* method) const {
-    if (!method) return nullptr;
-    for (auto it = calls_.rbegin(); it != calls_.rend(); ++it)
-        if (it->method == method) return &*it;
-    return nullptr;
+void KivDialog::BeginCall(const char* method, std::size_t arguments) {
+    const char header[2] = {'\0', static_cast<char>(arguments)};
+    calls_.Append(method ? method : "");
+    calls_.Append(std::string_view(header, 2));
+}
+
+template <typename Visit>
+void KivDialog::ForEachCall(Visit visit) const {
+    const std::string_view calls = calls_.View();
+    std::size_t at = 0;
+    auto piece = [&] {
+        const std::size_t end = calls.find('\0', at);
+        std::string_view text = calls.substr(at, end - at);
+        at = end + 1;
+        return text;
+    };
+    while (at < calls.size()) {
+        std::string_view method = piece();
+        const std::size_t count = static_cast<unsigned char>(calls[at++]);
+        const std::size_t first = at;
+        for (std::size_t i = 0; i < count; ++i) piece();
+        visit(method, calls.substr(first, at - first), count);
+    }
+}
+
+namespace {
+// A call as the queries hand it out; each argument is ended by a NUL.
+KivDlgCall Materialize(std::string_view method, std::string_view arguments, std::size_t count) {
+    KivDlgCall call{std::string(method), {}};
+    call.arguments.reserve(count);
+    for (std::size_t at = 0; call.arguments.size() < count;) {
+        const std::size_t end = arguments.find('\0', at);
+        call.arguments.emplace_back(arguments.substr(at, end - at));
+        at = end + 1;
+    }
+    return call;
+}
+}  // namespace
+
+std::vector<KivDlgCall> KivDialog::GetCalls() const {
+    std::vector<KivDlgCall> calls;
+    ForEachCall([&](std::string_view method, std::string_view arguments, std::size_t count) {
+        calls.push_back(Materialize(method, arguments, count));
+    });
+    return calls;
+}
+
+int KivDialog::GetCallCount(const char* method) const {
+    if (!method) return 0;
+    int count = 0;
+    ForEachCall([&](std::string_view name, std::string_view, std::size_t) { count += name == method; });
+    return count;
+}
+
+std::optional<KivDlgCall> KivDialog::GetLastCall(const char* method) const {
+    std::optional<KivDlgCall> last;
+    if (!method) return last;
+    ForEachCall([&](std::string_view name, std::string_view arguments, std::size_t count) {
+        if (name == method) last = Materialize(name, arguments, count);
+    });
+    return last;
 }
 
 std::string KivDialog::GetCallsText() const {
     std::string text;
-    for (const KivDlgCall& call : calls_) {
+    ForEachCall([&](std::string_view method, std::string_view arguments, std::size_t count) {
         if (!text.empty()) text += "; ";
-        text += call.Text();
-    }
+        text += Materialize(method, arguments, count).Text();
+    });
     return text;
 }
 

@@ -21,6 +21,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -33,7 +36,7 @@
 class KivApplication;
 class KivInteractiveApplication;
 
-// One recorded setter call.
+// One recorded setter call, as the queries hand it out.
 struct KivDlgCall {
     std::string method;
     std::vector<std::string> arguments;
@@ -66,6 +69,24 @@ std::string ArgumentText(const T& value) {
     }
 }
 }  // namespace kivdlg_detail
+
+// The text of a widget's recorded calls: its first bytes live inside the
+// widget, so that most widgets are one block.
+class KivDlgCallText {
+public:
+    KivDlgCallText() = default;
+    KivDlgCallText(const KivDlgCallText&) = delete;
+    KivDlgCallText& operator=(const KivDlgCallText&) = delete;
+    void Append(std::string_view text);
+    std::string_view View() const { return {heap_ ? heap_.get() : inline_, size_}; }
+
+private:
+    static constexpr std::size_t kInlineRoom = 96;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = kInlineRoom;
+    std::unique_ptr<char[]> heap_;
+    char inline_[kInlineRoom];
+};
 
 // Base of every widget.
 class KivDialog : public KivBaseUnknown {
@@ -105,11 +126,11 @@ public:
     KivDialog* FindDescendant(const KivString& name) const;
 
     // Every recorded call, in call order.
-    const std::vector<KivDlgCall>& GetCalls() const { return calls_; }
-    // The calls of one method: their number, the last of them (null when
-    // there is none, or for a null method name), all of them as texts.
+    std::vector<KivDlgCall> GetCalls() const;
+    // The calls of one method: their number, the last of them (none when
+    // there is none, or for a null method name).
     int GetCallCount(const char* method) const;
-    const KivDlgCall* GetLastCall(const char* method) const;
+    std::optional<KivDlgCall> GetLastCall(const char* method) const;
     // Every call as "Method(args)", joined by "; "; empty when none was made.
     std::string GetCallsText() const;
 
@@ -125,12 +146,13 @@ protected:
 
     template <typename... Args>
     void Record(const char* method, const Args&... args) {
-        std::vector<std::string> texts;
-        (texts.push_back(kivdlg_detail::ArgumentText(args)), ...);
-        RecordTexts(method, std::move(texts));
+        static_assert(sizeof...(Args) < 256);
+        BeginCall(method, sizeof...(Args));
+        (AddArgument(kivdlg_detail::ArgumentText(args)), ...);
     }
-    void RecordTexts(const char* method, std::vector<std::string> arguments) {
-        calls_.push_back(KivDlgCall{method, std::move(arguments)});
+    void RecordTexts(const char* method, std::initializer_list<std::string> arguments) {
+        BeginCall(method, arguments.size());
+        for (const std::string& argument : arguments) AddArgument(argument);
     }
 
     // Setters shared by several classes; each class that has one publishes
@@ -146,13 +168,27 @@ protected:
 private:
     friend class KivApplication;
     void DetachFromParent();
+    void BeginCall(const char* method, std::size_t arguments);
+    void AddArgument(std::string_view text) {
+        calls_.Append(text);
+        calls_.Append(std::string_view("", 1));
+    }
+    // Calls each recorded call's method and arguments, in call order.
+    template <typename Visit>
+    void ForEachCall(Visit visit) const;
 
     KivString name_;
     std::uint64_t style_;
     KivDialog* parent_ = nullptr;
     KivApplication* application_ = nullptr;
     std::vector<KivDialog*> children_;
-    std::vector<KivDlgCall> calls_;
+    // Every call in one text, so that a widget holds one block for all of
+    // them however many it gets (a dialog of 100,000 widgets is torn down
+    // in one free each instead of a dozen): per call the method, a NUL, a
+    // byte with the number of arguments, then each argument and a NUL. No
+    // text holds a NUL: method names are the class's own, and arguments are
+    // numbers, "null" or quoted texts whose control bytes are escaped.
+    KivDlgCallText calls_;
 };
 
 // The meta-class and the constructor from a parent widget.

@@ -35,14 +35,14 @@ TEST(KivDialogRecording, KeepsEveryCallInOrderWithItsArguments) {
               "SetGridConstraints(1, 2, 3, 4, 30); SetMinMaxStep(0, 10, 2.5, 1); SetRange(-1.5, 0.1, 10, 1); "
               "SetUnit(2, 0); SetPrecision(3, 0); SetFormat(\"%5.2f\"); SetFormat(null)");
     EXPECT_EQ(spinner->GetCallCount("SetFormat"), 2);
-    ASSERT_NE(spinner->GetLastCall("SetFormat"), nullptr);
+    ASSERT_TRUE(spinner->GetLastCall("SetFormat"));
     EXPECT_EQ(spinner->GetLastCall("SetFormat")->Text(), "SetFormat(null)");
     EXPECT_EQ(spinner->GetLastCall("SetRange")->arguments, (std::vector<std::string>{"-1.5", "0.1", "10", "1"}));
     // What was never called leaves no record.
     EXPECT_EQ(spinner->GetCallCount("SetMagnitude"), 0);
-    EXPECT_EQ(spinner->GetLastCall("SetMagnitude"), nullptr);
+    EXPECT_FALSE(spinner->GetLastCall("SetMagnitude"));
     EXPECT_EQ(spinner->GetCallCount(nullptr), 0);
-    EXPECT_EQ(spinner->GetLastCall(nullptr), nullptr);
+    EXPECT_FALSE(spinner->GetLastCall(nullptr));
     EXPECT_EQ(Make<KivDlgLabel>("L")->GetCallsText(), "");
 }
 
