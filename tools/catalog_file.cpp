@@ -1,5 +1,7 @@
 #include "tools/catalog_file.h"
 
+#include <algorithm>
+
 namespace kivdb_tool {
 
 namespace {
@@ -46,6 +48,7 @@ std::string_view KeyOf(std::string_view line, std::size_t& value_start) {
 CatalogFile ParseCatalog(std::string_view text) {
     CatalogFile file;
     file.exists = true;
+    file.lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
@@ -76,7 +79,7 @@ CatalogFile ParseCatalog(std::string_view text) {
             file.stray_lines.push_back(i);
             continue;
         }
-        CatalogEntry entry{std::string(key), i, i};
+        CatalogEntry entry{key, i, i};
         // `k = ";` opens a value that goes on: its quote is the opening one.
         if (!EndsValue(line.substr(value_start))) {
             int last = next_close[i + 1];

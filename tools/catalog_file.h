@@ -8,15 +8,16 @@
 
 namespace kivdb_tool {
 
+// Lines and keys are views into the parsed text, which the caller keeps.
 struct CatalogEntry {
-    std::string key;
+    std::string_view key;
     int first_line = 0;  // 0-based
     int last_line = 0;   // the line that ends the value
 };
 
 struct CatalogFile {
     bool exists = false;
-    std::vector<std::string> lines;  // without their line feeds
+    std::vector<std::string_view> lines;  // without their line feeds
     bool final_line_feed = true;     // the text ended with a line feed (or was empty)
     std::vector<CatalogEntry> entries;
     int header_end = -1;             // last line of the comments and blank lines that open the file, -1 for none

@@ -4,14 +4,13 @@
 // up; --update merges them in without losing a line a translator wrote.
 //
 // Everything is linear in the size of the tree and the catalogs: keys are
-// found through hash tables and the update emits each line once.
+// views into the texts read, found through flat hash indexes, and the
+// update emits each line once.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "tools/block_index.h"
@@ -19,6 +18,7 @@
 #include "tools/catalog_keys.h"
 #include "tools/command.h"
 #include "tools/description.h"
+#include "tools/key_index.h"
 
 namespace kivdb_tool {
 
@@ -33,29 +33,49 @@ struct CatalogsOptions {
 
 struct NodeInfo {
     const KivDBDialog* node;
-    std::string prefix;
+    std::string_view prefix;
     int last_message_line = -1;  // last line of the node's used message entries
 };
 
-// The nodes in walk order (pre-order, children in order), with their prefixes.
-std::vector<NodeInfo> WalkNodes(const KivDBDialog& root) {
+struct WalkedNodes {
+    std::string prefixes;  // every node's prefix, one after the other
     std::vector<NodeInfo> nodes;
-    struct Item { const KivDBDialog* node; std::string prefix; };
-    std::vector<Item> stack{{&root, ""}};
+};
+
+// The nodes in walk order (pre-order, children in order), with their prefixes.
+WalkedNodes WalkNodes(const KivDBDialog& root) {
+    WalkedNodes walked;
+    struct Span { std::size_t at, size; };
+    struct Item { const KivDBDialog* node; Span prefix; };
+    std::vector<Item> stack{{&root, {0, 0}}};
+    std::vector<Span> spans;
     while (!stack.empty()) {
-        Item item = std::move(stack.back());
+        Item item = stack.back();
         stack.pop_back();
-        for (int i = item.node->GetChildCount(); i >= 1; --i)
-            if (const KivDBDialog* child = item.node->GetChild(i))
-                stack.push_back({child, item.prefix + child->GetName().CastToCharPtr() + "."});
-        nodes.push_back({item.node, std::move(item.prefix)});
+        for (int i = item.node->GetChildCount(); i >= 1; --i) {
+            const KivDBDialog* child = item.node->GetChild(i);
+            if (!child) continue;
+            const std::size_t at = walked.prefixes.size();
+            walked.prefixes.append(walked.prefixes, item.prefix.at, item.prefix.size)
+                .append(child->GetName().View())
+                .push_back('.');
+            stack.push_back({child, {at, walked.prefixes.size() - at}});
+        }
+        walked.nodes.push_back({item.node, {}});
+        spans.push_back(item.prefix);
     }
-    return nodes;
+    // The text has stopped growing: the views stay valid.
+    for (std::size_t n = 0; n < spans.size(); ++n)
+        walked.nodes[n].prefix = std::string_view(walked.prefixes).substr(spans[n].at, spans[n].size);
+    return walked;
 }
 
 struct Catalog {
     std::string path;
+    std::unique_ptr<std::string> text;  // what `file` views; on the heap so moves keep it in place
     CatalogFile file;
+    KeyIndex last_of;                             // key to the entry that is read (a later one wins)
+    std::vector<bool> superseded;                 // per entry: a later entry has its key
     std::vector<bool> unused;                     // per entry
     std::vector<std::vector<std::string>> added;  // lines to add after line i (index i + 1; 0 is the top)
 };
@@ -63,8 +83,13 @@ struct Catalog {
 Catalog ReadCatalog(const std::string& path) {
     Catalog catalog;
     catalog.path = path;
-    std::string text;
-    if (ReadFile(path, text)) catalog.file = ParseCatalog(text);
+    catalog.text = std::make_unique<std::string>();
+    if (ReadFile(path, *catalog.text)) catalog.file = ParseCatalog(*catalog.text);
+    catalog.last_of = KeyIndex(catalog.file.entries.size());
+    catalog.superseded.assign(catalog.file.entries.size(), false);
+    for (std::size_t e = 0; e < catalog.file.entries.size(); ++e)
+        if (auto earlier = catalog.last_of.Set(catalog.file.entries[e].key, static_cast<int>(e)))
+            catalog.superseded[static_cast<std::size_t>(*earlier)] = true;
     catalog.unused.assign(catalog.file.entries.size(), false);
     catalog.added.resize(catalog.file.lines.size() + 1);
     return catalog;
@@ -79,8 +104,9 @@ std::string MergedText(const Catalog& catalog) {
         if (catalog.unused[e])
             for (int l = file.entries[e].first_line; l <= file.entries[e].last_line; ++l) commented[l] = true;
     std::string out;
+    out.reserve(catalog.text->size() + catalog.text->size() / 8);
     auto add_lines = [&](const std::vector<std::string>& lines) {
-        for (const std::string& line : lines) out += line + "\n";
+        for (const std::string& line : lines) out.append(line).push_back('\n');
     };
     add_lines(catalog.added[0]);
     for (std::size_t l = 0; l < file.lines.size(); ++l) {
@@ -99,7 +125,13 @@ int RunCatalogs(const CatalogsOptions& options) {
     if (!root) return kFailure;
     std::string description;
     ReadFile(source.file, description);
-    BlockIndex blocks = IndexBlocks(description);
+    // Only a missing key needs the lines of the blocks.
+    std::unique_ptr<BlockIndex> blocks;
+    auto line_of = [&](const KivDBDialog& node) {
+        if (!blocks) blocks = std::make_unique<BlockIndex>(IndexBlocks(description));
+        auto line = blocks->line_of.find(node.GetName().CastToCharPtr());
+        return line == blocks->line_of.end() ? 1 : line->second;
+    };
 
     // One language at a time: the first directory of --path, else the
     // description's own.
@@ -108,27 +140,37 @@ int RunCatalogs(const CatalogsOptions& options) {
     Catalog messages = ReadCatalog(directory + "/" + source.name + ".KivMsg");
     Catalog resources = ReadCatalog(directory + "/" + source.name + ".KivRsc");
 
-    std::vector<NodeInfo> nodes = WalkNodes(*root);
+    WalkedNodes walked = WalkNodes(*root);
+    std::vector<NodeInfo>& nodes = walked.nodes;
     // A key is a node's prefix and a word without dots; names have none.
-    std::unordered_map<std::string_view, int> node_of_prefix;
-    node_of_prefix.reserve(nodes.size());
-    for (int n = 0; n < static_cast<int>(nodes.size()); ++n) node_of_prefix.emplace(nodes[n].prefix, n);
-    // The node that reads a key from a catalog, or -1.
-    auto owner = [&](const std::string& key, bool message) {
+    KeyIndex node_of_prefix(nodes.size());
+    for (int n = 0; n < static_cast<int>(nodes.size()); ++n) node_of_prefix.Add(nodes[n].prefix, n);
+    // The node that reads a key from a catalog, or -1. Catalogs list their
+    // keys in walk order as a rule, so the node of the key before and the
+    // one after it are tried before the index (prefixes are unique: the
+    // reader refuses a name given twice).
+    int near = 0;
+    auto owner = [&](std::string_view key, bool message) {
         std::size_t dot = key.rfind('.');
-        std::string_view prefix = dot == std::string::npos ? std::string_view() : std::string_view(key).substr(0, dot + 1);
-        std::string_view word = dot == std::string::npos ? std::string_view(key) : std::string_view(key).substr(dot + 1);
-        auto found = node_of_prefix.find(prefix);
-        if (found == node_of_prefix.end()) return -1;
-        const KivDBDialog& node = *nodes[found->second].node;
-        return (message ? ReadsMessage(node, word) : ReadsResource(node, word)) ? found->second : -1;
+        std::string_view prefix = dot == std::string_view::npos ? std::string_view() : key.substr(0, dot + 1);
+        std::string_view word = dot == std::string_view::npos ? key : key.substr(dot + 1);
+        int found = -1;
+        for (int n = near; n <= near + 1 && n < static_cast<int>(nodes.size()); ++n)
+            if (nodes[n].prefix == prefix) found = n;
+        if (found < 0) {
+            const int* indexed = node_of_prefix.Find(prefix);
+            if (!indexed) return -1;
+            found = *indexed;
+        }
+        near = found;
+        const KivDBDialog& node = *nodes[found].node;
+        return (message ? ReadsMessage(node, word) : ReadsResource(node, word)) ? found : -1;
     };
 
     std::string report;
-    auto warn = [&report](const std::string& where, int line, const std::string& what) {
-        report += where + ":" + std::to_string(line) + ": warning: " + what + "\n";
+    auto warn = [&report](const std::string& where, int line, std::string_view what) {
+        report.append(where).append(":").append(std::to_string(line)).append(": warning: ").append(what).push_back('\n');
     };
-    std::unordered_set<std::string> present;
     // Findings in the catalogs, reported per catalog in line order.
     struct Finding {
         int catalog;
@@ -138,28 +180,26 @@ int RunCatalogs(const CatalogsOptions& options) {
     std::vector<Finding> findings;
     auto check_entries = [&](Catalog& catalog, bool message) {
         int which = message ? 0 : 1;
-        // A key given twice takes the later value; the earlier is never read.
-        std::unordered_map<std::string, std::size_t> last_of;
-        for (std::size_t e = 0; e < catalog.file.entries.size(); ++e) last_of[catalog.file.entries[e].key] = e;
         for (std::size_t e = 0; e < catalog.file.entries.size(); ++e) {
             const CatalogEntry& entry = catalog.file.entries[e];
+            const std::string key(entry.key);
             int node = owner(entry.key, message);
             if (node < 0) {
                 catalog.unused[e] = true;
-                findings.push_back({which, entry.first_line, "unused key \"" + entry.key + "\""});
+                findings.push_back({which, entry.first_line, "unused key \"" + key + "\""});
                 continue;
             }
-            std::size_t final_entry = last_of[entry.key];
-            if (final_entry != e) {
+            // A key given twice takes the later value; the earlier is never read.
+            if (catalog.superseded[e]) {
+                const std::size_t final_entry = static_cast<std::size_t>(*catalog.last_of.Find(entry.key));
                 catalog.unused[e] = true;
                 findings.push_back({which, entry.first_line,
-                                    "duplicate key \"" + entry.key + "\": line " +
+                                    "duplicate key \"" + key + "\": line " +
                                         std::to_string(catalog.file.entries[final_entry].first_line + 1) +
                                         " is the one read"});
                 continue;
             }
             if (!message) continue;
-            present.insert(entry.key);
             int& last = nodes[node].last_message_line;
             if (entry.last_line > last) last = entry.last_line;
         }
@@ -173,16 +213,21 @@ int RunCatalogs(const CatalogsOptions& options) {
         return a.catalog != b.catalog ? a.catalog < b.catalog : a.line < b.line;
     });
 
+    // A message key is present when the entry read for it is used.
+    auto present = [&](std::string_view key) {
+        const int* entry = messages.last_of.Find(key);
+        return entry && !messages.unused[static_cast<std::size_t>(*entry)];
+    };
     // Missing keys, in walk order; each goes after its node's own lines, or
     // after whatever the nodes before it in walk order placed.
     int anchor = messages.file.header_end;
+    std::string key;
     for (const NodeInfo& info : nodes) {
         if (info.last_message_line >= 0) anchor = info.last_message_line;
         ForEachRequiredWord(*info.node, [&](const std::string& word) {
-            std::string key = info.prefix + word;
-            if (present.count(key)) return;
-            auto line = blocks.line_of.find(info.node->GetName().CastToCharPtr());
-            warn(source.Shown(), line == blocks.line_of.end() ? 1 : line->second,
+            key.assign(info.prefix).append(word);
+            if (present(key)) return;
+            warn(source.Shown(), line_of(*info.node),
                  "no \"" + key + "\" in " + messages.path);
             messages.added[anchor + 1].push_back(key + " = \"\";");
         });
