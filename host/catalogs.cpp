@@ -45,6 +45,14 @@ private:
     static std::uint8_t Tag(std::uint32_t hash) { return static_cast<std::uint8_t>(0x80u | (hash >> 25)); }
     std::vector<std::uint8_t> tags_;
     std::vector<std::uint32_t> slots_;   // per slot: index into entries_
+    // The last words of the keys ("Title" of "Options.Title"), as bits of
+    // their hashes. A catalog uses few of them, and most lookups ask for a
+    // word the catalog never uses ("LongHelp" of every control): those
+    // are answered here, without a probe into a table far larger than the
+    // cache.
+    static std::size_t WordBit(std::string_view key);
+    static constexpr std::size_t kWordBits = 1024;
+    std::uint64_t words_[kWordBits / 64] = {};
 
 };
 
@@ -76,16 +84,16 @@ std::vector<Line> SplitLines(std::string_view text) {
     return lines;
 }
 
-// "\n" in a value stands for a line feed.
+// "\n" in a value stands for a line feed; the runs between backslashes are
+// copied whole.
 void AppendUnescaped(std::string& out, std::string_view raw) {
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '\\' && i + 1 < raw.size() && raw[i + 1] == 'n') {
-            out.push_back('\n');
-            ++i;
-        } else {
-            out.push_back(raw[i]);
-        }
+    for (std::size_t slash = raw.find('\\'); slash != std::string_view::npos; slash = raw.find('\\')) {
+        out.append(raw.substr(0, slash));
+        const bool line_feed = slash + 1 < raw.size() && raw[slash + 1] == 'n';
+        out.push_back(line_feed ? '\n' : '\\');
+        raw.remove_prefix(slash + (line_feed ? 2 : 1));
     }
+    out.append(raw);
 }
 }  // namespace
 
@@ -96,8 +104,20 @@ std::size_t KivCatalogData::SlotOf(std::string_view key, std::uint32_t hash) con
         if (tags_[i] == 0 || (tags_[i] == tag && Key(entries_[slots_[i]]) == key)) return i;
 }
 
+std::size_t KivCatalogData::WordBit(std::string_view key) {
+    const std::size_t dot = key.rfind('.');
+    if (dot != std::string_view::npos) key.remove_prefix(dot + 1);
+    if (key.empty()) return 0;
+    // Length and outer letters tell the words of a catalog apart well
+    // enough; a word that shares a bit only costs a probe.
+    const std::size_t first = static_cast<unsigned char>(key.front()), last = static_cast<unsigned char>(key.back());
+    return (key.size() * 67 + first * 131 + last) % kWordBits;
+}
+
 bool KivCatalogData::Find(std::string_view key, std::string_view& value) const {
     if (tags_.empty()) return false;
+    const std::size_t bit = WordBit(key);
+    if ((words_[bit / 64] >> (bit % 64) & 1u) == 0) return false;
     std::size_t i = SlotOf(key, Hash(key));
     if (tags_[i] == 0) return false;
     const Entry& e = entries_[slots_[i]];
@@ -121,6 +141,8 @@ void KivCatalogData::Put(std::string_view key, std::string_view raw_value) {
     std::uint32_t hash = Hash(key);
     std::size_t i = SlotOf(key, hash);
     if (tags_[i] == 0) {
+        const std::size_t bit = WordBit(key);
+        words_[bit / 64] |= std::uint64_t{1} << (bit % 64);
         tags_[i] = Tag(hash);
         slots_[i] = static_cast<std::uint32_t>(entries_.size());
         Entry e;
@@ -140,6 +162,12 @@ void KivCatalogData::Put(std::string_view key, std::string_view raw_value) {
 KivCatalogData::KivCatalogData(std::string_view text) {
     store_.reserve(text.size());
     std::vector<Line> lines = SplitLines(text);
+    // A line holds at most one entry: a table for them all never grows.
+    std::size_t room = 64;
+    while (room < 2 * (lines.size() + 1)) room *= 2;
+    tags_.assign(room, 0);
+    slots_.assign(room, 0);
+    entries_.reserve(lines.size());
     // next[i]: the first line from i on that closes a value.
     std::vector<std::size_t> next(lines.size() + 1, lines.size());
     for (std::size_t i = lines.size(); i-- > 0;)
@@ -185,11 +213,18 @@ CatalogCache& Cache() {
     return cache;
 }
 
-bool ReadFile(const std::string& path, std::string& text) {
+// Reads straight into the text, sized for what stat saw (and grown should
+// the file have grown since).
+bool ReadFile(const std::string& path, std::size_t expected, std::string& text) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
-    char chunk[65536];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, f)) > 0;) text.append(chunk, got);
+    text.resize(expected + 1);
+    std::size_t got = 0;
+    for (std::size_t n = 1; n > 0; got += n) {
+        if (got == text.size()) text.resize(2 * text.size());
+        n = std::fread(text.data() + got, 1, text.size() - got, f);
+    }
+    text.resize(got);
     bool ok = !std::ferror(f);
     std::fclose(f);
     return ok;
@@ -215,7 +250,7 @@ std::shared_ptr<const KivCatalogData> LoadCatalog(const char* name, const char* 
                 return it->second.data;
         }
         std::string text;
-        if (!ReadFile(path, text)) return nullptr;
+        if (!ReadFile(path, static_cast<std::size_t>(size), text)) return nullptr;
         auto data = std::make_shared<const KivCatalogData>(text);
         std::lock_guard<std::mutex> guard(cache.lock);
         cache.files[path] = CachedFile{size, modified, data};

@@ -22,6 +22,7 @@ TEST(Catalogs, LineFormat) {
               "   Indented   =   \"blank\" ;  \r\n"
               "Quote = \"say \"hi\"\";\n"
               "Help = \"two\\nlines \\t kept\";\n"
+              "Slashes = \"a\\\\nb\\\";\n"
               "Long = \"first\n"
               "second\";\n"
               "Empty = \"\";\n"
@@ -37,6 +38,7 @@ TEST(Catalogs, LineFormat) {
     EXPECT_EQ(Message(c, "Indented"), "blank");
     EXPECT_EQ(Message(c, "Quote"), "say \"hi\"");
     EXPECT_EQ(Message(c, "Help"), "two\nlines \\t kept");
+    EXPECT_EQ(Message(c, "Slashes"), "a\\\nb\\");
     EXPECT_EQ(Message(c, "Long"), "first\nsecond");
     EXPECT_EQ(Message(c, "Empty"), "");
     EXPECT_EQ(Message(c, "NoQuote"), "");
