@@ -22,10 +22,7 @@ KivDBComponent& KivDBComponent::operator=(const KivDBComponent& other) {
 void KivDBComponent::CopyComponentFields(const KivDBComponent& other) {
     precision_ = other.precision_;
     state_ = other.state_;
-    unit_ = other.unit_;
-    magnitude_ = other.magnitude_;
-    value_format_ = other.value_format_;
-    custom_code_ = other.custom_code_;
+    rare_ = other.rare_;
     decimal_point_ = other.decimal_point_;
     box_size_ = other.box_size_;
     int_step_ = other.int_step_;

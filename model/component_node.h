@@ -60,28 +60,27 @@ public:
     virtual void SetBoxSize(int value) { box_size_ = value; }
     virtual int GetDecimalPoint() const { return decimal_point_; }
     virtual void SetDecimalPoint(int value) { decimal_point_ = value; }
-    virtual KivString GetValueFormat() const { return value_format_; }
-    virtual void SetValueFormat(const KivString& format) { value_format_ = format; }
-    virtual KivString GetValMagnitude() const { return magnitude_; }
-    virtual void SetValMagnitude(const KivString& name) { magnitude_ = name; }
-    virtual KivString GetValUnit() const { return unit_; }
-    virtual void SetValUnit(const KivString& name) { unit_ = name; }
+    virtual KivString GetValueFormat() const { return KivString(rare_.Get(kValueFormat)); }
+    virtual void SetValueFormat(const KivString& format) { rare_.Set(kValueFormat, format.View()); }
+    virtual KivString GetValMagnitude() const { return KivString(rare_.Get(kMagnitude)); }
+    virtual void SetValMagnitude(const KivString& name) { rare_.Set(kMagnitude, name.View()); }
+    virtual KivString GetValUnit() const { return KivString(rare_.Get(kUnit)); }
+    virtual void SetValUnit(const KivString& name) { rare_.Set(kUnit, name.View()); }
     virtual int GetValPrecision() const { return precision_; }
     virtual void SetValPrecision(int value) { precision_ = value; }
-    virtual KivUnicodeString GetCustomCode() const { return custom_code_; }
-    virtual void SetCustomCode(const KivUnicodeString& code) { custom_code_ = code; }
+    virtual KivUnicodeString GetCustomCode() const { return KivUnicodeString(rare_.Get(kCustomCode)); }
+    virtual void SetCustomCode(const KivUnicodeString& code) { rare_.Set(kCustomCode, code.View()); }
     virtual unsigned long GetState() const { return state_; }
     virtual void SetState(unsigned long state) { state_ = static_cast<std::uint32_t>(state); }
 
 private:
     void CopyComponentFields(const KivDBComponent& other);
 
+    enum RareText { kUnit, kMagnitude, kValueFormat, kCustomCode, kRareTexts };
+
     int precision_ = 0;
     std::uint32_t state_ = kUnchecked;
-    KivString unit_;
-    KivString magnitude_;
-    KivString value_format_;
-    KivUnicodeString custom_code_;
+    KivDBRareTexts<kRareTexts> rare_;
     std::unique_ptr<KivUnicodeString[]> column_titles_;
     int column_title_count_ = 0;  // entries the titles array holds
     std::unique_ptr<int[]> column_visibility_;

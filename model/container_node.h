@@ -16,32 +16,32 @@ public:
     KivDBContainer& operator=(const KivDBContainer& other);
     ~KivDBContainer() override = default;
 
-    virtual KivUnicodeString GetOKTitle() const { return ok_title_; }
-    virtual KivUnicodeString GetAPPLYTitle() const { return apply_title_; }
-    virtual KivUnicodeString GetCANCELTitle() const { return cancel_title_; }
-    virtual KivUnicodeString GetHELPTitle() const { return help_title_; }
-    virtual KivUnicodeString GetBFilter() const { return filter_title_; }
-    virtual void SetOKTitle(const KivUnicodeString& text) { ok_title_ = text; }
-    virtual void SetAPPLYTitle(const KivUnicodeString& text) { apply_title_ = text; }
-    virtual void SetCANCELTitle(const KivUnicodeString& text) { cancel_title_ = text; }
-    virtual void SetHELPTitle(const KivUnicodeString& text) { help_title_ = text; }
-    virtual void SetBFilter(const KivUnicodeString& text) { filter_title_ = text; }
+    virtual KivUnicodeString GetOKTitle() const { return KivUnicodeString(rare_.Get(kOkTitle)); }
+    virtual KivUnicodeString GetAPPLYTitle() const { return KivUnicodeString(rare_.Get(kApplyTitle)); }
+    virtual KivUnicodeString GetCANCELTitle() const { return KivUnicodeString(rare_.Get(kCancelTitle)); }
+    virtual KivUnicodeString GetHELPTitle() const { return KivUnicodeString(rare_.Get(kHelpTitle)); }
+    virtual KivUnicodeString GetBFilter() const { return KivUnicodeString(rare_.Get(kFilterTitle)); }
+    virtual void SetOKTitle(const KivUnicodeString& text) { rare_.Set(kOkTitle, text.View()); }
+    virtual void SetAPPLYTitle(const KivUnicodeString& text) { rare_.Set(kApplyTitle, text.View()); }
+    virtual void SetCANCELTitle(const KivUnicodeString& text) { rare_.Set(kCancelTitle, text.View()); }
+    virtual void SetHELPTitle(const KivUnicodeString& text) { rare_.Set(kHelpTitle, text.View()); }
+    virtual void SetBFilter(const KivUnicodeString& text) { rare_.Set(kFilterTitle, text.View()); }
     // Stores the page when it is within 1..GetChildCount(); else changes nothing.
     virtual void SetActiveTabPage(int page);
     // 0 unless a tab container; 1 for a tab container with one child.
     virtual int GetActiveTabPage() const;
     virtual void SetDefaultButton(int button_bit) { default_button_ = button_bit; }
     virtual int GetDefaultButton() const { return default_button_; }
-    virtual KivUnicodeString GetFilterLabel() const { return filter_label_; }
-    virtual KivUnicodeString GetDirectoriesLabel() const { return directories_label_; }
-    virtual KivUnicodeString GetFilesLabel() const { return files_label_; }
-    virtual KivUnicodeString GetSelectionLabel() const { return selection_label_; }
-    virtual void SetFilterLabel(const KivUnicodeString& text) { filter_label_ = text; }
-    virtual void SetDirectoriesLabel(const KivUnicodeString& text) { directories_label_ = text; }
-    virtual void SetFilesLabel(const KivUnicodeString& text) { files_label_ = text; }
-    virtual void SetSelectionLabel(const KivUnicodeString& text) { selection_label_ = text; }
-    virtual KivUnicodeString GetText() const { return text_; }
-    virtual void SetText(const KivUnicodeString& text) { text_ = text; }
+    virtual KivUnicodeString GetFilterLabel() const { return KivUnicodeString(rare_.Get(kFilterLabel)); }
+    virtual KivUnicodeString GetDirectoriesLabel() const { return KivUnicodeString(rare_.Get(kDirectoriesLabel)); }
+    virtual KivUnicodeString GetFilesLabel() const { return KivUnicodeString(rare_.Get(kFilesLabel)); }
+    virtual KivUnicodeString GetSelectionLabel() const { return KivUnicodeString(rare_.Get(kSelectionLabel)); }
+    virtual void SetFilterLabel(const KivUnicodeString& text) { rare_.Set(kFilterLabel, text.View()); }
+    virtual void SetDirectoriesLabel(const KivUnicodeString& text) { rare_.Set(kDirectoriesLabel, text.View()); }
+    virtual void SetFilesLabel(const KivUnicodeString& text) { rare_.Set(kFilesLabel, text.View()); }
+    virtual void SetSelectionLabel(const KivUnicodeString& text) { rare_.Set(kSelectionLabel, text.View()); }
+    virtual KivUnicodeString GetText() const { return KivUnicodeString(rare_.Get(kText)); }
+    virtual void SetText(const KivUnicodeString& text) { rare_.Set(kText, text.View()); }
     // Grid size: columns first, then rows.
     virtual void GetLayout(int& columns, int& rows) const;
     virtual void SetLayout(int columns, int rows);
@@ -55,20 +55,17 @@ public:
     virtual void SetLayoutFromGrid(KivDBLayoutGrid* grid);
 
 private:
+    // Only windows and file dialogs have button titles and labels.
+    enum RareText {
+        kText, kSelectionLabel, kFilesLabel, kDirectoriesLabel, kFilterLabel,
+        kFilterTitle, kHelpTitle, kCancelTitle, kApplyTitle, kOkTitle, kRareTexts
+    };
+
     KivRawCollint row_flags_;
     KivRawCollint column_flags_;
     int rows_ = 0;
     int columns_ = 0;
-    KivUnicodeString text_;
-    KivUnicodeString selection_label_;
-    KivUnicodeString files_label_;
-    KivUnicodeString directories_label_;
-    KivUnicodeString filter_label_;
+    KivDBRareTexts<kRareTexts> rare_;
     int default_button_ = 0;
-    KivUnicodeString filter_title_;
-    KivUnicodeString help_title_;
-    KivUnicodeString cancel_title_;
-    KivUnicodeString apply_title_;
-    KivUnicodeString ok_title_;
     int active_tab_page_ = 0;
 };

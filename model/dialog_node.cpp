@@ -34,16 +34,10 @@ void KivDBDialog::CopyFrom(const KivDBDialog& other) {
     width_ = other.width_;
     height_ = other.height_;
     callbacks_ = other.callbacks_;
-    long_help_ = other.long_help_;
-    short_help_ = other.short_help_;
+    rare_ = other.rare_;
     help_ = other.help_;
     icon_type_ = other.icon_type_;
-    disabled_icon_name_ = other.disabled_icon_name_;
-    focus_icon_name_ = other.focus_icon_name_;
-    selected_icon_name_ = other.selected_icon_name_;
     icon_name_ = other.icon_name_;
-    accelerator_ = other.accelerator_;
-    mnemonic_ = other.mnemonic_;
     title_ = other.title_;
     name_ = other.name_;
     parent_name_ = other.parent_name_;

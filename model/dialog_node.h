@@ -16,6 +16,7 @@
 #include "host/object_base.h"
 #include "host/strings.h"
 #include "model/node_lists.h"
+#include "model/rare_texts.h"
 
 class KivDBCallback;
 
@@ -48,26 +49,26 @@ public:
     virtual void SetStyle(std::uint64_t style) { style_ = style; }
     virtual KivUnicodeString GetTitle() const { return title_; }
     virtual void SetTitle(const KivUnicodeString& text) { title_ = text; }
-    virtual KivUnicodeString GetMnemonic() const { return mnemonic_; }
-    virtual void SetMnemonic(const KivUnicodeString& text) { mnemonic_ = text; }
-    virtual KivUnicodeString GetAccelerator() const { return accelerator_; }
-    virtual void SetAccelerator(const KivUnicodeString& text) { accelerator_ = text; }
+    virtual KivUnicodeString GetMnemonic() const { return KivUnicodeString(rare_.Get(kMnemonic)); }
+    virtual void SetMnemonic(const KivUnicodeString& text) { rare_.Set(kMnemonic, text.View()); }
+    virtual KivUnicodeString GetAccelerator() const { return KivUnicodeString(rare_.Get(kAccelerator)); }
+    virtual void SetAccelerator(const KivUnicodeString& text) { rare_.Set(kAccelerator, text.View()); }
     virtual KivString GetIconName() const { return icon_name_; }
-    virtual KivString GetIconSelName() const { return selected_icon_name_; }
-    virtual KivString GetIconFocusName() const { return focus_icon_name_; }
-    virtual KivString GetIconDisabledName() const { return disabled_icon_name_; }
+    virtual KivString GetIconSelName() const { return KivString(rare_.Get(kSelectedIcon)); }
+    virtual KivString GetIconFocusName() const { return KivString(rare_.Get(kFocusIcon)); }
+    virtual KivString GetIconDisabledName() const { return KivString(rare_.Get(kDisabledIcon)); }
     virtual void SetIconName(const KivString& name) { icon_name_ = name; }
-    virtual void SetIconSelName(const KivString& name) { selected_icon_name_ = name; }
-    virtual void SetIconFocusName(const KivString& name) { focus_icon_name_ = name; }
-    virtual void SetIconDisabledName(const KivString& name) { disabled_icon_name_ = name; }
+    virtual void SetIconSelName(const KivString& name) { rare_.Set(kSelectedIcon, name.View()); }
+    virtual void SetIconFocusName(const KivString& name) { rare_.Set(kFocusIcon, name.View()); }
+    virtual void SetIconDisabledName(const KivString& name) { rare_.Set(kDisabledIcon, name.View()); }
     virtual int GetIconType() const { return icon_type_; }
     virtual void SetIconType(int type) { icon_type_ = type; }
     virtual KivUnicodeString GetHelp() const { return help_; }
     virtual void SetHelp(const KivUnicodeString& text) { help_ = text; }
-    virtual KivUnicodeString GetShortHelp() const { return short_help_; }
-    virtual void SetShortHelp(const KivUnicodeString& text) { short_help_ = text; }
-    virtual KivUnicodeString GetLongHelp() const { return long_help_; }
-    virtual void SetLongHelp(const KivUnicodeString& text) { long_help_ = text; }
+    virtual KivUnicodeString GetShortHelp() const { return KivUnicodeString(rare_.Get(kShortHelp)); }
+    virtual void SetShortHelp(const KivUnicodeString& text) { rare_.Set(kShortHelp, text.View()); }
+    virtual KivUnicodeString GetLongHelp() const { return KivUnicodeString(rare_.Get(kLongHelp)); }
+    virtual void SetLongHelp(const KivUnicodeString& text) { rare_.Set(kLongHelp, text.View()); }
     virtual int GetHeight() const { return height_; }
     virtual void SetHeight(int height) { height_ = height; }
     virtual int GetWidth() const { return width_; }
@@ -92,6 +93,8 @@ private:
     // destroying: this node is going away, so surviving children forget it.
     void ReleaseChildren(bool destroying);
 
+    enum RareText { kShortHelp, kLongHelp, kAccelerator, kMnemonic, kSelectedIcon, kFocusIcon, kDisabledIcon, kRareTexts };
+
     // What every walk reads comes first (the icon names for the resource
     // catalog's walk): a visit touches one line, or two.
     int kind_ = 0;
@@ -99,9 +102,7 @@ private:
     KivListPtrKivDBDialog* children_ = nullptr;
     KivString name_;
     KivString icon_name_;
-    KivString selected_icon_name_;
-    KivString focus_icon_name_;
-    KivString disabled_icon_name_;
+    KivDBRareTexts<kRareTexts> rare_;
     int icon_type_ = 0;
     std::uint64_t style_ = 0;
     unsigned justification_ = 0;
@@ -112,11 +113,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     KivListPtrKivDBCallback callbacks_;
-    KivUnicodeString long_help_;
-    KivUnicodeString short_help_;
     KivUnicodeString help_;
-    KivUnicodeString accelerator_;
-    KivUnicodeString mnemonic_;
     KivUnicodeString title_;
     KivString parent_name_;
     unsigned char user_modifiable_ = 1;
