@@ -13,8 +13,12 @@ namespace {
 // skipped.
 template <class Visit>
 void WalkPreOrder(KivDBDialog* root, Visit visit) {
+    // On trees larger than the cache each visit would wait for its node;
+    // asking for the node a few visits ahead lets the waits overlap.
+    constexpr std::size_t kAhead = 8;
     std::vector<KivDBDialog*> pending{root};
     while (!pending.empty()) {
+        if (pending.size() > kAhead) __builtin_prefetch(pending[pending.size() - 1 - kAhead]);
         KivDBDialog* node = pending.back();
         pending.pop_back();
         visit(node);
