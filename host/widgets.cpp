@@ -87,7 +87,7 @@ void KivDialog::ForEachCall(Visit visit) const {
     const std::string_view calls = calls_.View();
     std::size_t at = 0;
     auto piece = [&] {
-        const std::size_t end = calls.find('\0', at);
+        const std::size_t end = std::min(calls.find('\0', at), calls.size());
         std::string_view text = calls.substr(at, end - at);
         at = end + 1;
         return text;

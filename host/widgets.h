@@ -182,9 +182,9 @@ private:
     KivDialog* parent_ = nullptr;
     KivApplication* application_ = nullptr;
     std::vector<KivDialog*> children_;
-    // Every call in one text, so that a widget holds one block for all of
-    // them however many it gets (a dialog of 100,000 widgets is torn down
-    // in one free each instead of a dozen): per call the method, a NUL, a
+    // Every call in one text, inside the widget up to 96 bytes (most
+    // widgets), so that a dialog of 100,000 widgets is torn down in about
+    // one free a widget instead of a dozen: per call the method, a NUL, a
     // byte with the number of arguments, then each argument and a NUL. No
     // text holds a NUL: method names are the class's own, and arguments are
     // numbers, "null" or quoted texts whose control bytes are escaped.

@@ -38,13 +38,16 @@ struct NodeInfo {
 };
 
 struct WalkedNodes {
-    std::string prefixes;  // every node's prefix, one after the other
+    // Every node's prefix, one after the other; on the heap so that moves
+    // keep it in place for the views.
+    std::unique_ptr<std::string> prefixes = std::make_unique<std::string>();
     std::vector<NodeInfo> nodes;
 };
 
 // The nodes in walk order (pre-order, children in order), with their prefixes.
 WalkedNodes WalkNodes(const KivDBDialog& root) {
     WalkedNodes walked;
+    std::string& prefixes = *walked.prefixes;
     struct Span { std::size_t at, size; };
     struct Item { const KivDBDialog* node; Span prefix; };
     std::vector<Item> stack{{&root, {0, 0}}};
@@ -55,18 +58,16 @@ WalkedNodes WalkNodes(const KivDBDialog& root) {
         for (int i = item.node->GetChildCount(); i >= 1; --i) {
             const KivDBDialog* child = item.node->GetChild(i);
             if (!child) continue;
-            const std::size_t at = walked.prefixes.size();
-            walked.prefixes.append(walked.prefixes, item.prefix.at, item.prefix.size)
-                .append(child->GetName().View())
-                .push_back('.');
-            stack.push_back({child, {at, walked.prefixes.size() - at}});
+            const std::size_t at = prefixes.size();
+            prefixes.append(prefixes, item.prefix.at, item.prefix.size).append(child->GetName().View()).push_back('.');
+            stack.push_back({child, {at, prefixes.size() - at}});
         }
         walked.nodes.push_back({item.node, {}});
         spans.push_back(item.prefix);
     }
     // The text has stopped growing: the views stay valid.
     for (std::size_t n = 0; n < spans.size(); ++n)
-        walked.nodes[n].prefix = std::string_view(walked.prefixes).substr(spans[n].at, spans[n].size);
+        walked.nodes[n].prefix = std::string_view(prefixes).substr(spans[n].at, spans[n].size);
     return walked;
 }
 
@@ -182,11 +183,10 @@ int RunCatalogs(const CatalogsOptions& options) {
         int which = message ? 0 : 1;
         for (std::size_t e = 0; e < catalog.file.entries.size(); ++e) {
             const CatalogEntry& entry = catalog.file.entries[e];
-            const std::string key(entry.key);
             int node = owner(entry.key, message);
             if (node < 0) {
                 catalog.unused[e] = true;
-                findings.push_back({which, entry.first_line, "unused key \"" + key + "\""});
+                findings.push_back({which, entry.first_line, std::string("unused key \"").append(entry.key).append("\"")});
                 continue;
             }
             // A key given twice takes the later value; the earlier is never read.
@@ -194,7 +194,7 @@ int RunCatalogs(const CatalogsOptions& options) {
                 const std::size_t final_entry = static_cast<std::size_t>(*catalog.last_of.Find(entry.key));
                 catalog.unused[e] = true;
                 findings.push_back({which, entry.first_line,
-                                    "duplicate key \"" + key + "\": line " +
+                                    std::string("duplicate key \"").append(entry.key).append("\": line ") +
                                         std::to_string(catalog.file.entries[final_entry].first_line + 1) +
                                         " is the one read"});
                 continue;
