@@ -115,7 +115,6 @@ std::size_t KivCatalogData::WordBit(std::string_view key) {
 }
 
 bool KivCatalogData::Find(std::string_view key, std::string_view& value) const {
-    if (tags_.empty()) return false;
     const std::size_t bit = WordBit(key);
     if ((words_[bit / 64] >> (bit % 64) & 1u) == 0) return false;
     std::size_t i = SlotOf(key, Hash(key));
@@ -125,19 +124,9 @@ bool KivCatalogData::Find(std::string_view key, std::string_view& value) const {
     return true;
 }
 
-// A key given twice keeps its last value.
+// A key given twice keeps its last value. The table has room for an entry
+// on every line (see the constructor), so it never fills.
 void KivCatalogData::Put(std::string_view key, std::string_view raw_value) {
-    if ((entries_.size() + 1) * 2 > tags_.size()) {
-        std::size_t room = tags_.empty() ? 64 : tags_.size() * 2;
-        tags_.assign(room, 0);
-        slots_.assign(room, 0);
-        for (std::size_t n = 0; n < entries_.size(); ++n) {
-            std::uint32_t h = Hash(Key(entries_[n]));
-            std::size_t i = SlotOf(Key(entries_[n]), h);
-            tags_[i] = Tag(h);
-            slots_[i] = static_cast<std::uint32_t>(n);
-        }
-    }
     std::uint32_t hash = Hash(key);
     std::size_t i = SlotOf(key, hash);
     if (tags_[i] == 0) {
