@@ -6,6 +6,7 @@
 #include "bench/bench_support.h"
 #include "bench/counting_allocator.h"
 #include "bench/tree_loader.h"
+#include "model/node_pool.h"
 
 namespace kivdb_bench {
 namespace {
@@ -20,7 +21,10 @@ void Memory(benchmark::State& state) {
     // counting puts them there, so that the counts are the tree's alone
     // whichever benchmarks ran before.
     if (mode == KivDBResourceParser::KivDBParserWithCatalogs) LoadTree(d, mode);
+    std::size_t kept_after_release = 0;
     for (auto _ : state) {
+        // Node slabs kept from earlier trees would hold this tree uncounted.
+        KivDBNodePool::Trim();
         StartCounting();
         watch.Start();
         auto parser = std::make_unique<KivDBResourceParser>();
@@ -33,6 +37,8 @@ void Memory(benchmark::State& state) {
         watch.Stop(state);
         after_parser = CurrentCounts();
         tree.reset();
+        kept_after_release = KivDBNodePool::KeptBytes();
+        KivDBNodePool::Trim();
         after_release = CurrentCounts();
         StopCounting();
         if (!tree && after_parser.live == 0) {
@@ -48,6 +54,7 @@ void Memory(benchmark::State& state) {
     state.counters["file_bytes"] = static_cast<double>(d.dialog.description.size());
     state.counters["parser_bytes_at_end"] = static_cast<double>(loaded.live) - tree_bytes;
     state.counters["bytes_left_after_release"] = static_cast<double>(after_release.live);
+    state.counters["node_slabs_kept_bytes"] = static_cast<double>(kept_after_release);
 }
 
 }  // namespace

@@ -125,10 +125,12 @@ def print_memory(runs, sizes):
         return
     print("## Memory of a loaded tree (counting allocator)\n")
     print("Beyond the tree, a load holds the text of the file and its father table (one entry per node, "
-          "dropped at the end of the load); the rest of the peak is that table.\n")
+          "dropped at the end of the load); the rest of the peak is that table. A released tree's node "
+          "slabs are kept for the next load (up to 64 MiB); the last columns are what was kept and what "
+          "was left once `KivDBNodePool::Trim` gave the kept slabs back.\n")
     print("| Load | N | tree bytes / widget | allocations / widget | file bytes | peak beyond tree (bytes) "
-          "| peak beyond tree − text, per widget | left after release |")
-    print("|---|---:|---:|---:|---:|---:|---:|---:|")
+          "| peak beyond tree − text, per widget | node slabs kept | left after release and trim |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|")
     for m in present:
         for n in sizes:
             b = runs[m].get(n)
@@ -137,7 +139,8 @@ def print_memory(runs, sizes):
             beyond, file_bytes = b["peak_beyond_tree_bytes"], b["file_bytes"]
             print(f"| {m[len('Memory'):]} | {n:,} | {b['tree_bytes_per_widget']:.0f} | "
                   f"{b['tree_allocations_per_widget']:.1f} | {file_bytes:,.0f} | {beyond:,.0f} | "
-                  f"{(beyond - file_bytes) / n:.0f} | {b['bytes_left_after_release']:,.0f} |")
+                  f"{(beyond - file_bytes) / n:.0f} | {b.get('node_slabs_kept_bytes', 0):,.0f} | "
+                  f"{b['bytes_left_after_release']:,.0f} |")
     print()
 
 

@@ -11,22 +11,32 @@
 // Destroying a node never recurses, so any depth is safe.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "host/object_base.h"
 #include "host/strings.h"
 #include "model/node_lists.h"
+#include "model/node_pool.h"
 #include "model/rare_texts.h"
 
 class KivDBCallback;
 
 // Aligned to a cache line, so that the fields every walk reads, which come
 // first, share one line: on trees larger than the cache each line a visit
-// touches is a wait for memory.
+// touches is a wait for memory, unless it is the line after the last.
 class alignas(64) KivDBDialog : public KivBaseUnknown {
     KIV_DECLARE_CLASS(KivDBDialog)
 public:
     KivDBDialog() = default;
+    // Nodes, of every kind, come from the node pool.
+    static void* operator new(std::size_t size) { return KivDBNodePool::Allocate(size); }
+    static void* operator new(std::size_t size, std::align_val_t) { return KivDBNodePool::Allocate(size); }
+    static void operator delete(void* node, std::size_t size) noexcept { KivDBNodePool::Free(node, size); }
+    static void operator delete(void* node, std::size_t size, std::align_val_t) noexcept {
+        KivDBNodePool::Free(node, size);
+    }
     KivDBDialog(const KivDBDialog& other);
     KivDBDialog& operator=(const KivDBDialog& other);
     ~KivDBDialog() override;
