@@ -18,7 +18,7 @@ void WalkPreOrder(KivDBDialog* root, Visit visit) {
     constexpr std::size_t kAhead = 8;
     std::vector<KivDBDialog*> pending{root};
     while (!pending.empty()) {
-        if (pending.size() > kAhead) __builtin_prefetch(pending[pending.size() - 1 - kAhead]);
+        if (pending.size() > kAhead) KivDBDialog::Prefetch(pending[pending.size() - 1 - kAhead]);
         KivDBDialog* node = pending.back();
         pending.pop_back();
         visit(node);

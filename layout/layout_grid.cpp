@@ -127,8 +127,21 @@ void KivDBLayoutGrid::Fill(KivDBContainer* container) {
     if (rows_ == 0 || columns_ == 0) return;
     try {
         Unpainted unpainted(rows_, columns_);
-        for (int position = container->GetChildInLayoutCount(); position >= 1; --position) {
+        // Children are taken kAhead positions before they are painted, and
+        // asked for then: on containers larger than the cache each one
+        // would be a wait for memory.
+        constexpr int kAhead = 16;
+        KivDBDialog* taken[kAhead] = {};
+        auto take = [&](int position) {
             KivDBDialog* child = container->GetChild(position);
+            if (child) KivDBDialog::Prefetch(child);
+            taken[position % kAhead] = child;
+        };
+        const int count = container->GetChildInLayoutCount();
+        for (int position = count; position >= 1 && position > count - kAhead; --position) take(position);
+        for (int position = count; position >= 1; --position) {
+            KivDBDialog* child = taken[position % kAhead];
+            if (position > kAhead) take(position - kAhead);
             if (!child) continue;
             short row, column, column_span, row_span;
             unsigned justification;

@@ -95,6 +95,14 @@ public:
                                unsigned justification);
     virtual int CanHaveSuchAChild(int child_kind) const;
 
+    // Asks for the lines of the node that walks read: the first, and the
+    // one with the item layout. Walks over trees larger than the cache call
+    // it a few nodes ahead, so that the waits for memory overlap.
+    static void Prefetch(const KivDBDialog* node) {
+        __builtin_prefetch(node);
+        __builtin_prefetch(&node->row_);
+    }
+
     unsigned char isUserModifiable() const { return user_modifiable_; }
     void setUserModifiable(unsigned char flag) { user_modifiable_ = flag; }
 
