@@ -31,9 +31,15 @@ KivDialog::~KivDialog() {
     // children over to this loop first, so its own destructor finds none.
     // Widgets go in the order they were made, which on large dialogs frees
     // memory in the order the allocator handed it out (measured faster).
+    // On dialogs larger than the cache each widget is a wait for memory;
+    // asking for the one a few places ahead lets the waits overlap.
+    constexpr std::size_t kAhead = 8;
     std::vector<KivDialog*> pending(children_.rbegin(), children_.rend());
     children_.clear();
     while (!pending.empty()) {
+        if (pending.size() > kAhead)
+            for (std::size_t at = 0; at < sizeof(KivDialog); at += 64)
+                __builtin_prefetch(reinterpret_cast<const char*>(pending[pending.size() - 1 - kAhead]) + at, 1);
         KivDialog* widget = pending.back();
         pending.pop_back();
         widget->parent_ = nullptr;

@@ -109,14 +109,6 @@ int KivDBLayoutGrid::operator==(const KivDBLayoutGrid& other) const {
     return rows_ == other.rows_ && columns_ == other.columns_ && cells_ == other.cells_ ? 1 : 0;
 }
 
-bool KivDBLayoutGrid::Inside(int row, int column) const {
-    return row >= 0 && row < rows_ && column >= 0 && column < columns_;
-}
-
-int KivDBLayoutGrid::GetValue(int row, int column) const {
-    return Inside(row, column) ? cells_[CellCount(row, columns_) + static_cast<std::size_t>(column)] : 0;
-}
-
 void KivDBLayoutGrid::SetValue(int row, int column, int value) {
     if (Inside(row, column)) cells_[CellCount(row, columns_) + static_cast<std::size_t>(column)] = value;
 }
@@ -134,7 +126,7 @@ void KivDBLayoutGrid::Fill(KivDBContainer* container) {
         KivDBDialog* taken[kAhead] = {};
         auto take = [&](int position) {
             KivDBDialog* child = container->GetChild(position);
-            if (child) KivDBDialog::Prefetch(child);
+            if (child) KivDBDialog::PrefetchItemLayout(child);
             taken[position % kAhead] = child;
         };
         const int count = container->GetChildInLayoutCount();

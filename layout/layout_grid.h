@@ -36,7 +36,11 @@ public:
     int GetColumnCount() const { return columns_; }
     KivDBContainer* GetContainer() const { return container_; }
 
-    int GetValue(int row, int column) const;
+    int GetValue(int row, int column) const {
+        return Inside(row, column) ? cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+                                            static_cast<std::size_t>(column)]
+                                   : 0;
+    }
     void SetValue(int row, int column, int value);
 
     // Writes each layout child's position into the cells of its area; a
@@ -51,7 +55,7 @@ public:
     void Clean();
 
 private:
-    bool Inside(int row, int column) const;
+    bool Inside(int row, int column) const { return row >= 0 && row < rows_ && column >= 0 && column < columns_; }
     void Expand(bool columns, int at, int count);
 
     std::vector<int> cells_;  // row by row

@@ -96,11 +96,20 @@ public:
     virtual int CanHaveSuchAChild(int child_kind) const;
 
     // Asks for the lines of the node that walks read: the first, and the
-    // one with the item layout. Walks over trees larger than the cache call
+    // one with the icon names. Walks over trees larger than the cache call
     // it a few nodes ahead, so that the waits for memory overlap.
     static void Prefetch(const KivDBDialog* node) {
         __builtin_prefetch(node);
-        __builtin_prefetch(&node->row_);
+        __builtin_prefetch(&node->icon_name_);
+    }
+    // The same for the line with the item layout, all the layout grid reads.
+    static void PrefetchItemLayout(const KivDBDialog* node) { __builtin_prefetch(&node->row_); }
+    // Every line of a node of any kind, to be written: releasing a node
+    // reads and frees all its fields.
+    static constexpr std::size_t kLargestKindBytes = 320;
+    static void PrefetchWhole(const KivDBDialog* node) {
+        for (std::size_t at = 0; at < kLargestKindBytes; at += 64)
+            __builtin_prefetch(reinterpret_cast<const char*>(node) + at, 1);
     }
 
     unsigned char isUserModifiable() const { return user_modifiable_; }
@@ -113,21 +122,22 @@ private:
 
     enum RareText { kShortHelp, kLongHelp, kAccelerator, kMnemonic, kSelectedIcon, kFocusIcon, kDisabledIcon, kRareTexts };
 
-    // What every walk reads comes first (the icon names for the resource
-    // catalog's walk): a visit touches one line, or two.
+    // What every walk reads comes first, in the node's first line with the
+    // item layout that the layout grid reads and writes; the icon names (for
+    // the resource catalog's walk) start the second line.
     int kind_ = 0;
     KivDBDialog* parent_ = nullptr;
     KivListPtrKivDBDialog* children_ = nullptr;
     KivString name_;
-    KivString icon_name_;
-    KivDBRareTexts<kRareTexts> rare_;
-    int icon_type_ = 0;
-    std::uint64_t style_ = 0;
     unsigned justification_ = 0;
     short row_span_ = 0;
     short column_span_ = 0;
     short row_ = 0;
     short column_ = 0;
+    KivString icon_name_;
+    KivDBRareTexts<kRareTexts> rare_;
+    int icon_type_ = 0;
+    std::uint64_t style_ = 0;
     int width_ = 0;
     int height_ = 0;
     KivListPtrKivDBCallback callbacks_;

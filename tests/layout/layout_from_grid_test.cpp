@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <random>
 #include <vector>
 
 #include "grid_fixture.h"
@@ -49,6 +50,46 @@ INSTANTIATE_TEST_SUITE_P(
         HandOverCase{"NoRows", {}, 4, {kUntouched, kUntouched, kUntouched}, 4, 0},
         HandOverCase{"ValuesNamingNoChild", {{7, -1, 3}}, 0, {kUntouched, kUntouched, {0, 2, 1, 1}}, 3, 1}),
     [](const auto& info) { return info.param.label; });
+
+// The placements a plain scan of the columns finds, last one staying.
+std::vector<Placement> ColumnScan(const Rows& cells, int children) {
+    std::vector<Placement> placed(static_cast<std::size_t>(children), kUntouched);
+    const int rows = static_cast<int>(cells.size()), columns = static_cast<int>(cells[0].size());
+    auto at = [&](int r, int c) { return cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]; };
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < rows;) {
+            const int v = at(r, c);
+            if (v == 0 || (c > 0 && v == at(r, c - 1))) {
+                ++r;
+                continue;
+            }
+            int down = 1, right = 1;
+            while (r + down < rows && at(r + down, c) == v) ++down;
+            while (c + right < columns && at(r, c + right) == v) ++right;
+            if (v <= children) placed[static_cast<std::size_t>(v - 1)] = {r, c, right, down};
+            r += down;
+        }
+    return placed;
+}
+
+// Random grids of children in ragged, split and overlapping areas (and a
+// value naming no child): the same placements as the column scan.
+TEST(LayoutFromGrid, PlacesAsTheColumnScanDoes) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 3000; ++round) {
+        const int rows = 1 + static_cast<int>(random() % 5), columns = 1 + static_cast<int>(random() % 5);
+        Rows cells(static_cast<std::size_t>(rows), std::vector<int>(static_cast<std::size_t>(columns)));
+        for (auto& row : cells)
+            for (int& cell : row) cell = static_cast<int>(random() % 5);  // 4 names no child
+        KivDBContainer container;
+        for (int i = 0; i < 3; ++i) AddPlacedChild(container, kUntouched);
+        KivDBLayoutGrid grid = MakeGrid(cells);
+        container.SetLayoutFromGrid(&grid);
+        std::vector<Placement> placed;
+        for (int i = 1; i <= 3; ++i) placed.push_back(PlacementOf(*container.GetChild(i)));
+        ASSERT_EQ(placed, ColumnScan(cells, 3)) << "round " << round;
+    }
+}
 
 TEST(LayoutFromGrid, NullGridChangesNothing) {
     KivDBContainer container;
