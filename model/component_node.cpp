@@ -3,7 +3,6 @@
 #include <algorithm>
 
 KIV_DEFINE_CLASS(KivDBComponent, KivDBDialog, "KivNull", "Dialog")
-static_assert(sizeof(KivDBComponent) <= KivDBDialog::kLargestKindBytes, "releasing prefetches the whole node");
 
 KivDBComponent::KivDBComponent(const KivDBComponent& other) : KivDBDialog(other) {
     CopyComponentFields(other);

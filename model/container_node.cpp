@@ -1,7 +1,6 @@
 #include "model/container_node.h"
 
 KIV_DEFINE_CLASS(KivDBContainer, KivDBDialog, "KivNull", "Dialog")
-static_assert(sizeof(KivDBContainer) <= KivDBDialog::kLargestKindBytes, "releasing prefetches the whole node");
 
 namespace {
 constexpr int kTabContainer = 13;

@@ -78,7 +78,7 @@ void KivDBDialog::ReleaseChildren(bool destroying) {
     take(std::exchange(children_, nullptr), destroying ? this : nullptr);
     constexpr std::size_t kAhead = 8;  // as the walks ask for nodes ahead
     while (!work.empty()) {
-        if (work.size() > kAhead) PrefetchWhole(work[work.size() - 1 - kAhead].child);
+        if (work.size() > kAhead) PrefetchForRelease(work[work.size() - 1 - kAhead].child);
         Entry e = work.back();
         work.pop_back();
         if (e.child->GetReferenceCount() == 1) {

@@ -104,12 +104,12 @@ public:
     }
     // The same for the line with the item layout, all the layout grid reads.
     static void PrefetchItemLayout(const KivDBDialog* node) { __builtin_prefetch(&node->row_); }
-    // Every line of a node of any kind, to be written: releasing a node
-    // reads and frees all its fields.
-    static constexpr std::size_t kLargestKindBytes = 320;
-    static void PrefetchWhole(const KivDBDialog* node) {
-        for (std::size_t at = 0; at < kLargestKindBytes; at += 64)
-            __builtin_prefetch(reinterpret_cast<const char*>(node) + at, 1);
+    // The lines a release reads and writes, to be written: the texts and
+    // pointers of a node lie in its first four lines (the ranges and sizes
+    // after them need no destruction; only a container's flag lists reach
+    // further, and containers are few).
+    static void PrefetchForRelease(const KivDBDialog* node) {
+        for (std::size_t at = 0; at < 256; at += 64) __builtin_prefetch(reinterpret_cast<const char*>(node) + at, 1);
     }
 
     unsigned char isUserModifiable() const { return user_modifiable_; }
