@@ -25,12 +25,13 @@ class KivDBCallback;
 
 // Aligned to a cache line, so that the fields every walk reads, which come
 // first, share one line: on trees larger than the cache each line a visit
-// touches is a wait for memory, unless it is the line after the last.
+// touches can be a wait for memory. Nodes come from the node pool, so the
+// nodes of a load lie side by side in the order the walks visit them.
 class alignas(64) KivDBDialog : public KivBaseUnknown {
     KIV_DECLARE_CLASS(KivDBDialog)
 public:
     KivDBDialog() = default;
-    // Nodes, of every kind, come from the node pool.
+    // Every kind of node comes from the pool.
     static void* operator new(std::size_t size) { return KivDBNodePool::Allocate(size); }
     static void* operator new(std::size_t size, std::align_val_t) { return KivDBNodePool::Allocate(size); }
     static void operator delete(void* node, std::size_t size) noexcept { KivDBNodePool::Free(node, size); }
