@@ -61,7 +61,9 @@ struct Pool {
 constinit Pool pools[kSizes];
 constinit std::atomic<std::size_t> kept_bytes{0};
 
-std::size_t SlotOf(std::size_t size) { return (size + kLine - 1) / kLine * kLine; }
+// Sizes round up to whole lines; 0 takes one.
+std::size_t SlotOf(std::size_t size) { return size == 0 ? kLine : (size + kLine - 1) / kLine * kLine; }
+Pool& PoolOf(std::size_t slot) { return pools[slot / kLine - 1]; }
 
 // A slab with every slot fresh, kept or new.
 Slab* MakeSlab(Pool& pool) {
@@ -87,9 +89,9 @@ void DropSlab(Slab* slab) {
 }  // namespace
 
 void* KivDBNodePool::Allocate(std::size_t size) {
-    const std::size_t slot = SlotOf(size == 0 ? 1 : size);
+    const std::size_t slot = SlotOf(size);
     if (slot > kLargestSlot) return ::operator new(size, std::align_val_t{kLine});
-    Pool& pool = pools[slot / kLine - 1];
+    Pool& pool = PoolOf(slot);
     std::lock_guard<std::mutex> hold(pool.lock);
     Slab* slab = pool.with_room;
     if (slab == nullptr) {
@@ -114,12 +116,12 @@ void* KivDBNodePool::Allocate(std::size_t size) {
 
 void KivDBNodePool::Free(void* node, std::size_t size) noexcept {
     if (node == nullptr) return;
-    const std::size_t slot = SlotOf(size == 0 ? 1 : size);
+    const std::size_t slot = SlotOf(size);
     if (slot > kLargestSlot) {
         ::operator delete(node, std::align_val_t{kLine});
         return;
     }
-    Pool& pool = pools[slot / kLine - 1];
+    Pool& pool = PoolOf(slot);
     Slab* slab = reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(node) & ~(kSlabBytes - 1));
     std::lock_guard<std::mutex> hold(pool.lock);
     if (--slab->live == 0) {
