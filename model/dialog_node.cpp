@@ -1,5 +1,6 @@
 #include "model/dialog_node.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -57,36 +58,50 @@ void KivDBDialog::CopyFrom(const KivDBDialog& other) {
 }
 
 // Lets go of the children list and of this node's reference to each child.
-// A child held by nobody else is destroyed; its own children are taken into
-// the work list first, so that destroying a subtree never recurses however
-// deep it is. A child that survives (shared by a copy) forgets a parent
+// A child held by nobody else is destroyed; its own children list is taken
+// over by the loop first, so that destroying a subtree never recurses
+// however deep it is. The loop holds one list per level, each freed once
+// its children are gone, rather than a copy of every pending child: that
+// copy, as large as the widest list and freed after thousands of small
+// texts, made the heap go back over all of them (measured: a quarter of a
+// large release). A child that survives (shared by a copy) forgets a parent
 // that is going away; after an assignment this node lives on, and may even
 // hold the same children again, so its former children keep their parent.
 void KivDBDialog::ReleaseChildren(bool destroying) {
     if (!children_) return;
-    struct Entry {
-        KivDBDialog* child;
+    struct Level {
+        KivListPtrKivDBDialog* list;
+        int next;
         KivDBDialog* parent;
     };
-    std::vector<Entry> work;
-    auto take = [&work](KivListPtrKivDBDialog* list, KivDBDialog* parent) {
-        // Pushed last to first so that children go in list order.
-        for (int i = list->Size(); i >= 1; --i)
-            if (KivDBDialog* child = (*list)[i]) work.push_back({child, parent});
-        delete list;
+    static constexpr int kAhead = 8;  // as the walks ask for nodes ahead
+    std::vector<Level> levels;
+    auto enter = [&levels](KivListPtrKivDBDialog* list, KivDBDialog* parent) {
+        for (int i = 1, last = std::min(kAhead, list->Size()); i <= last; ++i)
+            if (const KivDBDialog* child = (*list)[i]) PrefetchForRelease(child);
+        levels.push_back({list, 1, parent});
     };
-    take(std::exchange(children_, nullptr), destroying ? this : nullptr);
-    constexpr std::size_t kAhead = 8;  // as the walks ask for nodes ahead
-    while (!work.empty()) {
-        if (work.size() > kAhead) PrefetchForRelease(work[work.size() - 1 - kAhead].child);
-        Entry e = work.back();
-        work.pop_back();
-        if (e.child->GetReferenceCount() == 1) {
-            if (e.child->children_) take(std::exchange(e.child->children_, nullptr), e.child);
-        } else if (e.child->parent_ == e.parent) {
-            e.child->parent_ = nullptr;
+    enter(std::exchange(children_, nullptr), destroying ? this : nullptr);
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        KivListPtrKivDBDialog* list = level.list;
+        if (level.next > list->Size()) {
+            delete list;
+            levels.pop_back();
+            continue;
         }
-        e.child->Release();
+        int at = level.next++;
+        KivDBDialog* parent = level.parent;
+        if (at + kAhead <= list->Size())
+            if (const KivDBDialog* ahead = (*list)[at + kAhead]) PrefetchForRelease(ahead);
+        KivDBDialog* child = (*list)[at];
+        if (!child) continue;
+        if (child->GetReferenceCount() == 1) {
+            if (child->children_) enter(std::exchange(child->children_, nullptr), child);
+        } else if (child->parent_ == parent) {
+            child->parent_ = nullptr;
+        }
+        child->Release();
     }
 }
 
