@@ -45,7 +45,7 @@ KivDialog::~KivDialog() {
     // The loop holds one list per level, each freed once its widgets are
     // gone, rather than one copy of the widest list: a block that large,
     // freed after thousands of small ones, makes the heap go back over all
-    // of them (measured: a third of a large teardown).
+    // of them (measured: a sixth of a large teardown).
     // On dialogs larger than the cache each widget is a wait for memory;
     // asking for the one a few places ahead lets the waits overlap.
     constexpr std::size_t kAhead = 8;
