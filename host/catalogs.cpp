@@ -2,10 +2,12 @@
 // once per file and shared while the file stays as it is.
 #include "host/catalogs.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -66,6 +68,7 @@ struct Line {
 
 std::vector<Line> SplitLines(std::string_view text) {
     std::vector<Line> lines;
+    lines.reserve(text.size() / 32 + 16);  // catalog lines run to 30-60 bytes
     for (std::size_t begin = 0; begin <= text.size();) {
         std::size_t end = text.find('\n', begin);
         if (end == std::string_view::npos) end = text.size();
@@ -202,20 +205,31 @@ CatalogCache& Cache() {
     return cache;
 }
 
-// Reads straight into the text, sized for what stat saw (and grown should
-// the file have grown since).
+// Reads straight into the text the bytes stat saw, in one read as a rule:
+// the cache keeps the text under that size and time, so a file that
+// changes meanwhile is read again by the next load that sees it changed.
+// A file whose size stat does not tell (0) is read to its end. Plain
+// system calls: the stream functions cost a buffer and two more calls per
+// file, a good part of a small dialog's load here.
 bool ReadFile(const std::string& path, std::size_t expected, std::string& text) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    text.resize(expected + 1);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool to_end = expected == 0;
+    text.resize(to_end ? 4096 : expected);
     std::size_t got = 0;
-    for (std::size_t n = 1; n > 0; got += n) {
+    bool ok = true;
+    while (got < text.size() || to_end) {
         if (got == text.size()) text.resize(2 * text.size());
-        n = std::fread(text.data() + got, 1, text.size() - got, f);
+        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        got += static_cast<std::size_t>(n);
     }
     text.resize(got);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
+    ::close(fd);
     return ok;
 }
 
