@@ -23,7 +23,9 @@ class KivCatalogData {
 public:
     explicit KivCatalogData(std::string_view text);
     // The value of a key, or false.
-    bool Find(std::string_view key, std::string_view& value) const;
+    bool Find(std::string_view key, std::string_view& value) const { return Find(key, LastWord(key), value); }
+    // The same for a key whose last word the caller knows.
+    bool Find(std::string_view key, std::string_view word, std::string_view& value) const;
 
 private:
     struct Entry {
@@ -52,7 +54,8 @@ private:
     // word the catalog never uses ("LongHelp" of every control): those
     // are answered here, without a probe into a table far larger than the
     // cache.
-    static std::size_t WordBit(std::string_view key);
+    static std::string_view LastWord(std::string_view key);
+    static std::size_t WordBit(std::string_view word);
     static constexpr std::size_t kWordBits = 1024;
     std::uint64_t words_[kWordBits / 64] = {};
 
@@ -107,18 +110,21 @@ std::size_t KivCatalogData::SlotOf(std::string_view key, std::uint32_t hash) con
         if (tags_[i] == 0 || (tags_[i] == tag && Key(entries_[slots_[i]]) == key)) return i;
 }
 
-std::size_t KivCatalogData::WordBit(std::string_view key) {
+std::string_view KivCatalogData::LastWord(std::string_view key) {
     const std::size_t dot = key.rfind('.');
-    if (dot != std::string_view::npos) key.remove_prefix(dot + 1);
-    if (key.empty()) return 0;
-    // Length and outer letters tell the words of a catalog apart well
-    // enough; a word that shares a bit only costs a probe.
-    const std::size_t first = static_cast<unsigned char>(key.front()), last = static_cast<unsigned char>(key.back());
-    return (key.size() * 67 + first * 131 + last) % kWordBits;
+    return dot == std::string_view::npos ? key : key.substr(dot + 1);
 }
 
-bool KivCatalogData::Find(std::string_view key, std::string_view& value) const {
-    const std::size_t bit = WordBit(key);
+std::size_t KivCatalogData::WordBit(std::string_view word) {
+    if (word.empty()) return 0;
+    // Length and outer letters tell the words of a catalog apart well
+    // enough; a word that shares a bit only costs a probe.
+    const std::size_t first = static_cast<unsigned char>(word.front()), last = static_cast<unsigned char>(word.back());
+    return (word.size() * 67 + first * 131 + last) % kWordBits;
+}
+
+bool KivCatalogData::Find(std::string_view key, std::string_view word, std::string_view& value) const {
+    const std::size_t bit = WordBit(word);
     if ((words_[bit / 64] >> (bit % 64) & 1u) == 0) return false;
     std::size_t i = SlotOf(key, Hash(key));
     if (tags_[i] == 0) return false;
@@ -133,7 +139,7 @@ void KivCatalogData::Put(std::string_view key, std::string_view raw_value) {
     std::uint32_t hash = Hash(key);
     std::size_t i = SlotOf(key, hash);
     if (tags_[i] == 0) {
-        const std::size_t bit = WordBit(key);
+        const std::size_t bit = WordBit(LastWord(key));
         words_[bit / 64] |= std::uint64_t{1} << (bit % 64);
         tags_[i] = Tag(hash);
         slots_[i] = static_cast<std::uint32_t>(entries_.size());
@@ -280,8 +286,16 @@ bool KivMsgCatalog::FindText(std::string_view key, std::string_view& text) const
     return data_ && data_->Find(key, text);
 }
 
+bool KivMsgCatalog::FindText(std::string_view key, std::string_view word, std::string_view& text) const {
+    return data_ && data_->Find(key, word, text);
+}
+
 bool KivRscCatalog::FindText(std::string_view key, std::string_view& text) const {
     return data_ && data_->Find(key, text);
+}
+
+bool KivRscCatalog::FindText(std::string_view key, std::string_view word, std::string_view& text) const {
+    return data_ && data_->Find(key, word, text);
 }
 
 KivUnicodeString KivMsgCatalog::BuildMessage(const char* catalog, const char* key) {

@@ -37,6 +37,9 @@ public:
     // The same lookup without copying: a view of the text, valid while the
     // catalog stays loaded; false (and the view untouched) when absent.
     bool FindText(std::string_view key, std::string_view& text) const;
+    // The same for a key that ends in `word` (after its last '.'), where
+    // the caller has the word at hand: the lookup need not look for it.
+    bool FindText(std::string_view key, std::string_view word, std::string_view& text) const;
     // Loads catalog `catalog` along KivMsgCatalogPath and gives the text of
     // `key` (the call that generated creation code makes).
     static KivUnicodeString BuildMessage(const char* catalog, const char* key);
@@ -53,6 +56,7 @@ public:
     int GetCatalogRsc(const char* key, KivString& value, void* reserved = nullptr, int flags = 0) const;
     // As KivMsgCatalog::FindText.
     bool FindText(std::string_view key, std::string_view& text) const;
+    bool FindText(std::string_view key, std::string_view word, std::string_view& text) const;
 
 private:
     std::shared_ptr<const KivCatalogData> data_;

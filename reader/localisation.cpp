@@ -1,4 +1,5 @@
 // Catalog texts and icon names of a node, looked up under its key prefix.
+#include <string_view>
 #include <vector>
 
 #include "model/conversions.h"
@@ -14,7 +15,7 @@ using ApplyResource = void (*)(KivDBDialog* node, const KivString& text);
 
 struct CatalogKey {
     Source source;
-    const char* word;
+    std::string_view word;  // a literal, so its data() ends in a NUL
     ApplyMessage message;
     ApplyResource resource;
 };
@@ -131,9 +132,9 @@ void KivDBGetNLSResources(KivDBParserState& s, KivDBDialog* node, std::string_vi
         s.key.append(k.word);
         std::string_view text;
         if (k.source == Source::Message) {
-            if (s.messages.FindText(s.key, text) && !text.empty()) k.message(node, KivUnicodeString(text));
+            if (s.messages.FindText(s.key, k.word, text) && !text.empty()) k.message(node, KivUnicodeString(text));
         } else {
-            if (s.resources.FindText(s.key, text) && !text.empty()) k.resource(node, KivString(text));
+            if (s.resources.FindText(s.key, k.word, text) && !text.empty()) k.resource(node, KivString(text));
         }
     }
     if (!keys->column_titles || !Ready(s, Source::Message)) return;
@@ -158,7 +159,7 @@ int KivDBCatalogKeyCount(int kind) {
 KivDBCatalogKey KivDBCatalogKeyAt(int kind, int index) {
     const KindKeys* keys = KeysOf(kind);
     if (!keys || index < 0 || index >= keys->count) return {false, nullptr};
-    return {keys->keys[index].source == Source::Resource, keys->keys[index].word};
+    return {keys->keys[index].source == Source::Resource, keys->keys[index].word.data()};
 }
 
 bool KivDBReadsColumnTitles(int kind) {

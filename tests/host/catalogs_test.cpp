@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "host/catalogs.h"
 #include "tests/support/temp_dir.h"
@@ -46,6 +47,39 @@ TEST(Catalogs, LineFormat) {
     EXPECT_EQ(Message(c, "Unclosed"), "");
     EXPECT_EQ(Message(c, "Missing"), "");
     EXPECT_EQ(Message(c, "Commented"), "");
+}
+
+// The reader names the last word of each key it looks up; both lookups
+// must agree, for words the catalog uses and words it never uses.
+TEST(Catalogs, LookupByKeyAndLastWordAgree) {
+    TempDir dir;
+    dir.Write("N.KivMsg", "Title = \"Top\";\nA.B.Title = \"Nested\";\nA.Help = \"Helps\";\n");
+    dir.Write("N.KivRsc", "A.B.Icon = \"icon\";\n");
+    KivMsgCatalog messages;
+    KivRscCatalog resources;
+    ASSERT_NE(messages.LoadMsgCatalog("N", dir.Path().c_str()), 0);
+    ASSERT_NE(resources.LoadRscCatalog("N", dir.Path().c_str()), 0);
+    const struct {
+        const char* key;
+        const char* word;
+        const char* text;  // null: absent
+    } rows[] = {
+        {"Title", "Title", "Top"},  {"A.B.Title", "Title", "Nested"}, {"A.Help", "Help", "Helps"},
+        {"A.Title", "Title", nullptr}, {"A.B.LongHelp", "LongHelp", nullptr}, {"A.B.Icon", "Icon", "icon"},
+    };
+    for (const auto& row : rows) {
+        const bool resource = std::string_view(row.word) == "Icon";
+        std::string_view by_key, by_word;
+        const bool found = resource ? resources.FindText(row.key, by_key) : messages.FindText(row.key, by_key);
+        const bool found_by_word = resource ? resources.FindText(row.key, row.word, by_word)
+                                            : messages.FindText(row.key, row.word, by_word);
+        EXPECT_EQ(found, row.text != nullptr) << row.key;
+        EXPECT_EQ(found_by_word, found) << row.key;
+        if (row.text) {
+            EXPECT_EQ(by_key, row.text) << row.key;
+            EXPECT_EQ(by_word, row.text) << row.key;
+        }
+    }
 }
 
 TEST(Catalogs, EveryByteSequenceLoadsWithoutHarm) {
