@@ -13,9 +13,7 @@ std::size_t KivTextBytes::Capacity() const {
     return capacity;
 }
 
-void KivTextBytes::Free() {
-    if (IsLarge()) ::operator delete(u_.large.data - sizeof(std::size_t));
-}
+void KivTextBytes::FreeLarge() { ::operator delete(u_.large.data - sizeof(std::size_t)); }
 
 void KivTextBytes::SetSize(std::size_t length) {
     if (IsLarge()) {

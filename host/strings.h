@@ -91,7 +91,12 @@ private:
         u_ = Storage{};
         u_.small[kInline] = static_cast<char>(kInline);
     }
-    void Free();
+    // Inline texts (most of them) have nothing to free: only large ones
+    // make a call.
+    void Free() {
+        if (IsLarge()) FreeLarge();
+    }
+    void FreeLarge();
     // Room for `length` bytes keeping the first `keep`; may move the text.
     char* Room(std::size_t length, std::size_t keep);
     void SetSize(std::size_t length);
