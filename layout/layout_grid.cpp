@@ -110,7 +110,7 @@ int KivDBLayoutGrid::operator==(const KivDBLayoutGrid& other) const {
 }
 
 void KivDBLayoutGrid::SetValue(int row, int column, int value) {
-    if (Inside(row, column)) cells_[CellCount(row, columns_) + static_cast<std::size_t>(column)] = value;
+    if (Inside(row, column)) cells_[CellAt(row, column)] = value;
 }
 
 void KivDBLayoutGrid::Fill(KivDBContainer* container) {
@@ -144,7 +144,7 @@ void KivDBLayoutGrid::Fill(KivDBContainer* container) {
             for (int r = row; r < last_row; ++r) {
                 for (int c = unpainted.Find(r, std::min<int>(column, columns_)); c < last_column;
                      c = unpainted.Find(r, c + 1)) {
-                    cells_[CellCount(r, columns_) + static_cast<std::size_t>(c)] = position;
+                    cells_[CellAt(r, c)] = position;
                     unpainted.Take(r, c);
                 }
             }
@@ -173,8 +173,7 @@ void KivDBLayoutGrid::Expand(bool horizontal, int at, int count) {
     try {
         std::vector<int> cells(CellCount(new_rows, new_columns), 0);
         auto old_cell = [&](int a, int b) {
-            return horizontal ? cells_[CellCount(b, columns_) + static_cast<std::size_t>(a)]
-                              : cells_[CellCount(a, columns_) + static_cast<std::size_t>(b)];
+            return horizontal ? cells_[CellAt(b, a)] : cells_[CellAt(a, b)];
         };
         auto new_cell = [&](int a, int b) -> int& {
             return horizontal ? cells[CellCount(b, new_columns) + static_cast<std::size_t>(a)]

@@ -36,11 +36,7 @@ public:
     int GetColumnCount() const { return columns_; }
     KivDBContainer* GetContainer() const { return container_; }
 
-    int GetValue(int row, int column) const {
-        return Inside(row, column) ? cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
-                                            static_cast<std::size_t>(column)]
-                                   : 0;
-    }
+    int GetValue(int row, int column) const { return Inside(row, column) ? cells_[CellAt(row, column)] : 0; }
     void SetValue(int row, int column, int value);
 
     // Writes each layout child's position into the cells of its area; a
@@ -56,6 +52,10 @@ public:
 
 private:
     bool Inside(int row, int column) const { return row >= 0 && row < rows_ && column >= 0 && column < columns_; }
+    // Where a cell inside the grid lies in cells_.
+    std::size_t CellAt(int row, int column) const {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column);
+    }
     void Expand(bool columns, int at, int count);
 
     std::vector<int> cells_;  // row by row
