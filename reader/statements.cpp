@@ -182,6 +182,16 @@ int KivDBIsResizable(int kind) {
 
 // block: class-name name "{" { statement } "}"
 int KivDBExpectDialogType(KivDBParserState& s) {
+    if (!KivDBExpectBlockHead(s)) return 0;
+    while (KivDBExpectResourceKeyword(s)) {
+    }
+    if (s.fatal || !KivDBExpectClosingBrace(s)) return 0;
+    if (s.map) KivDBSourceMapWriter::BlockEnd(s);
+    return 1;
+}
+
+// head: class-name name "{"
+int KivDBExpectBlockHead(KivDBParserState& s) {
     std::string_view type;
     if (!KivDBReadRun(s, KivDBRun::Word, type)) return 0;
     int code = KindCode(s, type);
@@ -198,12 +208,7 @@ int KivDBExpectDialogType(KivDBParserState& s) {
     node->SetKind(code);
     if (s.map) KivDBSourceMapWriter::Block(s, type);
     if (!ExpectDialogName(s)) return 0;
-    if (!KivDBExpectOpenBrace(s)) return 0;
-    while (KivDBExpectResourceKeyword(s)) {
-    }
-    if (s.fatal || !KivDBExpectClosingBrace(s)) return 0;
-    if (s.map) KivDBSourceMapWriter::BlockEnd(s);
-    return 1;
+    return KivDBExpectOpenBrace(s);
 }
 
 // statement: keyword "=" value ";"
@@ -215,15 +220,20 @@ int KivDBExpectResourceKeyword(KivDBParserState& s) {
     if (!KivDBExpectEqual(s)) return 0;
     const KivDBKeyRow* known = nullptr;
     const KivDBKeyRow* row = KivDBFindKey(keyword, kind, known);
-    if (!row && known && known->other == KivDBOtherKind::Silent) return 0;
+    if (!row && known && known->other == KivDBOtherKind::Silent) {
+        if (s.listener) s.listener->Ignored(s, *known);
+        return 0;
+    }
     if (!row && !(known && known->other == KivDBOtherKind::SkipValue))
         return KivDBRecord(s, KivDBMessage::CorrectKeyword, s.line);
+    if (!row && s.listener) s.listener->Ignored(s, *known);
     if (row) {
         if (s.map && KivDBCleanWhitesAndComments(s)) KivDBSourceMapWriter::ValueBegin(s);
         KivDBStatementValue value;
         int read = ReadValue(s, *row, value);
         if (s.map) KivDBSourceMapWriter::ValueEnd(s);
         if (!read) return 0;
+        if (s.listener) s.listener->Value(s, *row, value);
         if (s.current) row->apply(s, value);
     }
     if (!KivDBExpectSemiColumn(s)) return 0;
@@ -235,7 +245,9 @@ int KivDBExpectResourceKeyword(KivDBParserState& s) {
 std::uint64_t KivDBExpectStyle(KivDBParserState& s) {
     std::string_view name;
     if (!s.current || !KivDBReadRun(s, KivDBRun::Word, name)) return 0;
-    return KivDBStyleBits(s.current->GetKind(), name);
+    std::uint64_t bits = KivDBStyleBits(s.current->GetKind(), name);
+    if (!bits && !name.empty() && s.listener) s.listener->UnknownStyle(s, name);
+    return bits;
 }
 
 // justification: run of letters, digits and "_"
@@ -244,5 +256,6 @@ unsigned KivDBExpectJustification(KivDBParserState& s) {
     if (!KivDBReadRun(s, KivDBRun::Justification, name)) return 0;
     for (const Justification& j : kJustifications)
         if (name == j.name) return j.value;
+    if (!name.empty() && s.listener) s.listener->UnknownJustification(s, name);
     return 0;
 }

@@ -1,0 +1,64 @@
+// Inside the checker: problems while their places are still offsets into
+// the text, the blocks read, and the passes over them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/checker.h"
+
+class KivDBDialog;
+
+namespace kivdb_check {
+
+// A stretch of the text as byte offsets, end just past it.
+struct Offsets {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+struct PendingProblem {
+    Offsets at;
+    const char* code = "";
+    std::string message;
+    bool has_fixit = false;
+    Offsets fix_at;
+    std::string replacement;
+    std::vector<std::pair<Offsets, std::string>> related;
+};
+
+// The problems found so far, in the order found.
+struct Problems {
+    std::vector<PendingProblem> list;
+    PendingProblem& Add(const char* code, Offsets at, std::string message);
+};
+
+// Adds "; did you mean X?" to the problem and a fix-it that puts X in place
+// of its span, when a candidate is close to `word`.
+void SuggestFrom(PendingProblem& problem, std::string_view word, const std::vector<std::string_view>& candidates);
+// The candidate closest to `word`, or empty when none is close enough.
+std::string_view Closest(std::string_view word, const std::vector<std::string_view>& candidates);
+
+// A block whose name was read, with what the passes over the tree need.
+struct BlockInfo {
+    std::string name;
+    int kind = 0;
+    KivDBDialog* node = nullptr;  // owned by the reading; released after the passes
+    Offsets block_at;
+    Offsets name_at;
+    Offsets father_at;  // the FATHER value; empty for a root
+    std::string father;
+};
+
+// structure.cpp: FATHER names, loops, roots, the root's name and the kind
+// rules for children. Attaches the nodes of the blocks that form trees.
+// Gives the index of the dialog's root block, or -1.
+int CheckStructure(std::vector<BlockInfo>& blocks, const KivDBCheckOptions& options, Problems& problems);
+
+// catalog_texts.cpp: the texts the dialog's tree needs from its catalogs.
+void CheckCatalogTexts(const std::vector<BlockInfo>& blocks, int root, const KivDBCheckOptions& options,
+                       Problems& problems);
+
+}  // namespace kivdb_check

@@ -1,0 +1,113 @@
+// The codes of the checker's problems, in one table, and the "did you mean"
+// of names that are nearly right.
+#include <algorithm>
+#include <cctype>
+
+#include "check/check_private.h"
+
+namespace {
+using S = KivDBSeverity;
+
+const std::vector<KivDBProblemCode> kCodes = {
+    // What the reader refuses.
+    {"unknown-type", S::Error, "a block's class name is not a dialog type"},
+    {"name-expected", S::Error, "a block has no node name"},
+    {"open-brace-expected", S::Error, "a \"{\" is missing"},
+    {"closing-brace-expected", S::Error, "a \"}\" is missing"},
+    {"semicolon-expected", S::Error, "a statement does not end with \";\""},
+    {"equal-expected", S::Error, "a statement has no \"=\""},
+    {"comma-expected", S::Error, "a list misses a \",\""},
+    {"unknown-keyword", S::Error, "a statement's keyword is no statement at all"},
+    {"keyword-not-for-kind", S::Error, "a statement that the block's kind does not take"},
+    {"value-expected", S::Error, "a statement without the value it needs"},
+    {"too-long", S::Error, "a word, number or quoted text longer than 255 characters"},
+    {"out-of-range", S::Error, "an integer the statement cannot take"},
+    {"duplicate-name", S::Error, "two blocks of one name"},
+    {"father-loop", S::Error, "blocks whose FATHER chain comes back to themselves"},
+    {"unclosed-text", S::Error, "a quoted text runs to the end of the text"},
+    {"unclosed-code", S::Error, "a code block runs to the end of the text"},
+    {"unexpected-end", S::Error, "the text ends inside a block"},
+    {"nul-byte", S::Error, "a NUL byte ends the text early"},
+    {"no-block", S::Error, "the text holds no block"},
+    {"no-root", S::Error, "every block names a FATHER"},
+    {"no-memory", S::Error, "storage ran out while reading"},
+    // What the reader passes over without a word.
+    {"unknown-style", S::Error, "a style name that sets nothing for the block's kind"},
+    {"unknown-justification", S::Error, "a justification name that sets nothing"},
+    {"unknown-father", S::Error, "a FATHER that names no block"},
+    {"forbidden-child", S::Error, "a child of a kind that its parent's kind may not hold"},
+    {"outside-tree", S::Error, "a block that is not part of the dialog's tree"},
+    {"ignored-statement", S::Warning, "a statement that has no effect on the block's kind"},
+    {"root-name", S::Warning, "the root block is named unlike its file"},
+    {"grid-range", S::Warning, "a grid value outside the 16-bit range the model holds"},
+    {"catalog-missing", S::Warning, "no catalog of the dialog along the catalog path"},
+    {"missing-text", S::Warning, "a text the dialog needs is missing from its catalog or empty"},
+};
+
+bool SameLetter(char a, char b) {
+    // A change of case is no slip: "KivDlgWndOk" is "KivDlgWndOK".
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+}
+
+// Edits from one word to the other: a letter added, dropped, changed, or
+// two letters swapped.
+std::size_t Distance(std::string_view a, std::string_view b) {
+    const std::size_t w = b.size() + 1;
+    std::vector<std::size_t> d((a.size() + 1) * w);
+    for (std::size_t i = 0; i <= a.size(); ++i) d[i * w] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j) d[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i)
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            std::size_t change = SameLetter(a[i - 1], b[j - 1]) ? 0 : 1;
+            std::size_t best = std::min({d[(i - 1) * w + j] + 1, d[i * w + j - 1] + 1, d[(i - 1) * w + j - 1] + change});
+            if (i > 1 && j > 1 && SameLetter(a[i - 1], b[j - 2]) && SameLetter(a[i - 2], b[j - 1]))
+                best = std::min(best, d[(i - 2) * w + j - 2] + 1);
+            d[i * w + j] = best;
+        }
+    return d[a.size() * w + b.size()];
+}
+}  // namespace
+
+const std::vector<KivDBProblemCode>& KivDBProblemCodes() { return kCodes; }
+
+const char* KivDBSeverityName(KivDBSeverity severity) {
+    return severity == KivDBSeverity::Error ? "error" : "warning";
+}
+
+namespace kivdb_check {
+
+PendingProblem& Problems::Add(const char* code, Offsets at, std::string message) {
+    PendingProblem& p = list.emplace_back();
+    p.code = code;
+    p.at = at;
+    p.message = std::move(message);
+    return p;
+}
+
+std::string_view Closest(std::string_view word, const std::vector<std::string_view>& candidates) {
+    if (word.size() > 64) return {};
+    // About one slip in four characters, at least one.
+    std::size_t allowed = std::max<std::size_t>(1, word.size() / 4);
+    std::string_view best;
+    std::size_t best_distance = allowed + 1;
+    for (std::string_view c : candidates) {
+        if (c == word) continue;
+        std::size_t d = Distance(word, c);
+        if (d < best_distance) {
+            best = c;
+            best_distance = d;
+        }
+    }
+    return best;
+}
+
+void SuggestFrom(PendingProblem& problem, std::string_view word, const std::vector<std::string_view>& candidates) {
+    std::string_view best = Closest(word, candidates);
+    if (best.empty()) return;
+    problem.message.append("; did you mean ").append(best).append("?");
+    problem.has_fixit = true;
+    problem.fix_at = problem.at;
+    problem.replacement = best;
+}
+
+}  // namespace kivdb_check
