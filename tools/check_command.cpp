@@ -1,9 +1,13 @@
-// kivdb check NAME|FILE...: loads each description and reports every one
-// that does not load, compiler-style.
+// kivdb check NAME|FILE...: every problem of each description, as compilers
+// print them (FILE:LINE:COLUMN: SEVERITY: MESSAGE [CODE]) or as JSON.
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "check/checker.h"
 #include "tools/command.h"
 #include "tools/description.h"
 
@@ -14,23 +18,92 @@ namespace {
 struct CheckOptions {
     CommonOptions common;
     std::vector<std::string> arguments;
+    bool werror = false;
+    std::string format = "text";
 };
 
+// A description that could not be read at all: a problem without a place.
+KivDBProblem Unreadable(const DescriptionSource& source, const std::string& reason) {
+    KivDBProblem p;
+    p.file = source.Shown();
+    p.code = "unreadable";
+    p.message = reason;
+    return p;
+}
+
+nlohmann::json Place(const KivDBTextPlace& place) {
+    if (place.line == 0) return nullptr;
+    return {{"line", place.line}, {"column", place.column}};
+}
+
+nlohmann::json Json(const KivDBProblem& p) {
+    nlohmann::json fixit = nullptr;
+    if (p.fixit)
+        fixit = {{"line", p.fixit->span.begin.line},
+                 {"column", p.fixit->span.begin.column},
+                 {"end", Place(p.fixit->span.end)},
+                 {"replacement", p.fixit->replacement}};
+    return {{"file", p.file},
+            {"line", p.span.begin.line ? nlohmann::json(p.span.begin.line) : nlohmann::json(nullptr)},
+            {"column", p.span.begin.column ? nlohmann::json(p.span.begin.column) : nlohmann::json(nullptr)},
+            {"end", Place(p.span.end)},
+            {"severity", KivDBSeverityName(p.severity)},
+            {"code", p.code},
+            {"message", p.message},
+            {"fixit", fixit}};
+}
+
+void PrintText(const KivDBProblem& p) {
+    if (p.span.begin.line > 0)
+        std::fprintf(stderr, "%s:%d:%d: %s: %s [%s]\n", p.file.c_str(), p.span.begin.line, p.span.begin.column,
+                     KivDBSeverityName(p.severity), p.message.c_str(), p.code.c_str());
+    else
+        std::fprintf(stderr, "%s: %s: %s [%s]\n", p.file.c_str(), KivDBSeverityName(p.severity), p.message.c_str(),
+                     p.code.c_str());
+    for (const KivDBRelatedPlace& r : p.related)
+        std::fprintf(stderr, "%s:%d:%d: note: %s\n", p.file.c_str(), r.span.begin.line, r.span.begin.column,
+                     r.message.c_str());
+}
+
 int RunCheck(const CheckOptions& options) {
-    int status = kSuccess;
+    const bool json = options.format == "json";
+    nlohmann::json all = nlohmann::json::array();
+    bool failed = false;
     for (const std::string& argument : options.arguments) {
         DescriptionSource source = Resolve(argument, options.common);
-        if (!LoadOrReport(source, options.common.Mode(0))) status = kFailure;
+        std::vector<KivDBProblem> problems;
+        std::string text, reason;
+        if (!ReadDescription(source, text, reason)) {
+            problems.push_back(Unreadable(source, reason));
+        } else {
+            KivDBCheckOptions check;
+            check.file = source.Shown();
+            check.name = source.name;
+            check.catalogs = options.common.Mode(0) == 1;
+            if (source.has_search_path) check.catalog_path = source.search_path;
+            problems = KivDBCheckText(text.data(), text.size(), check).problems;
+        }
+        for (const KivDBProblem& p : problems) {
+            if (p.severity == KivDBSeverity::Error || options.werror) failed = true;
+            if (json) all.push_back(Json(p));
+            else PrintText(p);
+        }
     }
-    return status;
+    if (json) std::printf("%s\n", all.dump(2).c_str());
+    return failed ? kFailure : kSuccess;
 }
 
 }  // namespace
 
 Command AddCheckCommand(CLI::App& tool) {
     auto options = std::make_shared<CheckOptions>();
-    CLI::App* app = tool.add_subcommand("check", "Load descriptions and report each one that fails as FILE:LINE: error: MESSAGE");
+    CLI::App* app = tool.add_subcommand(
+        "check", "Report every problem of descriptions as FILE:LINE:COLUMN: SEVERITY: MESSAGE [CODE]");
     app->add_option("descriptions", options->arguments, "Descriptions to check")->required()->type_name("NAME|FILE");
+    app->add_flag("--werror", options->werror, "Fail on warnings too");
+    app->add_option("--format", options->format, "Output: text (on stderr) or json (an array on stdout)")
+        ->check(CLI::IsMember({"text", "json"}))
+        ->default_str("text");
     AddCommonOptions(*app, options->common, 0);
     return {app, [options] { return RunCheck(*options); }};
 }

@@ -132,30 +132,46 @@ int ReadText(KivDBResourceParser& reader, const DescriptionSource& source, const
 
 }  // namespace
 
-Loaded Load(const DescriptionSource& source, int mode, bool with_map) {
-    Loaded loaded;
+std::string SourceProblem(const DescriptionSource& source) {
     // A FILE must be the file that is read, not one of the same name on --path.
-    if (IsFileArgument(source.argument) && source.directory.find(';') != std::string::npos) {
-        loaded.message = "a directory whose name holds \";\" cannot be on a search path";
-        return loaded;
-    }
+    if (IsFileArgument(source.argument) && source.directory.find(';') != std::string::npos)
+        return "a directory whose name holds \";\" cannot be on a search path";
     if (IsFileArgument(source.argument) && !source.file.empty()) {
         std::string found_in;
         std::string found = FindAlong(SplitPath(source.search_path), source.name, found_in);
         std::error_code error;
-        if (!found.empty() && !fs::equivalent(found, source.file, error)) {
-            loaded.message = "hidden by " + found + " on the search path";
-            return loaded;
-        }
+        if (!found.empty() && !fs::equivalent(found, source.file, error)) return "hidden by " + found + " on the search path";
     }
-    if (source.file.empty()) {
-        loaded.message = "Unable to access to : " + source.name;
-        return loaded;
+    if (!source.file.empty()) return {};
+    if (IsFileArgument(source.argument)) {
+        errno = 0;
+        std::FILE* file = std::fopen(source.argument.c_str(), "rb");
+        int reason = errno;
+        if (file) std::fclose(file);
+        return "cannot read " + source.argument + ": " + std::strerror(reason ? reason : ENOENT);
     }
-    if (!ReadFile(source.file, loaded.text)) {
-        loaded.message = "Error while reading file : " + source.name;
-        return loaded;
-    }
+    const char* env = KivGetEnv("KivMsgCatalogPath");
+    std::string list = source.has_search_path ? source.search_path : (env ? env : "");
+    std::vector<std::string> directories = SplitPath(list);
+    if (directories.empty())
+        return "no " + source.name + kSuffix + " found: the search path is empty (give --path or set KivMsgCatalogPath)";
+    std::string searched;
+    for (const std::string& d : directories) searched += (searched.empty() ? "" : ", ") + d;
+    return "no " + source.name + kSuffix + " in the directories searched: " + searched;
+}
+
+bool ReadDescription(const DescriptionSource& source, std::string& text, std::string& problem) {
+    problem = SourceProblem(source);
+    if (!problem.empty()) return false;
+    if (ReadFile(source.file, text)) return true;
+    int reason = errno;
+    problem = "cannot read " + source.file + ": " + std::strerror(reason ? reason : EIO);
+    return false;
+}
+
+Loaded Load(const DescriptionSource& source, int mode, bool with_map) {
+    Loaded loaded;
+    if (!ReadDescription(source, loaded.text, loaded.message)) return loaded;
     KivDBResourceParser reader;
     reader.SetMode(mode == 1 ? KivDBResourceParser::KivDBParserWithCatalogs
                              : KivDBResourceParser::KivDBParserStructureOnly);
