@@ -222,11 +222,15 @@ int RunCatalogs(const CatalogsOptions& options) {
             findings.push_back({c, line, 0, "not a key = \"value\"; entry: the catalog skips this line"});
     }
 
-    std::string report;
-    auto warn = [&report](const std::string& where, int line, int column, std::string_view what) {
-        report.append(where).append(":").append(std::to_string(line));
-        if (column > 0) report.append(":").append(std::to_string(column));
-        report.append(": warning: ").append(what).push_back('\n');
+    // Printed as found: a deep tree's keys may be long, and only what is
+    // printed need be as large as they are.
+    bool warned = false;
+    auto warn = [&warned](const std::string& where, int line, int column, std::string_view what) {
+        if (column > 0) std::fprintf(stderr, "%s:%d:%d: warning: ", where.c_str(), line, column);
+        else std::fprintf(stderr, "%s:%d: warning: ", where.c_str(), line);
+        std::fwrite(what.data(), 1, what.size(), stderr);
+        std::fputc('\n', stderr);
+        warned = true;
     };
 
     // The keys a catalog must hold: titles, and what the source language
@@ -382,10 +386,7 @@ int RunCatalogs(const CatalogsOptions& options) {
             std::printf("%s: %d translated, %d to review, %d empty, %d missing, %d unused\n", target[c].path.c_str(),
                         counts[c].translated, counts[c].review, counts[c].empty, counts[c].missing, counts[c].unused);
 
-    if (!options.update && !options.init) {
-        std::fputs(report.c_str(), stderr);
-        return report.empty() ? kSuccess : kFailure;
-    }
+    if (!options.update && !options.init) return warned ? kFailure : kSuccess;
     // Both catalogs are written together: each is complete beside its file
     // before either replaces its file.
     FileWrites writes;
