@@ -224,13 +224,16 @@ int RunCatalogs(const CatalogsOptions& options) {
 
     // Printed as found: a deep tree's keys may be long, and only what is
     // printed need be as large as they are.
+    // An update reports only its errors: what it found, it mends.
     bool warned = false;
-    auto warn = [&warned](const std::string& where, int line, int column, std::string_view what) {
+    const bool quiet = options.update || options.init;
+    auto warn = [&warned, quiet](const std::string& where, int line, int column, std::string_view what) {
+        warned = true;
+        if (quiet) return;
         if (column > 0) std::fprintf(stderr, "%s:%d:%d: warning: ", where.c_str(), line, column);
         else std::fprintf(stderr, "%s:%d: warning: ", where.c_str(), line);
         std::fwrite(what.data(), 1, what.size(), stderr);
         std::fputc('\n', stderr);
-        warned = true;
     };
 
     // The keys a catalog must hold: titles, and what the source language
