@@ -3,6 +3,7 @@
 #include "host/catalogs.h"
 
 #include <fcntl.h>
+#include <time.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -157,9 +158,27 @@ FileState StateOf(const struct stat& info) {
                      static_cast<long long>(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
 }
 
+// A file's times tick with a coarse clock, so two writes of the same size
+// close together can leave the same state. A file cached while its times
+// were that recent is "racy": a load that finds the same state still reads
+// it and compares what it holds with the text kept for that (a parse saved,
+// not a read), until the file has aged past the clock's tick.
+constexpr long long kRacyNanoseconds = 1000000000LL;
+
+long long Now() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+bool IsRacy(const FileState& state, long long read_at) {
+    return read_at - std::max(state.modified, state.changed) < kRacyNanoseconds;
+}
+
 struct CachedFile {
     FileState state;
     std::shared_ptr<const KivCatalogData> data;
+    std::shared_ptr<const std::string> racy_text;  // null once the file is old enough to trust its state
 };
 
 // The parsed catalogs by file path, shared by every load: the one piece of
@@ -204,12 +223,17 @@ std::shared_ptr<const KivCatalogData> LoadCatalog(const char* name, const char* 
         struct stat info;
         if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
         CatalogCache& cache = Cache();
+        std::shared_ptr<const std::string> racy_text;
         {
             // The path holds the very file, unchanged, that was parsed.
             std::lock_guard<std::mutex> guard(cache.lock);
             auto it = cache.files.find(path);
-            if (it != cache.files.end() && it->second.state == StateOf(info)) return it->second.data;
+            if (it != cache.files.end() && it->second.state == StateOf(info)) {
+                if (!it->second.racy_text) return it->second.data;
+                racy_text = it->second.racy_text;
+            }
         }
+        const long long read_at = Now();
         int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) return nullptr;
         std::string text;
@@ -217,14 +241,26 @@ std::shared_ptr<const KivCatalogData> LoadCatalog(const char* name, const char* 
                   ReadToEnd(fd, static_cast<std::size_t>(info.st_size), text);
         ::close(fd);
         if (!ok) return nullptr;
-        auto data = std::make_shared<const KivCatalogData>(text);
+        FileState state = StateOf(info);
+        std::shared_ptr<const KivCatalogData> data;
+        if (racy_text && *racy_text == text) {
+            std::lock_guard<std::mutex> guard(cache.lock);
+            auto it = cache.files.find(path);
+            if (it != cache.files.end() && it->second.racy_text == racy_text) {
+                data = it->second.data;
+                if (it->second.state == state && !IsRacy(state, read_at)) it->second.racy_text = nullptr;
+            }
+        }
+        if (data) return data;
+        data = std::make_shared<const KivCatalogData>(text);
         // Cached under the state of the file that was read, and only when
         // what was read is all that state held: a file written in place
         // while it was read is read again by the next load.
-        FileState state = StateOf(info);
         if (static_cast<long long>(text.size()) == state.size) {
+            CachedFile cached{state, data, nullptr};
+            if (IsRacy(state, read_at)) cached.racy_text = std::make_shared<const std::string>(std::move(text));
             std::lock_guard<std::mutex> guard(cache.lock);
-            cache.files[path] = CachedFile{state, data};
+            cache.files[path] = std::move(cached);
         }
         return data;
     }
