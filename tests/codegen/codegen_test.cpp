@@ -47,28 +47,40 @@ TreePtr LoadStructure(const GeneratedDialog& dialog) {
     return TreePtr(reader.GetDBDialog());
 }
 
-class Generated : public testing::TestWithParam<GeneratedDialog> {};
-
-TEST_P(Generated, BuildsWhatTheBuilderBuilds) {
-    const GeneratedDialog& dialog = GetParam();
+// Builds the dialog both ways and gives the first difference outside the
+// table, or "" (a failure to build is one too).
+std::string Compare(const GeneratedDialog& dialog, std::vector<bool>* met) {
     // Both roads find the description and its catalogs along the search path.
     setenv("KivMsgCatalogPath", dialog.directory, 1);
     TreePtr tree = LoadStructure(dialog);
-    ASSERT_TRUE(tree) << dialog.directory << "/" << dialog.name;
-
+    if (!tree) return "the description does not load";
     WidgetPtr built(KivDBDialogGenerator::MakeDetachedWidget(tree.get()));
-    ASSERT_TRUE(built);
     KivDialogBuilder builder{KivString(dialog.name)};
-    ASSERT_EQ(builder.Build(built.get()), 1);
+    if (!built || builder.Build(built.get()) != 1) return "the builder does not build the description";
 
     WidgetPtr generated(dialog.make(KivDBDialogGenerator::GetWidgetStyle(tree.get())));
     std::vector<WidgetRecord> from_code = Record(*generated, *tree);
     std::vector<WidgetRecord> from_builder = Record(*built, *tree);
-    Reconcile(from_code, from_builder);
-    EXPECT_EQ(FirstDifference(from_code, from_builder), "") << dialog.set << "/" << dialog.name;
+    Reconcile(from_code, from_builder, met);
     // The destruction code runs with the dialog's destructor; the toolkit
     // releases the widgets (asan and valgrind see any that stays).
     generated.reset();
+    return FirstDifference(from_code, from_builder);
+}
+
+class Generated : public testing::TestWithParam<GeneratedDialog> {};
+
+TEST_P(Generated, BuildsWhatTheBuilderBuilds) {
+    const GeneratedDialog& dialog = GetParam();
+    EXPECT_EQ(Compare(dialog, nullptr), "") << dialog.set << "/" << dialog.name;
+}
+
+// A difference that no description shows is no longer tested, or no
+// longer there.
+TEST(Differences, EachIsMetByADescription) {
+    std::vector<bool> met(Differences().size(), false);
+    for (const GeneratedDialog& dialog : Sorted()) Compare(dialog, &met);
+    for (std::size_t i = 0; i < met.size(); ++i) EXPECT_TRUE(met[i]) << Differences()[i].reason;
 }
 
 INSTANTIATE_TEST_SUITE_P(Descriptions, Generated, testing::ValuesIn(Sorted()),

@@ -177,6 +177,14 @@ const std::vector<Difference> kDifferences = {
      [](W&, W& b) { Erase(b.calls, "SetSensitivity"); }},
 };
 
+bool Same(const W& a, const W& b) {
+    return a.dropped == b.dropped && a.style == b.style &&
+           std::equal(a.calls.begin(), a.calls.end(), b.calls.begin(), b.calls.end(),
+                      [](const KivDlgCall& x, const KivDlgCall& y) {
+                          return x.method == y.method && x.arguments == y.arguments;
+                      });
+}
+
 bool Concerns(const Difference& d, int kind) {
     return d.kinds.empty() || std::find(d.kinds.begin(), d.kinds.end(), kind) != d.kinds.end();
 }
@@ -185,15 +193,19 @@ bool Concerns(const Difference& d, int kind) {
 
 const std::vector<Difference>& Differences() { return kDifferences; }
 
-void Reconcile(std::vector<WidgetRecord>& generated, std::vector<WidgetRecord>& built) {
+void Reconcile(std::vector<WidgetRecord>& generated, std::vector<WidgetRecord>& built, std::vector<bool>* met) {
     std::map<std::string, WidgetRecord*> by_name;
     for (WidgetRecord& b : built) by_name[b.name] = &b;
     WidgetRecord none;
     for (WidgetRecord& g : generated) {
         auto found = by_name.find(g.name);
         WidgetRecord& b = found == by_name.end() ? none : *found->second;
-        for (const Difference& d : kDifferences)
-            if (Concerns(d, g.kind)) d.reconcile(g, b);
+        for (std::size_t i = 0; i < kDifferences.size(); ++i) {
+            if (!Concerns(kDifferences[i], g.kind)) continue;
+            const W g_before = g, b_before = b;
+            kDifferences[i].reconcile(g, b);
+            if (met && !(Same(g, g_before) && Same(b, b_before))) (*met)[i] = true;
+        }
     }
 }
 

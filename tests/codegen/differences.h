@@ -17,7 +17,9 @@ struct Difference {
 
 const std::vector<Difference>& Differences();
 
-// Applies every difference of its kind to the records of the same name.
-void Reconcile(std::vector<WidgetRecord>& generated, std::vector<WidgetRecord>& built);
+// Applies every difference of its kind to the records of the same name;
+// marks in `met` (one flag per difference) those that changed a record.
+void Reconcile(std::vector<WidgetRecord>& generated, std::vector<WidgetRecord>& built,
+               std::vector<bool>* met = nullptr);
 
 }  // namespace kivcodegen
