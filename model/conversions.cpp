@@ -49,14 +49,14 @@ constexpr KivStyleName kNotify[] = {
 };
 constexpr KivStyleName kFile[] = {
     KIV_NAMED(KivDlgFolderChooser), KIV_NAMED(KivDlgFileSave), KIV_NAMED(KivDlgFileMultisel),
-    KIV_NAMED(KivDlgWndOK),              KIV_NAMED(KivDlgWndHELP),    KIV_NAMED(KivDlgWndAPPLY),
+    KIV_NAMED(KivDlgWndOK),         KIV_NAMED(KivDlgWndHELP),  KIV_NAMED(KivDlgWndAPPLY),
     KIV_NAMED(KivDlgWndModal),
 };
 constexpr KivStyleName kSplitter[] = {
     KIV_NAMED(KivDlgCtrHorizontal), KIV_NAMED(KivDlgCtrVertical), KIV_NAMED(KivDlgSplResizeFirstPane)};
 constexpr KivStyleName kFrame[] = {KIV_NAMED(KivDlgFraNoTitle), KIV_NAMED(KivDlgFraNoFrame)};
 constexpr KivStyleName kToolBar[] = {
-    KIV_NAMED(KivDlgTlbDockOnTop),    KIV_NAMED(KivDlgTlbDockOnBottom), KIV_NAMED(KivDlgTlbDockOnLeft),
+    KIV_NAMED(KivDlgTlbDockOnTop),   KIV_NAMED(KivDlgTlbDockOnBottom), KIV_NAMED(KivDlgTlbDockOnLeft),
     KIV_NAMED(KivDlgTlbDockOnRight), KIV_NAMED(KivDlgTlbUnDock),
 };
 constexpr KivStyleName kSubMenu[] = {
@@ -69,8 +69,8 @@ constexpr KivStyleName kCombo[] = {
     KIV_NAMED(KivDlgCmbDropDown), KIV_NAMED(KivDlgCmbOptionStyle), KIV_NAMED(KivDlgCmbEntry),
     KIV_NAMED(KivDlgCmbDouble)};
 constexpr KivStyleName kEditor[] = {
-    KIV_NAMED(KivDlgEdtMultiline),       KIV_NAMED(KivDlgEdtNoScrollBar), KIV_NAMED(KivDlgEdtPassword),
-    KIV_NAMED(KivDlgEdtInteger),        KIV_NAMED(KivDlgEdtFloat),        KIV_NAMED(KivDlgEdtDouble),
+    KIV_NAMED(KivDlgEdtMultiline),      KIV_NAMED(KivDlgEdtNoScrollBar), KIV_NAMED(KivDlgEdtPassword),
+    KIV_NAMED(KivDlgEdtInteger),        KIV_NAMED(KivDlgEdtFloat),       KIV_NAMED(KivDlgEdtDouble),
     KIV_NAMED(KivDlgEdtAlphabetical),   KIV_NAMED(KivDlgEdtNumerical),
     KIV_NAMED(KivDlgEdtAlphanumerical), KIV_NAMED(KivDlgEdtReadOnly),
 };
@@ -174,9 +174,9 @@ struct KivJustificationName {
     unsigned value;
 };
 constexpr KivJustificationName kJustificationNames[] = {
-    KIV_NAMED(KIVGRID_LEFT),      KIV_NAMED(KIVGRID_RIGHT),       KIV_NAMED(KIVGRID_TOP),
-    KIV_NAMED(KIVGRID_BOTTOM),    KIV_NAMED(KIVGRID_4SIDES),      KIV_NAMED(KIVGRID_CST_WIDTH),
-    KIV_NAMED(KIVGRID_CST_HEIGHT), KIV_NAMED(KIVGRID_CST_SIZE),   KIV_NAMED(KIVGRID_CENTER),
+    KIV_NAMED(KIVGRID_LEFT),       KIV_NAMED(KIVGRID_RIGHT),    KIV_NAMED(KIVGRID_TOP),
+    KIV_NAMED(KIVGRID_BOTTOM),     KIV_NAMED(KIVGRID_4SIDES),   KIV_NAMED(KIVGRID_CST_WIDTH),
+    KIV_NAMED(KIVGRID_CST_HEIGHT), KIV_NAMED(KIVGRID_CST_SIZE), KIV_NAMED(KIVGRID_CENTER),
 };
 
 constexpr struct {
@@ -196,8 +196,8 @@ struct DefaultButton {
     const char* name;
 };
 constexpr DefaultButton kDefaultButtons[] = {
-    {KivDlgWndOK, "KivDlgWndOK"},     {KivDlgWndAPPLY, "KivDlgWndAPPLY"},    {KivDlgWndCANCEL, "KivDlgWndCANCEL"},
-    {KivDlgWndHELP, "KivDlgWndHELP"}, {KivDlgWndPREVIEW, "KivDlgWndPREVIEW"}, {KivDlgWndCLOSE, "KivDlgWndCLOSE"},
+    KIV_NAMED_BIT(KivDlgWndOK),   KIV_NAMED_BIT(KivDlgWndAPPLY),   KIV_NAMED_BIT(KivDlgWndCANCEL),
+    KIV_NAMED_BIT(KivDlgWndHELP), KIV_NAMED_BIT(KivDlgWndPREVIEW), KIV_NAMED_BIT(KivDlgWndCLOSE),
 };
 
 // Icon types 1 to 5 by name.
@@ -219,15 +219,13 @@ void AppendName(KivString& text, const char* name) {
 // Names the reader accepts but the writing lists lack.
 constexpr KivStyleName kReadGridLayout[] = {KIV_NAMED(KivDlgGridLayout)};
 constexpr KivStyleName kReadToggle[] = {KIV_NAMED(KivDlgCheck), KIV_NAMED(KivDlgUncheck)};
-constexpr KivStyleName kReadCombo[] = {KIV_NAMED(KivDlgCmbUpSort),
-                                   KIV_NAMED(KivDlgCmbColor),
-                                   KIV_NAMED(KivDlgCmbLineType),
-                                   KIV_NAMED(KivDlgCmbBitmap)};
+constexpr KivStyleName kReadCombo[] = {KIV_NAMED(KivDlgCmbUpSort), KIV_NAMED(KivDlgCmbColor),
+                                       KIV_NAMED(KivDlgCmbLineType), KIV_NAMED(KivDlgCmbBitmap)};
 constexpr KivStyleName kReadEditor[] = {KIV_NAMED(KivDlgEdtWrap)};
 constexpr KivStyleName kReadSpinner[] = {KIV_NAMED(KivDlgSpnUserIncrement)};
 constexpr KivStyleName kCommon[] = {
-    KIV_NAMED(KivDlgNoExternResource), KIV_NAMED(KivDlgShow),       KIV_NAMED(KivDlgHide),
-    KIV_NAMED(KivDlgEnable),                  KIV_NAMED(KivDlgDisable),   KIV_NAMED(KivDlgUndefined),
+    KIV_NAMED(KivDlgNoExternResource), KIV_NAMED(KivDlgShow),      KIV_NAMED(KivDlgHide),
+    KIV_NAMED(KivDlgEnable),           KIV_NAMED(KivDlgDisable),   KIV_NAMED(KivDlgUndefined),
     KIV_NAMED(KivDlgPowerInputLink),
 };
 

@@ -71,9 +71,12 @@ struct ExtraStyleName {
     bool own_grid_only;
 };
 const ExtraStyleName kExtraStyleNames[] = {
-    {KivDlgGridLayout, "KivDlgGridLayout", true},    {KivDlgShow, "KivDlgShow", false},
-    {KivDlgHide, "KivDlgHide", false},                {KivDlgEnable, "KivDlgEnable", false},
-    {KivDlgDisable, "KivDlgDisable", false},          {KivDlgUndefined, "KivDlgUndefined", false},
+    {KivDlgGridLayout, "KivDlgGridLayout", true},
+    {KivDlgShow, "KivDlgShow", false},
+    {KivDlgHide, "KivDlgHide", false},
+    {KivDlgEnable, "KivDlgEnable", false},
+    {KivDlgDisable, "KivDlgDisable", false},
+    {KivDlgUndefined, "KivDlgUndefined", false},
     {KivDlgPowerInputLink, "KivDlgPowerInputLink", false},
     {KivDlgNoExternResource, "KivDlgNoExternResource", false},
 };
