@@ -40,7 +40,7 @@ bool Has(const Calls& calls, std::string_view method) {
 }
 
 // The calls of the listed methods in the listed order, the others after them.
-void Order(Calls& calls, std::initializer_list<std::string_view> methods) {
+void Order(Calls& calls, const std::vector<std::string_view>& methods) {
     auto rank = [&](const KivDlgCall& c) {
         auto at = std::find(methods.begin(), methods.end(), c.method);
         return at - methods.begin();
@@ -69,26 +69,26 @@ std::uint64_t NamedStyle(int kind, std::uint64_t style) {
     return named;
 }
 
-// The builder's order of the settings of the value controls.
+// The builder's order of the settings of the value controls; the calls of
+// other methods follow.
+struct SettingsOrder {
+    int kind;
+    std::vector<std::string_view> methods;
+};
+const SettingsOrder kBuilderOrders[] = {
+    {105, {"SetGridConstraints", "SetVisibleTextWidth", "SetVisibleColumnCount", "SetVisibleLineCount",
+           "SetColumnTitles"}},
+    {106, {"SetGridConstraints", "SetVisibleTextHeight", "SetVisibleTextWidth", "SetMagnitude", "SetUnit",
+           "SetPrecision"}},
+    {107, {"SetGridConstraints", "SetVisibleTextHeight", "SetVisibleTextWidth", "SetMaxCharacterWidth",
+           "SetMagnitude", "SetUnit", "SetPrecision"}},
+    {108, {"SetGridConstraints", "SetVisibleTextWidth", "SetMinMaxStep", "SetRange", "SetFormat", "SetUnit",
+           "SetMagnitude", "SetPrecision"}},
+};
+
 void BuilderOrder(W& g) {
-    switch (g.kind) {
-    case 105:
-        Order(g.calls, {"SetGridConstraints", "SetVisibleTextWidth", "SetVisibleColumnCount", "SetVisibleLineCount",
-                        "SetColumnTitles"});
-        break;
-    case 106:
-        Order(g.calls, {"SetGridConstraints", "SetVisibleTextHeight", "SetVisibleTextWidth", "SetMagnitude",
-                        "SetUnit", "SetPrecision"});
-        break;
-    case 107:
-        Order(g.calls, {"SetGridConstraints", "SetVisibleTextHeight", "SetVisibleTextWidth",
-                        "SetMaxCharacterWidth", "SetMagnitude", "SetUnit", "SetPrecision"});
-        break;
-    case 108:
-        Order(g.calls, {"SetGridConstraints", "SetVisibleTextWidth", "SetMinMaxStep", "SetRange", "SetFormat",
-                        "SetUnit", "SetMagnitude", "SetPrecision"});
-        break;
-    }
+    for (const SettingsOrder& order : kBuilderOrders)
+        if (order.kind == g.kind) Order(g.calls, order.methods);
 }
 
 const std::vector<Difference> kDifferences = {
