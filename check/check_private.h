@@ -33,13 +33,17 @@ struct PendingProblem {
 struct Problems {
     std::vector<PendingProblem> list;
     PendingProblem& Add(const char* code, Offsets at, std::string message);
-};
+    // Adds "; did you mean X?" to the problem and a fix-it that puts X in
+    // place of its span, when a candidate is close to `word`.
+    void Suggest(PendingProblem& problem, std::string_view word, const std::vector<std::string_view>& candidates);
+    // The candidate closest to `word`, or empty when none is close enough.
+    std::string_view Closest(std::string_view word, const std::vector<std::string_view>& candidates);
 
-// Adds "; did you mean X?" to the problem and a fix-it that puts X in place
-// of its span, when a candidate is close to `word`.
-void SuggestFrom(PendingProblem& problem, std::string_view word, const std::vector<std::string_view>& candidates);
-// The candidate closest to `word`, or empty when none is close enough.
-std::string_view Closest(std::string_view word, const std::vector<std::string_view>& candidates);
+private:
+    // Comparisons left for suggestions: a text of many wrong names among
+    // many blocks gets its first suggestions, not a quadratic wait.
+    std::size_t comparisons_left_ = 200000;
+};
 
 // A block whose name was read, with what the passes over the tree need.
 struct BlockInfo {

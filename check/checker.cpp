@@ -61,7 +61,10 @@ const char* const kGridFields[] = {"row", "column", "column span", "row span"};
 
 class Reading final : public KivDBListener {
 public:
-    Reading(KivDBParserState& s, Problems& problems) : s_(s), problems_(problems) {}
+    Reading(KivDBParserState& s, Problems& problems) : s_(s), problems_(problems) {
+        for (std::size_t i = 0; i < s_.text_length; ++i)
+            if (s_.text[i] == '\n') line_feeds_.push_back(i);
+    }
 
     void Run() {
         while (KivDBCleanWhitesAndComments(s_)) {
@@ -96,13 +99,13 @@ public:
         Offsets at = Span(name);
         std::string kind_name = GetDLGString(kind).CastToCharPtr();
         std::vector<std::string_view> names = StyleNamesOf(kind);
-        if (Closest(name, names).empty() && KnownForAnotherKind(name)) {
+        if (problems_.Closest(name, names).empty() && KnownForAnotherKind(name)) {
             problems_.Add("unknown-style", at, std::string(name) + " is not a style of " + kind_name + ": it sets nothing");
             return;
         }
         PendingProblem& p =
             problems_.Add("unknown-style", at, "unknown style name " + std::string(name) + " for " + kind_name);
-        SuggestFrom(p, name, names);
+        problems_.Suggest(p, name, names);
     }
     void UnknownJustification(KivDBParserState&, std::string_view name) override {
         if (name == "0") return;  // what the writer writes for no justification
@@ -111,7 +114,7 @@ public:
         std::vector<std::string_view> names(owned.begin(), owned.end());
         PendingProblem& p =
             problems_.Add("unknown-justification", Span(name), "unknown justification name " + std::string(name));
-        SuggestFrom(p, name, names);
+        problems_.Suggest(p, name, names);
     }
     void Value(KivDBParserState&, const KivDBKeyRow& row, const KivDBStatementValue& value) override {
         if (row.form != KivDBForm::Grid) return;
@@ -348,7 +351,7 @@ private:
                 if (KivDBKeyAllows(KivDBKeyRowAt(i), kind)) keys.push_back(KivDBKeyRowAt(i).key);
             PendingProblem& p =
                 problems_.Add("unknown-keyword", keyword, real->message + ": " + st.keyword + " is not a statement");
-            SuggestFrom(p, st.keyword, keys);
+            problems_.Suggest(p, st.keyword, keys);
             return nullptr;
         }
         case KivDBMessage::ClosingBrace:
@@ -417,12 +420,14 @@ private:
     }
 
     int LineOf(std::size_t offset) const {
-        return 1 + static_cast<int>(std::count(s_.text.get(), s_.text.get() + offset, '\n'));
+        auto before = std::lower_bound(line_feeds_.begin(), line_feeds_.end(), offset);
+        return 1 + static_cast<int>(before - line_feeds_.begin());
     }
 
     KivDBParserState& s_;
     Problems& problems_;
     std::vector<Record> records_;
+    std::vector<std::size_t> line_feeds_;  // offsets of the line feeds
     bool ignored_silently_ = false;
     bool nul_reported_ = false;
     std::size_t blocks_before_ = 0;

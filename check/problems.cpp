@@ -84,14 +84,15 @@ PendingProblem& Problems::Add(const char* code, Offsets at, std::string message)
     return p;
 }
 
-std::string_view Closest(std::string_view word, const std::vector<std::string_view>& candidates) {
-    if (word.size() > 64) return {};
+std::string_view Problems::Closest(std::string_view word, const std::vector<std::string_view>& candidates) {
+    if (word.size() > 64 || candidates.size() > comparisons_left_) return {};
+    comparisons_left_ -= candidates.size();
     // About one slip in four characters, at least one.
     std::size_t allowed = std::max<std::size_t>(1, word.size() / 4);
     std::string_view best;
     std::size_t best_distance = allowed + 1;
     for (std::string_view c : candidates) {
-        if (c == word) continue;
+        if (c == word || c.size() > word.size() + allowed || c.size() + allowed < word.size()) continue;
         std::size_t d = Distance(word, c);
         if (d < best_distance) {
             best = c;
@@ -101,7 +102,8 @@ std::string_view Closest(std::string_view word, const std::vector<std::string_vi
     return best;
 }
 
-void SuggestFrom(PendingProblem& problem, std::string_view word, const std::vector<std::string_view>& candidates) {
+void Problems::Suggest(PendingProblem& problem, std::string_view word,
+                       const std::vector<std::string_view>& candidates) {
     std::string_view best = Closest(word, candidates);
     if (best.empty()) return;
     problem.message.append("; did you mean ").append(best).append("?");

@@ -83,7 +83,7 @@ int CheckStructure(std::vector<BlockInfo>& blocks, const KivDBCheckOptions& opti
         if (found == by_name.end()) {
             PendingProblem& p = problems.Add("unknown-father", b.father_at,
                                              "FATHER names no block: " + b.father + " is not a block of this text");
-            SuggestFrom(p, b.father, names);
+            problems.Suggest(p, b.father, names);
             continue;
         }
         parent[i] = found->second;

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "check/checker.h"
+#include "fuzz/check_target.h"
 #include "model/dialog_node.h"
 #include "reader/resource_parser.h"
 #include "support/temp_dir.h"
@@ -192,6 +194,28 @@ TEST(Checker, EveryCutOfAnExampleTheReaderRefusesHasAnError) {
             ASSERT_GT(report.errors, 0) << "cut at " << cut;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The fuzz harness of the checker on the reader's corpora: the examples,
+// the test fixtures and every input a reader fuzzer found crashing.
+TEST(Checker, ReaderCorporaAgreeWithTheReader) {
+    int inputs = 0;
+    for (const char* folder : {"reader", "roundtrip"}) {
+        std::error_code error;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::string(KIVDB_SOURCE_DIR) + "/fuzz/corpus/" + folder, error)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            SCOPED_TRACE(entry.path().string());
+            kivfuzz::FuzzCheck(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+            ++inputs;
+        }
+    }
+    EXPECT_GT(inputs, 0);
 }
 
 }  // namespace
