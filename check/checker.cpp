@@ -93,9 +93,10 @@ public:
     }
     void UnknownStyle(KivDBParserState& s, std::string_view name) override {
         int kind = s.current ? s.current->GetKind() : 0;
-        // The writer adds the grid-layout name to every tab page; that it
-        // sets nothing there is the format's, not the author's.
-        if (kind == 14 && name == "KivDlgGridLayout") return;
+        // The writer adds the grid-layout name to every kind with a grid of
+        // its own; where it sets nothing that is the format's doing, not
+        // the author's.
+        if (KindOrNone(kind).own_grid && name == "KivDlgGridLayout") return;
         Offsets at = Span(name);
         std::string kind_name = GetDLGString(kind).CastToCharPtr();
         std::vector<std::string_view> names = StyleNamesOf(kind);

@@ -14,12 +14,11 @@ namespace {
 
 std::string ClassOf(int kind) { return GetDLGString(kind).CastToCharPtr(); }
 
-// Windows hold their tool bars, status bars and bar menus by the format's
-// own account, though the allowed-children rule lists none of them but a
-// document's tool bar: those are not reported.
+// Windows hold their tool bars, status bars and menus, the children kept
+// out of the grid, by the format's own account, though the allowed-children
+// rule lists none of them but a document's tool bar: those are not reported.
 bool WindowBar(int parent, int child) {
-    bool window = parent >= 1 && parent <= 4;
-    return window && (child == 21 || child == 22 || child == 31);
+    return KindOrNone(parent).group == KivKindGroup::Window && !KindOrNone(child).layout_child;
 }
 
 // Marks every block that lies on a FATHER loop, and reports each loop once,

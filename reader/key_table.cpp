@@ -86,8 +86,6 @@ constexpr KivDBKeyRow kKeys[] = {
          Component(s)->SetCustomCode(KivUnicodeString(v.text.data(), v.text.size()));
      }},
 };
-
-
 }  // namespace
 
 bool KivDBKeyAllows(const KivDBKeyRow& row, int kind) {

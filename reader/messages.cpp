@@ -34,9 +34,6 @@ constexpr MessageText kMessages[] = {
     {KivDBMessage::ErrorReading, false, "Error while reading file : %s"},
 };
 
-
-// Replaces the error text; always answers 0 so that a failure reads
-// `return KivDBRecord(...)`.
 const MessageText* Find(KivDBMessage id) {
     for (const MessageText& t : kMessages)
         if (t.id == id) return &t;
@@ -55,10 +52,11 @@ std::string KivDBMessageText(KivDBMessage id, ...) {
     return text;
 }
 
+// Replaces the error text; always answers 0 so that a failure reads
+// `return KivDBRecord(...)`.
 int KivDBRecord(KivDBParserState& s, KivDBMessage id, int line, ...) {
     const MessageText* m = Find(id);
     if (!m) return 0;
-    s.error_id = id;
     s.error_at = s.pos;
     int used = 0;
     if (m->with_line) used = std::snprintf(s.error, sizeof s.error, "Line %d : ", line);

@@ -109,7 +109,6 @@ struct KivDBParserState {
 
     // Error.
     char error[256] = {};
-    KivDBMessage error_id = KivDBMessage::NoMemory;
     const char* error_at = nullptr;  // the cursor when it was recorded
 
     // Current block.
