@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "check/checker.h"
 #include "host/environment.h"
 #include "reader/resource_parser.h"
 
@@ -90,34 +91,6 @@ DescriptionSource Resolve(const std::string& argument, const CommonOptions& opti
 
 namespace {
 
-// "Line 12 : message" gives 12 and "message".
-bool SplitLinePrefix(const std::string& text, int& line, std::string& message) {
-    const std::string head = "Line ";
-    if (text.compare(0, head.size(), head) != 0) return false;
-    std::size_t i = head.size();
-    std::size_t digits = i;
-    long value = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - digits < 9) value = value * 10 + (text[i++] - '0');
-    if (i == digits || text.compare(i, 3, " : ") != 0) return false;
-    line = static_cast<int>(value);
-    message = text.substr(i + 3);
-    return true;
-}
-
-// A failure the reader leaves without a message, explained from the
-// places of the blocks it read.
-std::string ExplainSilentFailure(const KivDBSourceMap& map, int& line) {
-    const std::vector<KivDBBlockSpan>& blocks = map.Blocks();
-    if (blocks.empty()) return "no dialog block in the file";
-    if (!blocks.back().complete) {
-        line = map.LineCount();
-        return "unexpected end of file inside a block";
-    }
-    for (const KivDBBlockSpan& block : blocks)
-        if (block.father.empty()) return "no dialog could be assembled";
-    return "every block names a FATHER: no root block";
-}
-
 // Reads the text as `name`, with its catalogs along the source's path.
 int ReadText(KivDBResourceParser& reader, const DescriptionSource& source, const std::string& text) {
     return reader.LoadDialogText(text.data(), text.size(), KivString(source.name.c_str()),
@@ -178,21 +151,21 @@ Loaded Load(const DescriptionSource& source, int mode, bool with_map) {
         loaded.root.reset(reader.GetDBDialog());
         if (loaded.root) return loaded;
     }
+    // The checker names the first error where it is, with its own words for
+    // what the reader leaves unsaid (and not a message left over from a
+    // list that read fine).
+    KivDBCheckOptions check;
+    check.file = source.Shown();
+    KivDBCheckReport report = KivDBCheckText(loaded.text.data(), loaded.text.size(), check);
+    for (const KivDBProblem& p : report.problems)
+        if (p.severity == KivDBSeverity::Error) {
+            loaded.line = p.span.begin.line;
+            loaded.message = p.message;
+            return loaded;
+        }
     KivString error;
     reader.GetError(error);
-    std::string text = error.CastToCharPtr();
-    int line = 0;
-    if (SplitLinePrefix(text, line, loaded.message)) {
-        loaded.line = line + 1;
-    } else if (!text.empty()) {
-        loaded.message = text;
-    } else {
-        // The reader said nothing: its places tell what was missing.
-        KivDBSourceMap map;
-        reader.SetSourceMap(&map);
-        ReadText(reader, source, loaded.text);
-        loaded.message = ExplainSilentFailure(map, loaded.line);
-    }
+    loaded.message = error.CastToCharPtr();
     return loaded;
 }
 
