@@ -3,6 +3,7 @@
 #include "check/checker.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -259,8 +260,13 @@ private:
             if (begin == r.at) {
                 // No word at all: name the character that stands there.
                 Offsets at = WordAt(r.at);
-                std::string c(s_.text.get() + at.begin, std::min<std::size_t>(at.end - at.begin, 1));
-                problems_.Add("unknown-type", at, KivDBMessageText(KivDBMessage::NotDialogType, ("\"" + c + "\"").c_str()));
+                unsigned char c = static_cast<unsigned char>(s_.text[at.begin]);
+                char shown[8];
+                if (c >= 0x20 && c < 0x7f)
+                    std::snprintf(shown, sizeof shown, "\"%c\"", c);
+                else
+                    std::snprintf(shown, sizeof shown, "\\x%02X", c);
+                problems_.Add("unknown-type", at, KivDBMessageText(KivDBMessage::NotDialogType, shown));
             } else {
                 problems_.Add("unknown-type", {begin, r.at}, r.message);
             }

@@ -89,7 +89,8 @@ int RunCheck(const CheckOptions& options) {
             else PrintText(p);
         }
     }
-    if (json) std::printf("%s\n", all.dump(2).c_str());
+    // A file name is any bytes: what is not UTF-8 is replaced, not refused.
+    if (json) std::printf("%s\n", all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
     return failed ? kFailure : kSuccess;
 }
 

@@ -106,6 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
               "2:1-2:13 error unknown-type: KivDlgWidget not a valid Dialog type",
               "3:13-3:14 error name-expected: Dialog object name expected",
               "4:15-4:16 error open-brace-expected: open brace expected"}},
+        Case{"a byte that is no character", "\xFF { }\n",
+             {"1:1-1:2 error unknown-type: \\xFF not a valid Dialog type"}},
         Case{"a byte order mark at the start is accepted", "\xEF\xBB\xBF" + kDialog, {}},
         Case{"no block at all", "// nothing\n", {"1:1-1:1 error no-block: no dialog block in the text"}}));
 

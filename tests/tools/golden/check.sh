@@ -27,4 +27,6 @@ printf 'KivDlgDialog Cut\n{\n  ROWRES = { 0, 2 };\n  WIDTH = 5' > Cut.KivDlg
 printf 'KivDlgDialog Nul\n{\n  WIDTH = 5;\0\n}\n' > Nul.KivDlg
 printf '\357\273\277KivDlgDialog Bom\n{\n  WIDTH = 5;\n}\n' > Bom.KivDlg
 kivdb check Cut.KivDlg Nul.KivDlg Bom.KivDlg
+printf '\377 { }\n' > Byte.KivDlg
+kivdb check --format=json Byte.KivDlg
 kivdb show Bom.KivDlg
