@@ -67,14 +67,12 @@ void CheckCatalogTexts(const std::vector<BlockInfo>& blocks, int root, const Kiv
     std::string directory;
     std::string file = FindCatalog(directories, file_name, directory);
     if (file.empty()) {
-        problems.Add("catalog-missing", top.name_at,
-                     "no message catalog " + file_name + " in " + (path.empty() ? std::string("(no directory)") : path) +
-                         ": the dialog shows no texts");
+        problems.Add(Say::NoCatalog, top.name_at, file_name, path.empty() ? std::string("(no directory)") : path);
         return;
     }
     KivMsgCatalog catalog;
     if (!catalog.LoadMsgCatalog(options.name.c_str(), directory.c_str())) {
-        problems.Add("catalog-missing", top.name_at, "the message catalog " + file + " cannot be read");
+        problems.Add(Say::CatalogUnreadable, top.name_at, file);
         return;
     }
 
@@ -89,9 +87,9 @@ void CheckCatalogTexts(const std::vector<BlockInfo>& blocks, int root, const Kiv
             key.assign(prefix).append(word);
             std::string_view text;
             if (!catalog.FindText(key, text))
-                problems.Add("missing-text", at, "no \"" + key + "\" in " + file);
+                problems.Add(Say::TextMissing, at, key, file);
             else if (text.empty())
-                problems.Add("missing-text", at, "\"" + key + "\" is empty in " + file);
+                problems.Add(Say::TextEmpty, at, key, file);
         };
         int kind = node.GetKind();
         if (ReadsTitle(kind)) need("Title");

@@ -80,7 +80,7 @@ public:
         // A NUL byte between blocks ends the text as well.
         std::size_t at = Offset(s_.pos);
         if (s_.pos && at < s_.text_length && !nul_reported_)
-            problems_.Add("nul-byte", {at, at + 1}, "NUL byte ends the text: nothing after it is read");
+            problems_.Add(Say::NulBetweenBlocks, {at, at + 1});
     }
 
     std::vector<BlockInfo> blocks;
@@ -102,11 +102,10 @@ public:
         std::string kind_name = GetDLGString(kind).CastToCharPtr();
         std::vector<std::string_view> names = StyleNamesOf(kind);
         if (problems_.Closest(name, names).empty() && KnownForAnotherKind(name)) {
-            problems_.Add("unknown-style", at, std::string(name) + " is not a style of " + kind_name + ": it sets nothing");
+            problems_.Add(Say::StyleOfOtherKind, at, std::string(name), kind_name);
             return;
         }
-        PendingProblem& p =
-            problems_.Add("unknown-style", at, "unknown style name " + std::string(name) + " for " + kind_name);
+        PendingProblem& p = problems_.Add(Say::UnknownStyle, at, std::string(name), kind_name);
         problems_.Suggest(p, name, names);
     }
     void UnknownJustification(KivDBParserState&, std::string_view name) override {
@@ -114,8 +113,7 @@ public:
         std::vector<std::string> owned;
         for (int value : {2, 4, 8, 16, 30, 32, 64, 96, 126}) owned.push_back(CastJustification(value).CastToCharPtr());
         std::vector<std::string_view> names(owned.begin(), owned.end());
-        PendingProblem& p =
-            problems_.Add("unknown-justification", Span(name), "unknown justification name " + std::string(name));
+        PendingProblem& p = problems_.Add(Say::UnknownJustification, Span(name), std::string(name));
         problems_.Suggest(p, name, names);
     }
     void Value(KivDBParserState&, const KivDBKeyRow& row, const KivDBStatementValue& value) override {
@@ -125,9 +123,8 @@ public:
         for (int i = 0; i < 4; ++i) {
             int n = value.grid[i];
             if (n >= -32768 && n <= 32767) continue;
-            problems_.Add("grid-range", {st->value.begin.offset, st->value.end.offset},
-                          std::string("grid ") + kGridFields[i] + " " + std::to_string(n) +
-                              " is outside -32768..32767: it reads as " + std::to_string(static_cast<short>(n)));
+            problems_.Add(Say::GridRange, {st->value.begin.offset, st->value.end.offset}, std::string(kGridFields[i]),
+                          n, static_cast<int>(static_cast<short>(n)));
         }
     }
     void Ignored(KivDBParserState& s, const KivDBKeyRow& known) override {
@@ -138,8 +135,8 @@ public:
             return;
         }
         std::string kind_name = GetDLGString(s.current ? s.current->GetKind() : 0).CastToCharPtr();
-        problems_.Add("ignored-statement", {st->keyword_span.begin.offset, st->keyword_span.end.offset},
-                      st->keyword + " has no effect on " + kind_name + ": its value is not read");
+        problems_.Add(Say::IgnoredStatement, {st->keyword_span.begin.offset, st->keyword_span.end.offset}, st->keyword,
+                      kind_name);
     }
 
 private:
@@ -185,12 +182,12 @@ private:
         std::string inside = block_name.empty() ? std::string("a block") : "block " + block_name;
         if (at < s_.text_length) {
             nul_reported_ = true;
-            problems_.Add("nul-byte", {at, at + 1}, "NUL byte ends the text inside " + inside);
+            problems_.Add(Say::NulInBlock, {at, at + 1}, inside);
             return;
         }
-        PendingProblem& p = problems_.Add("unexpected-end", {at, at}, "unexpected end of the text inside " + inside);
+        PendingProblem& p = problems_.Add(Say::EndInBlock, {at, at}, inside);
         if (const KivDBBlockSpan* b = CurrentBlock())
-            p.related.push_back({{b->block.begin.offset, b->class_span.end.offset}, inside + " starts here"});
+            Problems::Note(p, {b->block.begin.offset, b->class_span.end.offset}, Say::BlockStartsHere, inside);
     }
 
     // Reads one block; gives where to go on (null: stop).
@@ -266,7 +263,7 @@ private:
                     std::snprintf(shown, sizeof shown, "\"%c\"", c);
                 else
                     std::snprintf(shown, sizeof shown, "\\x%02X", c);
-                problems_.Add("unknown-type", at, KivDBMessageText(KivDBMessage::NotDialogType, shown));
+                problems_.Add(Say::NoCharacterType, at, KivDBMessageText(KivDBMessage::NotDialogType, shown));
             } else {
                 problems_.Add("unknown-type", {begin, r.at}, r.message);
             }
@@ -285,7 +282,7 @@ private:
             int line = LineOf(first->name_at.begin);
             PendingProblem& p = problems_.Add(
                 "duplicate-name", at, KivDBMessageText(KivDBMessage::DefinedTwice, b->name.c_str(), line));
-            p.related.push_back({first->name_at, "the first " + b->name + " is here"});
+            Problems::Note(p, first->name_at, Say::FirstOfName, b->name);
             return;
         }
         case KivDBMessage::OpenBrace: problems_.Add(CodeOf(r.id), WordAt(r.at ? r.at - 1 : 0), r.message); break;
@@ -311,13 +308,12 @@ private:
         std::string kind_name = GetDLGString(kind).CastToCharPtr();
         if (!real) {
             if (ignored_silently_) {
-                problems_.Add("keyword-not-for-kind", keyword,
-                              KivDBMessageText(KivDBMessage::CorrectKeyword) + ": " + st.keyword +
-                                  " is not a statement of " + kind_name);
+                problems_.Add(Say::NotForKind, keyword, KivDBMessageText(KivDBMessage::CorrectKeyword), st.keyword,
+                              kind_name);
             } else if (AtEnd()) {
                 EndInsideBlock(name);
             } else {
-                problems_.Add("value-expected", WordAt(Offset(s_.pos)), "value expected for " + st.keyword);
+                problems_.Add(Say::ValueExpected, WordAt(Offset(s_.pos)), st.keyword);
             }
             return nullptr;
         }
@@ -336,7 +332,7 @@ private:
             // it lacks its "}".
             if (const char* next = BlockStartAt(st.keyword_span.begin.offset)) {
                 std::size_t after = PreviousEnd(st.keyword_span.begin.offset);
-                PendingProblem& p = problems_.Add("closing-brace-expected", {after, after},
+                PendingProblem& p = problems_.Add(Say::MissingClosingBrace, {after, after},
                                                   KivDBMessageText(KivDBMessage::ClosingBrace));
                 p.has_fixit = true;
                 p.fix_at = {after, after};
@@ -349,15 +345,13 @@ private:
             const KivDBKeyRow* known = nullptr;
             KivDBFindKey(st.keyword, kind, known);
             if (known) {
-                problems_.Add("keyword-not-for-kind", keyword,
-                              real->message + ": " + st.keyword + " is not a statement of " + kind_name);
+                problems_.Add(Say::NotForKind, keyword, real->message, st.keyword, kind_name);
                 return nullptr;
             }
             std::vector<std::string_view> keys;
             for (int i = 0; i < KivDBKeyRowCount(); ++i)
                 if (KivDBKeyAllows(KivDBKeyRowAt(i), kind)) keys.push_back(KivDBKeyRowAt(i).key);
-            PendingProblem& p =
-                problems_.Add("unknown-keyword", keyword, real->message + ": " + st.keyword + " is not a statement");
+            PendingProblem& p = problems_.Add(Say::NotAStatement, keyword, real->message, st.keyword);
             problems_.Suggest(p, st.keyword, keys);
             return nullptr;
         }
@@ -468,7 +462,7 @@ KivDBCheckReport Check(const char* text, std::size_t length, const KivDBCheckOpt
     reading.Run();
     s.listener = nullptr;
     if (reading.blocks.empty() && report.map.Blocks().empty() && problems.list.empty())
-        problems.Add("no-block", {0, 0}, "no dialog block in the text");
+        problems.Add(Say::NoBlock, {0, 0});
     int root = CheckStructure(reading.blocks, options, problems);
     if (root >= 0 && options.catalogs) CheckCatalogTexts(reading.blocks, root, options, problems);
 

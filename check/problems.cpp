@@ -2,11 +2,14 @@
 // of names that are nearly right.
 #include <algorithm>
 #include <cctype>
+#include <cstdarg>
+#include <cstdio>
 
 #include "check/check_private.h"
 
 namespace {
 using S = KivDBSeverity;
+using kivdb_check::Say;
 
 const std::vector<KivDBProblemCode> kCodes = {
     // What the reader refuses.
@@ -51,6 +54,48 @@ bool SameLetter(char a, char b) {
 
 // Edits from one word to the other: a letter added, dropped, changed, or
 // two letters swapped.
+struct Saying {
+    Say id;
+    const char* code;
+    const char* format;
+};
+
+constexpr Saying kSayings[] = {
+    {Say::NulBetweenBlocks, "nul-byte", "NUL byte ends the text: nothing after it is read"},
+    {Say::NulInBlock, "nul-byte", "NUL byte ends the text inside %s"},
+    {Say::EndInBlock, "unexpected-end", "unexpected end of the text inside %s"},
+    {Say::BlockStartsHere, "", "%s starts here"},
+    {Say::NoCharacterType, "unknown-type", "%s"},
+    {Say::StyleOfOtherKind, "unknown-style", "%s is not a style of %s: it sets nothing"},
+    {Say::UnknownStyle, "unknown-style", "unknown style name %s for %s"},
+    {Say::UnknownJustification, "unknown-justification", "unknown justification name %s"},
+    {Say::GridRange, "grid-range", "grid %s %d is outside -32768..32767: it reads as %d"},
+    {Say::IgnoredStatement, "ignored-statement", "%s has no effect on %s: its value is not read"},
+    {Say::ValueExpected, "value-expected", "value expected for %s"},
+    {Say::NotForKind, "keyword-not-for-kind", "%s: %s is not a statement of %s"},
+    {Say::NotAStatement, "unknown-keyword", "%s: %s is not a statement"},
+    {Say::MissingClosingBrace, "closing-brace-expected", "%s"},
+    {Say::FirstOfName, "", "the first %s is here"},
+    {Say::NoBlock, "no-block", "no dialog block in the text"},
+    {Say::NoRoot, "no-root", "every block names a FATHER: no root block"},
+    {Say::SecondRoot, "outside-tree", "%s has no FATHER: it is a second root, and only the first, %s, is read as the dialog"},
+    {Say::UnknownFather, "unknown-father", "FATHER names no block: %s is not a block of this text"},
+    {Say::FatherLoop, "father-loop", "%s"},
+    {Say::NamesAsFather, "", "%s names %s as its FATHER"},
+    {Say::ForbiddenChild, "forbidden-child", "a %s cannot hold a %s (%s in %s)"},
+    {Say::RootName, "root-name", "the root block is named %s but the description is %s: its catalogs are looked up as %s"},
+    {Say::NoCatalog, "catalog-missing", "no message catalog %s in %s: the dialog shows no texts"},
+    {Say::CatalogUnreadable, "catalog-missing", "the message catalog %s cannot be read"},
+    {Say::TextMissing, "missing-text", "no \"%s\" in %s"},
+    {Say::TextEmpty, "missing-text", "\"%s\" is empty in %s"},
+};
+
+const Saying& Find(Say id) {
+    for (const Saying& s : kSayings)
+        if (s.id == id) return s;
+    return kSayings[0];
+}
+
 std::size_t Distance(std::string_view a, std::string_view b) {
     const std::size_t w = b.size() + 1;
     std::vector<std::size_t> d((a.size() + 1) * w);
@@ -75,6 +120,17 @@ const char* KivDBSeverityName(KivDBSeverity severity) {
 }
 
 namespace kivdb_check {
+
+std::string SayText(Say id, ...) {
+    char text[1024];
+    std::va_list args;
+    va_start(args, id);
+    std::vsnprintf(text, sizeof text, Find(id).format, args);
+    va_end(args);
+    return text;
+}
+
+const char* Problems::CodeOf(Say id) { return Find(id).code; }
 
 PendingProblem& Problems::Add(const char* code, Offsets at, std::string message) {
     PendingProblem& p = list.emplace_back();

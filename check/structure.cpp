@@ -43,12 +43,12 @@ std::vector<bool> FindLoops(const std::vector<BlockInfo>& blocks, const std::vec
             int first = *std::min_element(loop.begin(), loop.end());
             for (int member : loop) in_loop[static_cast<std::size_t>(member)] = true;
             const BlockInfo& f = blocks[static_cast<std::size_t>(first)];
-            PendingProblem& p = problems.Add("father-loop", f.father_at.end > f.father_at.begin ? f.father_at : f.name_at,
+            PendingProblem& p = problems.Add(Say::FatherLoop, f.father_at.end > f.father_at.begin ? f.father_at : f.name_at,
                                              KivDBMessageText(KivDBMessage::OwnAncestor, f.name.c_str()));
             for (int member : loop)
                 if (member != first) {
                     const BlockInfo& m = blocks[static_cast<std::size_t>(member)];
-                    p.related.push_back({m.father_at, m.name + " names " + m.father + " as its FATHER"});
+                    Problems::Note(p, m.father_at, Say::NamesAsFather, m.name, m.father);
                 }
         }
         for (int w : walk) state[static_cast<std::size_t>(w)] = 2;
@@ -73,30 +73,25 @@ int CheckStructure(std::vector<BlockInfo>& blocks, const KivDBCheckOptions& opti
                 root = static_cast<int>(i);
                 continue;
             }
-            problems.Add("outside-tree", b.name_at,
-                         b.name + " has no FATHER: it is a second root, and only the first, " +
-                             blocks[static_cast<std::size_t>(root)].name + ", is read as the dialog");
+            problems.Add(Say::SecondRoot, b.name_at, b.name, blocks[static_cast<std::size_t>(root)].name);
             continue;
         }
         auto found = by_name.find(b.father);
         if (found == by_name.end()) {
-            PendingProblem& p = problems.Add("unknown-father", b.father_at,
-                                             "FATHER names no block: " + b.father + " is not a block of this text");
+            PendingProblem& p = problems.Add(Say::UnknownFather, b.father_at, b.father);
             problems.Suggest(p, b.father, names);
             continue;
         }
         parent[i] = found->second;
     }
     if (root < 0 && !blocks.empty())
-        problems.Add("no-root", blocks.front().name_at, "every block names a FATHER: no root block");
+        problems.Add(Say::NoRoot, blocks.front().name_at);
 
     std::vector<bool> in_loop = FindLoops(blocks, parent, problems);
 
     if (root >= 0 && !options.name.empty() && blocks[static_cast<std::size_t>(root)].name != options.name) {
         const BlockInfo& r = blocks[static_cast<std::size_t>(root)];
-        PendingProblem& p = problems.Add("root-name", r.name_at,
-                                         "the root block is named " + r.name + " but the description is " +
-                                             options.name + ": its catalogs are looked up as " + options.name);
+        PendingProblem& p = problems.Add(Say::RootName, r.name_at, r.name, options.name, options.name);
         p.has_fixit = true;
         p.fix_at = r.name_at;
         p.replacement = options.name;
@@ -115,9 +110,8 @@ int CheckStructure(std::vector<BlockInfo>& blocks, const KivDBCheckOptions& opti
         for (int c : children[p]) {
             BlockInfo& child = blocks[static_cast<std::size_t>(c)];
             if (!WindowBar(father.kind, child.kind) && !father.node->CanHaveSuchAChild(child.kind))
-                problems.Add("forbidden-child", child.father_at,
-                             "a " + ClassOf(father.kind) + " cannot hold a " + ClassOf(child.kind) + " (" + child.name +
-                                 " in " + father.name + ")");
+                problems.Add(Say::ForbiddenChild, child.father_at, ClassOf(father.kind), ClassOf(child.kind), child.name,
+                             father.name);
             father.node->AddChild(child.node);
             child.node->SetParent(father.node);
         }
