@@ -19,6 +19,7 @@
 #include "tools/command.h"
 #include "tools/description.h"
 #include "tools/key_index.h"
+#include "tools/messages.h"
 
 namespace kivdb_tool {
 
@@ -235,7 +236,7 @@ int RunCatalogs(const CatalogsOptions& options) {
     for (const Finding& f : findings) warn(f.catalog == 0 ? messages.path : resources.path, f.line + 1, f.text);
 
     if (!options.update) {
-        std::fputs(report.c_str(), stderr);
+        PrintMessageLines(report);
         return report.empty() ? kSuccess : kFailure;
     }
     int status = kSuccess;

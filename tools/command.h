@@ -27,8 +27,12 @@ struct Command {
 
 // Adds --path, --catalogs and --no-catalogs to a subcommand; the help names
 // the default and, where the mode cannot change the output, says why.
+// A --path holding ":" and no ";" gets a hint that the separator is ";".
 void AddCommonOptions(CLI::App& command, CommonOptions& options, int catalogs_default,
                       const char* effect = nullptr);
+
+// --color, -q and --version, which every subcommand takes, whatever it reads.
+void AddToolOptions(CLI::App& command);
 
 Command AddCheckCommand(CLI::App& tool);
 Command AddShowCommand(CLI::App& tool);
@@ -37,5 +41,6 @@ Command AddFmtCommand(CLI::App& tool);
 Command AddBuildCommand(CLI::App& tool);
 Command AddLayoutCommand(CLI::App& tool);
 Command AddCatalogsCommand(CLI::App& tool);
+Command AddHelpCommand(CLI::App& tool);
 
 }  // namespace kivdb_tool

@@ -17,6 +17,7 @@
 #include "host/environment.h"
 #include "reader/resource_parser.h"
 #include "tools/block_index.h"
+#include "tools/messages.h"
 
 namespace fs = std::filesystem;
 
@@ -168,10 +169,9 @@ Loaded Load(const DescriptionSource& source, int mode) {
 }
 
 void PrintLoadError(const DescriptionSource& source, const Loaded& loaded) {
-    if (loaded.line > 0)
-        std::fprintf(stderr, "%s:%d: error: %s\n", source.Shown().c_str(), loaded.line, loaded.message.c_str());
-    else
-        std::fprintf(stderr, "%s: error: %s\n", source.Shown().c_str(), loaded.message.c_str());
+    std::string where = source.Shown();
+    if (loaded.line > 0) where += ":" + std::to_string(loaded.line);
+    PrintMessage(Severity::kError, where, loaded.message);
 }
 
 TreePtr LoadOrReport(const DescriptionSource& source, int mode) {

@@ -7,6 +7,7 @@
 #include "generator/resource_generator.h"
 #include "tools/command.h"
 #include "tools/description.h"
+#include "tools/messages.h"
 
 namespace kivdb_tool {
 
@@ -46,7 +47,7 @@ int RunGenerate(const GenerateOptions& options) {
     }
     std::string error = ReplaceFile(options.output, text);
     if (!error.empty()) {
-        std::fprintf(stderr, "%s: error: %s\n", options.output.c_str(), error.c_str());
+        PrintMessage(Severity::kError, options.output, error);
         return kFailure;
     }
     return kSuccess;

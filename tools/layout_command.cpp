@@ -14,6 +14,7 @@
 #include "tools/block_index.h"
 #include "tools/command.h"
 #include "tools/description.h"
+#include "tools/messages.h"
 #include "tools/tree_text.h"
 
 namespace kivdb_tool {
@@ -110,7 +111,7 @@ int RunLayout(const LayoutOptions& options) {
     if (!root) return kFailure;
     KivDBDialog* node = FindNode(root.get(), options.container);
     if (!node) {
-        std::fprintf(stderr, "%s: error: no node named %s\n", source.Shown().c_str(), options.container.c_str());
+        PrintMessage(Severity::kError, source.Shown(), "no node named " + options.container);
         return kFailure;
     }
     auto* container = dynamic_cast<KivDBContainer*>(node);

@@ -13,6 +13,7 @@
 #include "model/conversions.h"
 #include "model/kinds.h"
 #include "tools/block_index.h"
+#include "tools/messages.h"
 
 namespace fs = std::filesystem;
 
@@ -308,7 +309,7 @@ int WriteRewritten(const DescriptionSource& source, const KivDBDialog& root, con
     // What the canonical form cannot hold is refused rather than dropped.
     std::string loss = WhatRewritingLoses(source, root, original, canonical);
     if (!loss.empty()) {
-        std::fprintf(stderr, "%s\n", loss.c_str());
+        PrintMessageLines(loss);
         return kFailure;
     }
     if (!in_place) {
@@ -318,7 +319,7 @@ int WriteRewritten(const DescriptionSource& source, const KivDBDialog& root, con
     if (canonical == original) return kSuccess;
     std::string error = ReplaceFile(source.file, canonical);
     if (!error.empty()) {
-        std::fprintf(stderr, "%s: error: %s\n", source.Shown().c_str(), error.c_str());
+        PrintMessage(Severity::kError, source.Shown(), error);
         return kFailure;
     }
     return kSuccess;
