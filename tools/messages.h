@@ -20,7 +20,8 @@ void SetQuiet(bool quiet);
 bool Quiet();
 
 // Whether text written to `stream` gets colour: always or never as asked;
-// on auto only when the stream is a terminal and NO_COLOR is unset or empty.
+// on auto only when the stream is a terminal, NO_COLOR is unset or empty
+// and TERM is not "dumb".
 bool UsesColor(std::FILE* stream);
 
 // The escape sequences of the few styles the command uses.
