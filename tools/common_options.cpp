@@ -46,6 +46,13 @@ void AddCommonOptions(CLI::App& command, CommonOptions& options, int catalogs_de
     command.final_callback([&options] { HintPathSeparator(options); });
 }
 
+void AddStandardInputOption(CLI::App& command, CommonOptions& options) {
+    options.standard_input = true;
+    command.add_option("--name", options.name,
+                       "Description name of standard input (\"-\"), for its catalogs (default: its root's name)")
+        ->type_name("NAME");
+}
+
 void AddToolOptions(CLI::App& command) {
     command
         .add_option_function<std::string>(

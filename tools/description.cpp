@@ -67,9 +67,22 @@ std::string FindAlong(const std::vector<std::string>& directories, const std::st
 
 }  // namespace
 
+const std::string& DescriptionSource::Shown() const {
+    static const std::string standard_input_shown = "<stdin>";
+    if (standard_input) return standard_input_shown;
+    return file.empty() ? argument : file;
+}
+
 DescriptionSource Resolve(const std::string& argument, const CommonOptions& options) {
     DescriptionSource source;
     source.argument = argument;
+    if (options.standard_input && argument == "-") {
+        source.standard_input = true;
+        source.name = options.name;
+        source.search_path = options.path;
+        source.has_search_path = options.path_given;
+        return source;
+    }
     if (IsFileArgument(argument)) {
         fs::path file(argument);
         std::string base = file.filename().string();
@@ -98,6 +111,48 @@ DescriptionSource Resolve(const std::string& argument, const CommonOptions& opti
 
 namespace {
 
+// Standard input can be read only once: every "-" of a command line gets
+// the text of that one read. Null when it cannot be read.
+const std::string* StandardInput() {
+    static std::string text;
+    static int state = 0;  // 0 not read yet, 1 read, -1 failed
+    if (state == 0) {
+        char chunk[1 << 16];
+        for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, stdin)) > 0;) text.append(chunk, got);
+        state = std::ferror(stdin) ? -1 : 1;
+    }
+    return state == 1 ? &text : nullptr;
+}
+
+// Reads standard input with the reader. Without --name the catalogs are
+// the root's: a first read, of the structure only, names it.
+int LoadStandardInput(KivDBResourceParser& reader, const std::string& text, const DescriptionSource& source,
+                      int mode) {
+    const char* path = source.has_search_path ? source.search_path.c_str() : nullptr;
+    KivString name(source.name.c_str());
+    if (source.name.empty() && mode == 1) {
+        KivDBResourceParser first;
+        first.SetMode(KivDBResourceParser::KivDBParserStructureOnly);
+        if (first.LoadDialogText(text.data(), text.size(), name, path)) {
+            TreePtr root(first.GetDBDialog());
+            if (root) name = root->GetName();
+        }
+    }
+    return reader.LoadDialogText(text.data(), text.size(), name, path);
+}
+
+}  // namespace
+
+bool ReadSource(const DescriptionSource& source, std::string& text) {
+    if (!source.standard_input) return ReadFile(source.file, text);
+    const std::string* input = StandardInput();
+    if (!input) return false;
+    text = *input;
+    return true;
+}
+
+namespace {
+
 // "Line 12 : message" gives 12 and "message".
 bool SplitLinePrefix(const std::string& text, int& line, std::string& message) {
     const std::string head = "Line ";
@@ -115,7 +170,7 @@ bool SplitLinePrefix(const std::string& text, int& line, std::string& message) {
 // A failure the reader leaves without a message, explained from the text.
 std::string ExplainSilentFailure(const DescriptionSource& source, int& line) {
     std::string text;
-    if (!ReadFile(source.file, text)) return "the file cannot be read";
+    if (!ReadSource(source, text)) return "the file cannot be read";
     BlockIndex index = IndexBlocks(text);
     if (index.blocks.empty() && index.complete) return "no dialog block in the file";
     if (!index.complete) {
@@ -145,11 +200,18 @@ Loaded Load(const DescriptionSource& source, int mode) {
             return loaded;
         }
     }
+    std::string input;
+    if (source.standard_input && !ReadSource(source, input)) {
+        loaded.message = "standard input cannot be read";
+        return loaded;
+    }
     KivDBResourceParser reader;
     reader.SetMode(mode == 1 ? KivDBResourceParser::KivDBParserWithCatalogs
                              : KivDBResourceParser::KivDBParserStructureOnly);
-    int ok = reader.LoadDialogResources(KivString(source.name.c_str()),
-                                        source.has_search_path ? source.search_path.c_str() : nullptr);
+    int ok = source.standard_input
+                 ? LoadStandardInput(reader, input, source, mode)
+                 : reader.LoadDialogResources(KivString(source.name.c_str()),
+                                              source.has_search_path ? source.search_path.c_str() : nullptr);
     if (ok) {
         loaded.root.reset(reader.GetDBDialog());
         if (loaded.root) return loaded;

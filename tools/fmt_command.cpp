@@ -1,4 +1,4 @@
-// kivdb fmt NAME|FILE... [--check | -l | -i]: descriptions in the writer's
+// kivdb fmt NAME|FILE|-... [--check | -l | -i]: descriptions in the writer's
 // canonical form, like a source formatter.
 #include <algorithm>
 #include <cstdio>
@@ -41,7 +41,9 @@ bool Format(const std::string& argument, const FmtOptions& options, Formatted& o
     out.source = Resolve(argument, options.common);
     out.root = LoadOrReport(out.source, options.common.Mode(0));
     if (!out.root) return false;
-    ReadFile(out.source.file, out.original);
+    // Standard input without --name goes by its root's name.
+    if (out.source.name.empty()) out.source.name = out.root->GetName().CastToCharPtr();
+    ReadSource(out.source, out.original);
     KivDBResourceGenerator writer;
     const char* written = writer.GenerateSaveFormat(out.root.get());
     out.canonical = written ? written : "";
@@ -138,6 +140,12 @@ int Check(const Formatted& f) {
 }
 
 int RunFmt(const FmtOptions& options) {
+    for (const std::string& argument : options.arguments) {
+        if (argument == "-" && options.in_place) {
+            std::fprintf(stderr, "kivdb fmt: standard input cannot be rewritten in place (see 'kivdb fmt --help')\n");
+            return kUsage;
+        }
+    }
     int status = kSuccess;
     for (const std::string& argument : options.arguments) {
         Formatted f;
@@ -168,7 +176,7 @@ Command AddFmtCommand(CLI::App& tool) {
     auto options = std::make_shared<FmtOptions>();
     CLI::App* app =
         tool.add_subcommand("fmt", "Rewrite descriptions in the canonical form (to stdout, or in place with -i)");
-    app->add_option("descriptions", options->arguments, "Descriptions to format")->required()->type_name("NAME|FILE");
+    app->add_option("descriptions", options->arguments, "Descriptions to format")->required()->type_name("NAME|FILE|-");
     auto* check = app->add_flag("--check",
                                 options->check,
                                 "Write nothing; for each file not in canonical form, say why and print a unified diff "
@@ -180,6 +188,7 @@ Command AddFmtCommand(CLI::App& tool) {
     check->excludes(list);
     list->excludes(in_place);
     AddCommonOptions(*app, options->common, 0, "no effect: a description holds no texts");
+    AddStandardInputOption(*app, options->common);
     return {app, [options] { return RunFmt(*options); }};
 }
 

@@ -1,4 +1,4 @@
-// kivdb generate KIND NAME|FILE [-o OUT]: one of the generator's six texts.
+// kivdb generate KIND NAME|FILE|- [-o OUT]: one of the generator's six texts.
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -65,9 +65,10 @@ Command AddGenerateCommand(CLI::App& tool) {
         ->required()
         ->check(CLI::IsMember({"code", "header", "destructor", "nls", "rsc", "save"}))
         ->type_name("KIND");
-    app->add_option("description", options->argument, "Description to read")->required()->type_name("NAME|FILE");
+    app->add_option("description", options->argument, "Description to read")->required()->type_name("NAME|FILE|-");
     app->add_option("-o,--output", options->output, "Write to this file instead of stdout")->type_name("OUT");
     AddCommonOptions(*app, options->common, 1);
+    AddStandardInputOption(*app, options->common);
     return {app, [options] { return RunGenerate(*options); }};
 }
 
