@@ -111,16 +111,19 @@ DescriptionSource Resolve(const std::string& argument, const CommonOptions& opti
 
 namespace {
 
+// Appends what is left of a stream; false on a read error.
+bool ReadStream(std::FILE* stream, std::string& content) {
+    char chunk[1 << 16];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, stream)) > 0;) content.append(chunk, got);
+    return !std::ferror(stream);
+}
+
 // Standard input can be read only once: every "-" of a command line gets
 // the text of that one read. Null when it cannot be read.
 const std::string* StandardInput() {
     static std::string text;
     static int state = 0;  // 0 not read yet, 1 read, -1 failed
-    if (state == 0) {
-        char chunk[1 << 16];
-        for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, stdin)) > 0;) text.append(chunk, got);
-        state = std::ferror(stdin) ? -1 : 1;
-    }
+    if (state == 0) state = ReadStream(stdin, text) ? 1 : -1;
     return state == 1 ? &text : nullptr;
 }
 
@@ -246,9 +249,7 @@ bool ReadFile(const std::string& path, std::string& content) {
     content.clear();
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
-    char chunk[1 << 16];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) content.append(chunk, got);
-    bool ok = !std::ferror(file);
+    bool ok = ReadStream(file, content);
     std::fclose(file);
     return ok;
 }
