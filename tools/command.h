@@ -29,9 +29,12 @@ struct Command {
 
 // Adds --path, --catalogs and --no-catalogs to a subcommand; the help names
 // the default and, where the mode cannot change the output, says why.
-// A --path holding ":" and no ";" gets a hint that the separator is ";".
 void AddCommonOptions(CLI::App& command, CommonOptions& options, int catalogs_default,
                       const char* effect = nullptr);
+
+// A --path holding ":" and no ";" gets a warning that the separator is ";"
+// (once, and not under -q).
+void HintPathSeparator(const CommonOptions& options);
 
 // Lets "-" stand for standard input and adds --name, the name its catalogs
 // are found by.

@@ -8,20 +8,20 @@
 
 namespace kivdb_tool {
 
-namespace {
-
 // A list like "a:b" is one directory to the reader; unless a directory of
-// that name exists, the user most likely meant two.
+// that name exists, the user most likely meant two. Said once, where the
+// path is first used: by then -q has been read, wherever it stood.
 void HintPathSeparator(const CommonOptions& options) {
+    static bool hinted = false;
     const std::string& path = options.path;
-    if (!options.path_given || path.find(':') == std::string::npos || path.find(';') != std::string::npos) return;
+    if (hinted || !options.path_given || path.find(':') == std::string::npos || path.find(';') != std::string::npos)
+        return;
+    hinted = true;
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) return;
     PrintMessage(Severity::kWarning, "kivdb",
                  "--path \"" + path + "\" is read as one directory: directories are separated by \";\", not \":\"");
 }
-
-}  // namespace
 
 void AddCommonOptions(CLI::App& command, CommonOptions& options, int catalogs_default, const char* effect) {
     command.add_option_function<std::string>(
@@ -42,8 +42,6 @@ void AddCommonOptions(CLI::App& command, CommonOptions& options, int catalogs_de
         "--no-catalogs", [&options] { options.catalogs = 0; },
         (catalogs_default == 0 ? "Load the structure only (default)" : "Load the structure only") + note);
     with->excludes(without);
-    // After the whole line is read, so that -q anywhere holds the hint back.
-    command.final_callback([&options] { HintPathSeparator(options); });
 }
 
 void AddStandardInputOption(CLI::App& command, CommonOptions& options) {

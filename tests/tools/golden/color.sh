@@ -6,7 +6,8 @@ on_terminal() {
     local environment=$1
     shift
     echo "\$ (on a terminal) ${environment:+$environment }kivdb $*"
-    script -qec "env TERM=xterm $environment $kivdb_binary $*" /dev/null </dev/null | tr -d '\r'
+    : >no-input
+    script -qec "env TERM=xterm $environment $kivdb_binary $*" typescript <no-input | tr -d '\r'
     echo "--- exit ${PIPESTATUS[0]}"
 }
 on_terminal "" check data/BadType.KivDlg
