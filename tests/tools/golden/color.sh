@@ -22,3 +22,6 @@ echo "(NO_COLOR=1)"
 NO_COLOR=1 kivdb check --color=always data/BadType.KivDlg
 kivdb fmt --check --color=always data/Reordered.KivDlg
 kivdb check --color=sometimes data/BadType.KivDlg
+# Messages of every subcommand take the same colours.
+kivdb fmt --color=always data/Commented.KivDlg
+kivdb catalogs --color=always data/Sparse.KivDlg
