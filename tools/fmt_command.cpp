@@ -94,13 +94,13 @@ std::string WhatDiffers(const std::string& original, const std::string& canonica
     bool outside = file_order.size() != written.blocks.size();
     if (outside) reasons.push_back("blocks outside the tree");
 
-    // Same statement lines in another sequence: only the order differs.
+    // The statement lines as a bag: the same bag in another sequence is a
+    // change of order only; blocks outside the tree add lines of their own.
     std::vector<std::string_view> have = StatementLines(original), want = StatementLines(canonical);
     bool reordered = file_order != canonical_order;
     std::vector<std::string_view> have_sorted = have, want_sorted = want;
     std::sort(have_sorted.begin(), have_sorted.end());
     std::sort(want_sorted.begin(), want_sorted.end());
-    // Blocks outside the tree add lines of their own.
     bool same_lines = outside ? std::includes(have_sorted.begin(), have_sorted.end(), want_sorted.begin(), want_sorted.end())
                               : have_sorted == want_sorted;
     if (!outside && same_lines && have != want) reordered = true;
