@@ -16,7 +16,6 @@
 
 #include "host/environment.h"
 #include "reader/resource_parser.h"
-#include "tools/block_index.h"
 #include "tools/messages.h"
 
 namespace fs = std::filesystem;
@@ -122,34 +121,16 @@ const std::string* StandardInput() {
     return state == 1 ? &text : nullptr;
 }
 
-// Reads standard input with the reader. Without --name the catalogs are
-// the root's: a first read, of the structure only, names it.
-int LoadStandardInput(KivDBResourceParser& reader, const std::string& text, const DescriptionSource& source,
-                      int mode) {
-    const char* path = source.has_search_path ? source.search_path.c_str() : nullptr;
-    KivString name(source.name.c_str());
-    if (source.name.empty() && mode == 1) {
-        KivDBResourceParser first;
-        first.SetMode(KivDBResourceParser::KivDBParserStructureOnly);
-        if (first.LoadDialogText(text.data(), text.size(), name, path)) {
-            TreePtr root(first.GetDBDialog());
-            if (root) name = root->GetName();
-        }
-    }
-    return reader.LoadDialogText(text.data(), text.size(), name, path);
+// The name the catalogs go by: the source's or, for standard input without
+// --name, its root's, which a first read of the structure only tells.
+std::string CatalogName(const DescriptionSource& source, const std::string& text) {
+    if (!source.standard_input || !source.name.empty()) return source.name;
+    KivDBResourceParser first;
+    first.SetMode(KivDBResourceParser::KivDBParserStructureOnly);
+    if (!first.LoadDialogText(text.data(), text.size(), KivString(""), nullptr)) return {};
+    TreePtr root(first.GetDBDialog());
+    return root ? root->GetName().CastToCharPtr() : std::string();
 }
-
-}  // namespace
-
-bool ReadSource(const DescriptionSource& source, std::string& text) {
-    if (!source.standard_input) return ReadFile(source.file, text);
-    const std::string* input = StandardInput();
-    if (!input) return false;
-    text = *input;
-    return true;
-}
-
-namespace {
 
 // "Line 12 : message" gives 12 and "message".
 bool SplitLinePrefix(const std::string& text, int& line, std::string& message) {
@@ -165,24 +146,30 @@ bool SplitLinePrefix(const std::string& text, int& line, std::string& message) {
     return true;
 }
 
-// A failure the reader leaves without a message, explained from the text.
-std::string ExplainSilentFailure(const DescriptionSource& source, int& line) {
-    std::string text;
-    if (!ReadSource(source, text)) return "the file cannot be read";
-    BlockIndex index = IndexBlocks(text);
-    if (index.blocks.empty() && index.complete) return "no dialog block in the file";
-    if (!index.complete) {
-        line = index.end_line;
+// A failure the reader leaves without a message, explained from the
+// places of the blocks it read.
+std::string ExplainSilentFailure(const KivDBSourceMap& map, int& line) {
+    const std::vector<KivDBBlockSpan>& blocks = map.Blocks();
+    if (blocks.empty()) return "no dialog block in the file";
+    if (!blocks.back().complete) {
+        line = map.LineCount();
         return "unexpected end of file inside a block";
     }
-    for (const Block& block : index.blocks)
-        if (!block.has_father) return "no dialog could be assembled";
+    for (const KivDBBlockSpan& block : blocks)
+        if (block.father.empty()) return "no dialog could be assembled";
     return "every block names a FATHER: no root block";
+}
+
+// Reads the text as `name`, with its catalogs along the source's path.
+int ReadText(KivDBResourceParser& reader, const std::string& name, const DescriptionSource& source,
+             const std::string& text) {
+    return reader.LoadDialogText(text.data(), text.size(), KivString(name.c_str()),
+                                 source.has_search_path ? source.search_path.c_str() : nullptr);
 }
 
 }  // namespace
 
-Loaded Load(const DescriptionSource& source, int mode) {
+Loaded Load(const DescriptionSource& source, int mode, bool with_map) {
     Loaded loaded;
     // A FILE must be the file that is read, not one of the same name on --path.
     if (IsFileArgument(source.argument) && source.directory.find(';') != std::string::npos) {
@@ -198,18 +185,29 @@ Loaded Load(const DescriptionSource& source, int mode) {
             return loaded;
         }
     }
-    std::string input;
-    if (source.standard_input && !ReadSource(source, input)) {
-        loaded.message = "standard input cannot be read";
+    if (source.standard_input) {
+        const std::string* input = StandardInput();
+        if (!input) {
+            loaded.message = "standard input cannot be read";
+            return loaded;
+        }
+        loaded.text = *input;
+    } else if (source.file.empty()) {
+        loaded.message = "Unable to access to : " + source.name;
+        return loaded;
+    } else if (!ReadFile(source.file, loaded.text)) {
+        loaded.message = "Error while reading file : " + source.name;
         return loaded;
     }
     KivDBResourceParser reader;
     reader.SetMode(mode == 1 ? KivDBResourceParser::KivDBParserWithCatalogs
                              : KivDBResourceParser::KivDBParserStructureOnly);
-    int ok = source.standard_input
-                 ? LoadStandardInput(reader, input, source, mode)
-                 : reader.LoadDialogResources(KivString(source.name.c_str()),
-                                              source.has_search_path ? source.search_path.c_str() : nullptr);
+    const std::string name = mode == 1 ? CatalogName(source, loaded.text) : source.name;
+    if (with_map) {
+        loaded.map = std::make_unique<KivDBSourceMap>();
+        reader.SetSourceMap(loaded.map.get());
+    }
+    int ok = ReadText(reader, name, source, loaded.text);
     if (ok) {
         loaded.root.reset(reader.GetDBDialog());
         if (loaded.root) return loaded;
@@ -223,7 +221,11 @@ Loaded Load(const DescriptionSource& source, int mode) {
     } else if (!text.empty()) {
         loaded.message = text;
     } else {
-        loaded.message = ExplainSilentFailure(source, loaded.line);
+        // The reader said nothing: its places tell what was missing.
+        KivDBSourceMap map;
+        reader.SetSourceMap(&map);
+        ReadText(reader, name, source, loaded.text);
+        loaded.message = ExplainSilentFailure(map, loaded.line);
     }
     return loaded;
 }
@@ -238,6 +240,12 @@ TreePtr LoadOrReport(const DescriptionSource& source, int mode) {
     Loaded loaded = Load(source, mode);
     if (!loaded.ok()) PrintLoadError(source, loaded);
     return std::move(loaded.root);
+}
+
+Loaded LoadMappedOrReport(const DescriptionSource& source, int mode) {
+    Loaded loaded = Load(source, mode, true);
+    if (!loaded.ok()) PrintLoadError(source, loaded);
+    return loaded;
 }
 
 bool ReadFile(const std::string& path, std::string& content) {

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "generator/resource_generator.h"
-#include "tools/block_index.h"
+#include "reader/resource_parser.h"
+#include "reader/source_map.h"
 #include "tools/command.h"
 #include "tools/description.h"
 #include "tools/messages.h"
@@ -28,24 +28,22 @@ struct FmtOptions {
     bool in_place = false;
 };
 
-// A description as its file holds it and in the canonical form.
+// A description as its file holds it (with where its blocks lie) and in the
+// canonical form.
 struct Formatted {
     DescriptionSource source;
-    TreePtr root;
-    std::string original;
+    Loaded loaded;
     std::string canonical;
+    const std::string& original() const { return loaded.text; }
 };
 
 // Loads and writes one description; false (reported) when it does not load.
 bool Format(const std::string& argument, const FmtOptions& options, Formatted& out) {
     out.source = Resolve(argument, options.common);
-    out.root = LoadOrReport(out.source, options.common.Mode(0));
-    if (!out.root) return false;
-    // Standard input without --name goes by its root's name.
-    if (out.source.name.empty()) out.source.name = out.root->GetName().CastToCharPtr();
-    ReadSource(out.source, out.original);
+    out.loaded = LoadMappedOrReport(out.source, options.common.Mode(0));
+    if (!out.loaded.ok()) return false;
     KivDBResourceGenerator writer;
-    const char* written = writer.GenerateSaveFormat(out.root.get());
+    const char* written = writer.GenerateSaveFormat(out.loaded.root.get());
     out.canonical = written ? written : "";
     return true;
 }
@@ -74,30 +72,39 @@ std::vector<std::string_view> StatementLines(std::string_view text) {
     return lines;
 }
 
-std::vector<std::string> BlockNames(const BlockIndex& index) {
+// The names of the blocks of the tree, in the order the canonical text
+// writes them.
+std::vector<std::string> CanonicalOrder(const std::string& canonical) {
+    KivDBSourceMap map;
+    KivDBResourceParser reader;
+    reader.SetMode(KivDBResourceParser::KivDBParserStructureOnly);
+    reader.SetSourceMap(&map);
+    TreePtr root(reader.LoadDialogText(canonical.data(), canonical.size(), KivString(""), nullptr) ? reader.GetDBDialog()
+                                                                                                   : nullptr);
     std::vector<std::string> names;
-    for (const Block& block : index.blocks) names.push_back(block.name);
+    for (const KivDBBlockSpan& block : map.Blocks()) names.push_back(block.name);
     return names;
 }
 
 // What the canonical form changes in a text, in the words of the message.
-std::string WhatDiffers(const std::string& original, const std::string& canonical) {
+std::string WhatDiffers(const Formatted& f) {
+    const std::string& original = f.original();
+    const std::string& canonical = f.canonical;
     std::vector<std::string> reasons;
     if (original.find("\r\n") != std::string::npos) reasons.push_back("CRLF line ends");
-    BlockIndex written = IndexBlocks(original);
-    if (written.comment_line > 0) reasons.push_back("comments");
-    std::vector<std::string> canonical_order = BlockNames(IndexBlocks(canonical));
-    std::unordered_set<std::string> in_tree(canonical_order.begin(), canonical_order.end());
+    if (!f.loaded.map->Comments().empty()) reasons.push_back("comments");
     std::vector<std::string> file_order;
-    for (const std::string& name : BlockNames(written))
-        if (in_tree.count(name)) file_order.push_back(name);
-    bool outside = file_order.size() != written.blocks.size();
+    bool outside = false;
+    for (const KivDBBlockSpan& block : f.loaded.map->Blocks()) {
+        if (block.node) file_order.push_back(block.name);
+        else outside = true;
+    }
     if (outside) reasons.push_back("blocks outside the tree");
 
     // The statement lines as a bag: the same bag in another sequence is a
     // change of order only; blocks outside the tree add lines of their own.
     std::vector<std::string_view> have = StatementLines(original), want = StatementLines(canonical);
-    bool reordered = file_order != canonical_order;
+    bool reordered = file_order != CanonicalOrder(canonical);
     std::vector<std::string_view> have_sorted = have, want_sorted = want;
     std::sort(have_sorted.begin(), have_sorted.end());
     std::sort(want_sorted.begin(), want_sorted.end());
@@ -132,10 +139,11 @@ void PrintDiff(const std::string& diff) {
 }
 
 int Check(const Formatted& f) {
-    if (f.canonical == f.original) return kSuccess;
-    PrintMessage(Severity::kError, f.source.Shown() + ":" + std::to_string(FirstDifferentLine(f.original, f.canonical)),
-                 "not in canonical form: " + WhatDiffers(f.original, f.canonical));
-    if (!Quiet()) PrintDiff(UnifiedDiff(f.original, f.canonical, f.source.Shown(), f.source.Shown()));
+    if (f.canonical == f.original()) return kSuccess;
+    PrintMessage(Severity::kError,
+                 f.source.Shown() + ":" + std::to_string(FirstDifferentLine(f.original(), f.canonical)),
+                 "not in canonical form: " + WhatDiffers(f));
+    if (!Quiet()) PrintDiff(UnifiedDiff(f.original(), f.canonical, f.source.Shown(), f.source.Shown()));
     return kFailure;
 }
 
@@ -157,13 +165,13 @@ int RunFmt(const FmtOptions& options) {
         if (options.check) {
             result = Check(f);
         } else if (options.list) {
-            if (f.canonical != f.original) {
+            if (f.canonical != f.original()) {
                 std::printf("%s\n", f.source.Shown().c_str());
                 result = kFailure;
             }
         } else {
             if (!options.in_place && options.arguments.size() > 1) std::printf("==> %s <==\n", f.source.Shown().c_str());
-            result = WriteRewritten(f.source, *f.root, f.original, f.canonical, options.in_place);
+            result = WriteRewritten(f.source, *f.loaded.map, *f.loaded.root, f.original(), f.canonical, options.in_place);
         }
         if (result != kSuccess) status = result;
     }
