@@ -1,5 +1,6 @@
-// kivdb check NAME|FILE...: every problem of each description, as compilers
-// print them (FILE:LINE:COLUMN: SEVERITY: MESSAGE [CODE]) or as JSON.
+// kivdb check NAME|FILE|-...: every problem of each description, as
+// compilers print them (FILE:LINE:COLUMN: SEVERITY: MESSAGE [CODE]) or as
+// JSON.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "check/checker.h"
 #include "tools/command.h"
 #include "tools/description.h"
+#include "tools/messages.h"
 
 namespace kivdb_tool {
 
@@ -54,15 +56,14 @@ nlohmann::json Json(const KivDBProblem& p) {
 }
 
 void PrintText(const KivDBProblem& p) {
-    if (p.span.begin.line > 0)
-        std::fprintf(stderr, "%s:%d:%d: %s: %s [%s]\n", p.file.c_str(), p.span.begin.line, p.span.begin.column,
-                     KivDBSeverityName(p.severity), p.message.c_str(), p.code.c_str());
-    else
-        std::fprintf(stderr, "%s: %s: %s [%s]\n", p.file.c_str(), KivDBSeverityName(p.severity), p.message.c_str(),
-                     p.code.c_str());
+    std::string where = p.file;
+    if (p.span.begin.line > 0) where += ":" + std::to_string(p.span.begin.line) + ":" + std::to_string(p.span.begin.column);
+    PrintMessage(p.severity == KivDBSeverity::Error ? Severity::kError : Severity::kWarning, where,
+                 p.message + " [" + p.code + "]");
     for (const KivDBRelatedPlace& r : p.related)
-        std::fprintf(stderr, "%s:%d:%d: note: %s\n", p.file.c_str(), r.span.begin.line, r.span.begin.column,
-                     r.message.c_str());
+        PrintMessage(Severity::kNote,
+                     p.file + ":" + std::to_string(r.span.begin.line) + ":" + std::to_string(r.span.begin.column),
+                     r.message);
 }
 
 int RunCheck(const CheckOptions& options) {
@@ -100,12 +101,13 @@ Command AddCheckCommand(CLI::App& tool) {
     auto options = std::make_shared<CheckOptions>();
     CLI::App* app = tool.add_subcommand(
         "check", "Report every problem of descriptions as FILE:LINE:COLUMN: SEVERITY: MESSAGE [CODE]");
-    app->add_option("descriptions", options->arguments, "Descriptions to check")->required()->type_name("NAME|FILE");
+    app->add_option("descriptions", options->arguments, "Descriptions to check")->required()->type_name("NAME|FILE|-");
     app->add_flag("--werror", options->werror, "Fail on warnings too");
     app->add_option("--format", options->format, "Output: text (on stderr) or json (an array on stdout)")
         ->check(CLI::IsMember({"text", "json"}))
         ->default_str("text");
     AddCommonOptions(*app, options->common, 0);
+    AddStandardInputOption(*app, options->common);
     return {app, [options] { return RunCheck(*options); }};
 }
 
