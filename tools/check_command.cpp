@@ -79,7 +79,7 @@ int RunCheck(const CheckOptions& options) {
         } else {
             KivDBCheckOptions check;
             check.file = source.Shown();
-            check.name = source.name;
+            check.name = CatalogName(source, text);
             check.catalogs = options.common.Mode(0) == 1;
             if (source.has_search_path) check.catalog_path = source.search_path;
             problems = KivDBCheckText(text.data(), text.size(), check).problems;

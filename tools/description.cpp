@@ -122,6 +122,16 @@ const std::string* StandardInput() {
     return state == 1 ? &text : nullptr;
 }
 
+
+// Reads the text as `name`, with its catalogs along the source's path.
+int ReadText(KivDBResourceParser& reader, const std::string& name, const DescriptionSource& source,
+             const std::string& text) {
+    return reader.LoadDialogText(text.data(), text.size(), KivString(name.c_str()),
+                                 source.has_search_path ? source.search_path.c_str() : nullptr);
+}
+
+}  // namespace
+
 // The name the catalogs go by: the source's or, for standard input without
 // --name, its root's, which a first read of the structure only tells.
 std::string CatalogName(const DescriptionSource& source, const std::string& text) {
@@ -132,15 +142,6 @@ std::string CatalogName(const DescriptionSource& source, const std::string& text
     TreePtr root(first.GetDBDialog());
     return root ? root->GetName().CastToCharPtr() : std::string();
 }
-
-// Reads the text as `name`, with its catalogs along the source's path.
-int ReadText(KivDBResourceParser& reader, const std::string& name, const DescriptionSource& source,
-             const std::string& text) {
-    return reader.LoadDialogText(text.data(), text.size(), KivString(name.c_str()),
-                                 source.has_search_path ? source.search_path.c_str() : nullptr);
-}
-
-}  // namespace
 
 std::string SourceProblem(const DescriptionSource& source) {
     // A FILE must be the file that is read, not one of the same name on --path.

@@ -50,6 +50,10 @@ struct Loaded {
     bool ok() const { return root != nullptr; }
 };
 
+// The name the catalogs go by: the source's or, for standard input without
+// --name, its root's (empty when the text has no root).
+std::string CatalogName(const DescriptionSource& source, const std::string& text);
+
 // Reads the description text; false, with the reason in `problem`, when
 // there is no such file, it cannot be read, or it is not the file named
 // (hidden by another on the search path).

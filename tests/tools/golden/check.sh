@@ -35,3 +35,5 @@ kivdb check Cut.KivDlg Nul.KivDlg Bom.KivDlg
 printf '\377 { }\n' > Byte.KivDlg
 kivdb check --format=json Byte.KivDlg
 kivdb show Bom.KivDlg
+# Standard input: its catalogs go by its root's name.
+kivdb check --catalogs --path data - < data/Shop.KivDlg
