@@ -122,7 +122,6 @@ const std::string* StandardInput() {
     return state == 1 ? &text : nullptr;
 }
 
-
 // Reads the text as `name`, with its catalogs along the source's path.
 int ReadText(KivDBResourceParser& reader, const std::string& name, const DescriptionSource& source,
              const std::string& text) {
@@ -143,6 +142,11 @@ std::string CatalogName(const DescriptionSource& source, const std::string& text
     return root ? root->GetName().CastToCharPtr() : std::string();
 }
 
+namespace {
+
+// Why a description cannot be read: no such file (with the reason, or the
+// directories searched for a NAME), or not the file named; empty when it
+// can be.
 std::string SourceProblem(const DescriptionSource& source) {
     // A FILE must be the file that is read, not one of the same name on --path.
     if (IsFileArgument(source.argument) && source.directory.find(';') != std::string::npos)
@@ -170,6 +174,8 @@ std::string SourceProblem(const DescriptionSource& source) {
     for (const std::string& d : directories) searched += (searched.empty() ? "" : ", ") + d;
     return "no " + source.name + kSuffix + " in the directories searched: " + searched;
 }
+
+}  // namespace
 
 bool ReadDescription(const DescriptionSource& source, std::string& text, std::string& problem) {
     problem = SourceProblem(source);

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "check/checker.h"
 #include "model/component_node.h"
 #include "model/container_node.h"
 #include "model/conversions.h"
-#include "check/checker.h"
 #include "model/kinds.h"
 #include "reader/resource_parser.h"
 #include "tools/file_write.h"
