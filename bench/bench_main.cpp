@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     kivdb_bench::RegisterCatalogsBenchmarks();
     kivdb_bench::RegisterReferenceBenchmarks();
     kivdb_bench::RegisterMemoryBenchmarks();
+    kivdb_bench::RegisterThreadsBenchmarks();
 
     benchmark::AddCustomContext("kivdb.floor", "read the description file whole and count its line feeds with memchr");
     for (int n : kivdb_bench::Sizes())
