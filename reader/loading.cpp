@@ -133,7 +133,7 @@ int Load(KivDBParserState& s, const KivString& name, const char* path) {
     const KivDBFatherEntry* roots = KivDBFindEntry(s, std::string_view());
     if (!roots || roots->count == 0) return Fail(s);
     for (const KivDBFatherEntry* root = roots->first; root; root = root->next) {
-        if (s.mode == 1) KivDBGetNLSResources(s, root->node, std::string_view());
+        if (s.mode == 1) KivDBGetNLSResources(s, root->node, std::string_view(), KivCatalogKeyHash());
         KivDBCreateDBObjectsTree(s, root);
     }
     s.root = roots->first->node;

@@ -148,7 +148,7 @@ struct KivDBParserState {
     KivRscCatalog resources;
     int messages_state = 0;  // 0 not tried, 1 loaded, -1 not found
     int resources_state = 0;
-    std::string key;  // scratch for catalog keys
+    std::string key;  // scratch for catalog key words
 };
 
 // Exact comparison of a run with a name, without measuring the name first.
@@ -208,7 +208,9 @@ int KivDBCheckAncestry(KivDBParserState& s);
 void KivDBCreateDBObjectsTree(KivDBParserState& s, const KivDBFatherEntry* root);
 
 // localisation.cpp
-void KivDBGetNLSResources(KivDBParserState& s, KivDBDialog* node, std::string_view prefix);
+// The node's catalog texts, under the key prefix given with its hash.
+void KivDBGetNLSResources(KivDBParserState& s, KivDBDialog* node, std::string_view prefix,
+                          const KivCatalogKeyHash& prefix_hash);
 void KivDBDropCatalogs(KivDBParserState& s);
 
 // key_table.cpp: the key statements, one row per key and value form.
