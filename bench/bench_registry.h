@@ -14,5 +14,6 @@ void RegisterMemoryBenchmarks();
 void RegisterCatalogsBenchmarks();
 void RegisterReferenceBenchmarks();
 void RegisterThreadsBenchmarks();
+void RegisterProcessBenchmarks();
 
 }  // namespace kivdb_bench
