@@ -24,7 +24,11 @@ void Memory(benchmark::State& state) {
     std::size_t kept_after_release = 0, slab_bytes = 0, mapped_after_trim = 0;
     for (auto _ : state) {
         // Node slabs kept from earlier trees would hold this tree uncounted.
+        // Trees of other benchmarks may still be alive: only what this load
+        // adds to the slabs and regions is its own.
         KivDBNodePool::Trim();
+        const std::size_t slabs_before = KivDBNodePool::SlabBytes();
+        const std::size_t mapped_before = KivDBNodePool::MappedBytes();
         StartCounting();
         watch.Start();
         auto parser = std::make_unique<KivDBResourceParser>();
@@ -36,7 +40,7 @@ void Memory(benchmark::State& state) {
         // Nodes live in slabs straight from the system, which the counts
         // of operator new do not see; slabs only grow during a load, so
         // those at its end are also those at its peak.
-        slab_bytes = KivDBNodePool::SlabBytes();
+        slab_bytes = KivDBNodePool::SlabBytes() - slabs_before;
         parser.reset();
         watch.Stop(state);
         after_parser = CurrentCounts();
@@ -44,7 +48,7 @@ void Memory(benchmark::State& state) {
         kept_after_release = KivDBNodePool::KeptBytes();
         KivDBNodePool::Trim();
         after_release = CurrentCounts();
-        mapped_after_trim = KivDBNodePool::MappedBytes();
+        mapped_after_trim = KivDBNodePool::MappedBytes() - mapped_before;
         StopCounting();
         if (!tree && after_parser.live == 0) {
             state.SkipWithError("the description does not load");

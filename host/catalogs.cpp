@@ -23,6 +23,9 @@
 class KivCatalogData {
 public:
     explicit KivCatalogData(std::string_view text);
+    // Asks for the lines a later Find of prefix + word reads first, so
+    // that a walk can overlap the wait with other work.
+    void Prefetch(const KivCatalogKeyHash& prefix_hash, std::string_view word) const;
     // The value of a key, or false.
     bool Find(std::string_view key, std::string_view& value) const {
         KivCatalogKeyHash nothing;
@@ -170,6 +173,16 @@ std::size_t KivCatalogData::WordBit(std::string_view word) {
     // enough; a word that shares a bit only costs a probe.
     const std::size_t first = static_cast<unsigned char>(word.front()), last = static_cast<unsigned char>(word.back());
     return (word.size() * 67 + first * 131 + last) % kWordBits;
+}
+
+void KivCatalogData::Prefetch(const KivCatalogKeyHash& prefix_hash, std::string_view word) const {
+    const std::size_t bit = WordBit(word);
+    if ((words_[bit / 64] >> (bit % 64) & 1u) == 0) return;
+    KivCatalogKeyHash hash = prefix_hash;
+    hash.Append(word);
+    const std::size_t i = hash.Value() & (tags_.size() - 1);
+    __builtin_prefetch(&tags_[i]);
+    __builtin_prefetch(&slots_[i]);
 }
 
 bool KivCatalogData::Find(std::string_view prefix, const KivCatalogKeyHash& prefix_hash, std::string_view rest,
@@ -341,6 +354,14 @@ bool KivMsgCatalog::FindText(std::string_view key, std::string_view& text) const
 bool KivMsgCatalog::FindText(std::string_view prefix, const KivCatalogKeyHash& prefix_hash, std::string_view word,
                              std::string_view& text) const {
     return data_ && data_->Find(prefix, prefix_hash, word, word, text);
+}
+
+void KivMsgCatalog::Prefetch(const KivCatalogKeyHash& prefix_hash, std::string_view word) const {
+    if (data_) data_->Prefetch(prefix_hash, word);
+}
+
+void KivRscCatalog::Prefetch(const KivCatalogKeyHash& prefix_hash, std::string_view word) const {
+    if (data_) data_->Prefetch(prefix_hash, word);
 }
 
 bool KivRscCatalog::FindText(std::string_view key, std::string_view& text) const {

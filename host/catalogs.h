@@ -61,6 +61,8 @@ public:
     // (unless a held key of the same length and hash is compared).
     bool FindText(std::string_view prefix, const KivCatalogKeyHash& prefix_hash, std::string_view word,
                   std::string_view& text) const;
+    // Asks for what that lookup reads first, ahead of it.
+    void Prefetch(const KivCatalogKeyHash& prefix_hash, std::string_view word) const;
     // Loads catalog `catalog` along KivMsgCatalogPath and gives the text of
     // `key` (the call that generated creation code makes).
     static KivUnicodeString BuildMessage(const char* catalog, const char* key);
@@ -79,6 +81,7 @@ public:
     bool FindText(std::string_view key, std::string_view& text) const;
     bool FindText(std::string_view prefix, const KivCatalogKeyHash& prefix_hash, std::string_view word,
                   std::string_view& text) const;
+    void Prefetch(const KivCatalogKeyHash& prefix_hash, std::string_view word) const;
 
 private:
     std::shared_ptr<const KivCatalogData> data_;

@@ -204,6 +204,12 @@ void KivDBCreateDBObjectsTree(KivDBParserState& s, const KivDBFatherEntry* root)
             prefix.resize(f.prefix);
             prefix.append(child_entry->name).push_back('.');
             child_hash.Append(std::string_view(prefix).substr(f.prefix));
+            if (const KivDBFatherEntry* next = child_entry->next; next && next->node) {
+                KivCatalogKeyHash next_hash = f.prefix_hash;
+                next_hash.Append(next->name);
+                next_hash.Append(".");
+                KivDBPrefetchNLSResources(s, next->node->GetKind(), next_hash);
+            }
             KivDBGetNLSResources(s, child, prefix, child_hash);
         }
         open(child_entry, child_prefix, child_hash);  // may move the frames: f is not used after this

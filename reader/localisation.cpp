@@ -153,6 +153,22 @@ void KivDBGetNLSResources(KivDBParserState& s, KivDBDialog* node, std::string_vi
     list->SetColumnTitles(titles.data());
 }
 
+// The node's lookups, asked for ahead: a walk calls it one node before it
+// looks the keys up, so that the waits for tables larger than the cache
+// overlap with the node before. Catalogs not loaded yet are left alone.
+void KivDBPrefetchNLSResources(const KivDBParserState& s, int kind, const KivCatalogKeyHash& prefix_hash) {
+    const KindKeys* keys = KeysOf(kind);
+    if (!keys) return;
+    for (int i = 0; i < keys->count; ++i) {
+        const CatalogKey& k = keys->keys[i];
+        if (k.source == Source::Message) {
+            if (s.messages_state == 1) s.messages.Prefetch(prefix_hash, k.word);
+        } else if (s.resources_state == 1) {
+            s.resources.Prefetch(prefix_hash, k.word);
+        }
+    }
+}
+
 int KivDBCatalogKeyCount(int kind) {
     const KindKeys* keys = KeysOf(kind);
     return keys ? keys->count : 0;

@@ -211,6 +211,8 @@ void KivDBCreateDBObjectsTree(KivDBParserState& s, const KivDBFatherEntry* root)
 // The node's catalog texts, under the key prefix given with its hash.
 void KivDBGetNLSResources(KivDBParserState& s, KivDBDialog* node, std::string_view prefix,
                           const KivCatalogKeyHash& prefix_hash);
+// Asks for what the lookups of a node of that kind under that prefix read.
+void KivDBPrefetchNLSResources(const KivDBParserState& s, int kind, const KivCatalogKeyHash& prefix_hash);
 void KivDBDropCatalogs(KivDBParserState& s);
 
 // key_table.cpp: the key statements, one row per key and value form.
