@@ -4,7 +4,9 @@
 //
 // Each entry point empties the generator's text, writes the whole output and
 // returns it. The text stays owned by the generator and valid until its next
-// entry point is called, or until it is assigned to or destroyed; it is null
+// entry point is called, or until it is assigned to or destroyed: a caller
+// who wants two outputs copies the first (or uses two generators) before
+// asking for the second, whose text overwrites it in place. It is null
 // until the generator has ever produced text (and after an allocation
 // failure, which leaves the text empty). The tree is only read.
 //

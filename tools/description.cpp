@@ -16,7 +16,6 @@
 
 #include "host/environment.h"
 #include "reader/resource_parser.h"
-#include "tools/block_index.h"
 
 namespace fs = std::filesystem;
 
@@ -39,12 +38,6 @@ bool IsFileArgument(const std::string& argument) {
     const std::string suffix = kSuffix;
     return argument.find('/') != std::string::npos ||
            (argument.size() > suffix.size() && argument.compare(argument.size() - suffix.size(), suffix.size(), suffix) == 0);
-}
-
-mode_t CurrentUmask() {
-    mode_t mask = umask(0);
-    umask(mask);
-    return mask;
 }
 
 bool IsReadable(const std::string& file) {
@@ -111,24 +104,29 @@ bool SplitLinePrefix(const std::string& text, int& line, std::string& message) {
     return true;
 }
 
-// A failure the reader leaves without a message, explained from the text.
-std::string ExplainSilentFailure(const DescriptionSource& source, int& line) {
-    std::string text;
-    if (!ReadFile(source.file, text)) return "the file cannot be read";
-    BlockIndex index = IndexBlocks(text);
-    if (index.blocks.empty() && index.complete) return "no dialog block in the file";
-    if (!index.complete) {
-        line = index.end_line;
+// A failure the reader leaves without a message, explained from the
+// places of the blocks it read.
+std::string ExplainSilentFailure(const KivDBSourceMap& map, int& line) {
+    const std::vector<KivDBBlockSpan>& blocks = map.Blocks();
+    if (blocks.empty()) return "no dialog block in the file";
+    if (!blocks.back().complete) {
+        line = map.LineCount();
         return "unexpected end of file inside a block";
     }
-    for (const Block& block : index.blocks)
-        if (!block.has_father) return "no dialog could be assembled";
+    for (const KivDBBlockSpan& block : blocks)
+        if (block.father.empty()) return "no dialog could be assembled";
     return "every block names a FATHER: no root block";
+}
+
+// Reads the text as `name`, with its catalogs along the source's path.
+int ReadText(KivDBResourceParser& reader, const DescriptionSource& source, const std::string& text) {
+    return reader.LoadDialogText(text.data(), text.size(), KivString(source.name.c_str()),
+                                 source.has_search_path ? source.search_path.c_str() : nullptr);
 }
 
 }  // namespace
 
-Loaded Load(const DescriptionSource& source, int mode) {
+Loaded Load(const DescriptionSource& source, int mode, bool with_map) {
     Loaded loaded;
     // A FILE must be the file that is read, not one of the same name on --path.
     if (IsFileArgument(source.argument) && source.directory.find(';') != std::string::npos) {
@@ -144,11 +142,22 @@ Loaded Load(const DescriptionSource& source, int mode) {
             return loaded;
         }
     }
+    if (source.file.empty()) {
+        loaded.message = "Unable to access to : " + source.name;
+        return loaded;
+    }
+    if (!ReadFile(source.file, loaded.text)) {
+        loaded.message = "Error while reading file : " + source.name;
+        return loaded;
+    }
     KivDBResourceParser reader;
     reader.SetMode(mode == 1 ? KivDBResourceParser::KivDBParserWithCatalogs
                              : KivDBResourceParser::KivDBParserStructureOnly);
-    int ok = reader.LoadDialogResources(KivString(source.name.c_str()),
-                                        source.has_search_path ? source.search_path.c_str() : nullptr);
+    if (with_map) {
+        loaded.map = std::make_unique<KivDBSourceMap>();
+        reader.SetSourceMap(loaded.map.get());
+    }
+    int ok = ReadText(reader, source, loaded.text);
     if (ok) {
         loaded.root.reset(reader.GetDBDialog());
         if (loaded.root) return loaded;
@@ -162,7 +171,11 @@ Loaded Load(const DescriptionSource& source, int mode) {
     } else if (!text.empty()) {
         loaded.message = text;
     } else {
-        loaded.message = ExplainSilentFailure(source, loaded.line);
+        // The reader said nothing: its places tell what was missing.
+        KivDBSourceMap map;
+        reader.SetSourceMap(&map);
+        ReadText(reader, source, loaded.text);
+        loaded.message = ExplainSilentFailure(map, loaded.line);
     }
     return loaded;
 }
@@ -180,6 +193,12 @@ TreePtr LoadOrReport(const DescriptionSource& source, int mode) {
     return std::move(loaded.root);
 }
 
+Loaded LoadMappedOrReport(const DescriptionSource& source, int mode) {
+    Loaded loaded = Load(source, mode, true);
+    if (!loaded.ok()) PrintLoadError(source, loaded);
+    return loaded;
+}
+
 bool ReadFile(const std::string& path, std::string& content) {
     content.clear();
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -189,40 +208,6 @@ bool ReadFile(const std::string& path, std::string& content) {
     bool ok = !std::ferror(file);
     std::fclose(file);
     return ok;
-}
-
-std::string ReplaceFile(const std::string& path, const std::string& content) {
-    // A fresh file of our own beside the target (mkstemp: never an existing
-    // file or link), renamed over it once complete.
-    std::string pattern = path + ".XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) return "cannot write " + path + ": " + std::strerror(errno);
-    std::string temporary = name.data();
-    const char* data = content.data();
-    std::size_t left = content.size();
-    int error_number = 0;
-    while (left > 0) {
-        ssize_t written = write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            error_number = errno;
-            break;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    struct stat info;
-    mode_t mode = stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : (0666 & ~CurrentUmask());
-    if (error_number == 0 && fchmod(fd, mode) != 0) error_number = errno;
-    if (close(fd) != 0 && error_number == 0) error_number = errno;
-    if (error_number == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) error_number = errno;
-    if (error_number != 0) {
-        std::remove(temporary.c_str());
-        return "cannot write " + path + ": " + std::strerror(error_number);
-    }
-    return {};
 }
 
 }  // namespace kivdb_tool
