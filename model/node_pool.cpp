@@ -174,6 +174,12 @@ char* TakeSlabRoom(Region*& from) {
 
 void GiveSlabRoom(Slab* slab, Region* r) {
     std::lock_guard<std::mutex> hold(regions.lock);
+    if (r->used > 1) {
+        // The region stays for its other slabs; this one's pages go back
+        // to the system now (the first line, which links it, comes back
+        // as a fresh zero page when written).
+        ::madvise(slab, kSlab, MADV_DONTNEED);
+    }
     if (--r->used == 0) {
         if (r->listed) regions.Unlink(r);
         ::munmap(r->base, kRegion);
