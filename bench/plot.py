@@ -54,7 +54,8 @@ def load(paths):
     for path in paths:
         with open(path) as f:
             data = json.load(f)
-        context = context or data.get("context", {})
+        context = context or dict(data.get("context", {}))
+        context.setdefault("kivdb.load_averages", []).append(data.get("context", {}).get("kivdb.load_average", "?"))
         for b in data.get("benchmarks", []):
             if b.get("error_occurred") or b.get("run_type") == "aggregate":
                 continue
@@ -112,7 +113,7 @@ def number(value, digits=3):
     return f"{value:.{digits}g}"
 
 
-def print_machine(context):
+def print_machine(context, runs_pooled=1):
     print("## Machine\n")
     cpu = context.get("cpu", "")
     print(f"- CPU: {cpu or 'unknown'}; {context.get('num_cpus', '?')} cores at "
@@ -126,6 +127,9 @@ def print_machine(context):
                        ("library_build_type", "Google Benchmark build")):
         if key in context:
             print(f"- {label}: {context[key]}")
+    if runs_pooled > 1:
+        print(f"- Runs pooled: {runs_pooled}, at load averages of {', '.join(context['kivdb.load_averages'])} "
+              "at their starts")
     print()
 
 
@@ -208,7 +212,8 @@ def print_threads(threads, context):
     print("## Threads: passes per second in all\n")
     print(f"Each thread loads, saves or builds objects of its own (the dialog of "
           f"{THREADS_WIDGETS:,} widgets); {context.get('num_cpus', '?')} cores, load average "
-          f"{context.get('kivdb.load_average', '?')} at the start of the run. In brackets: times one thread's.\n")
+          f"{', '.join(context.get('kivdb.load_averages', [context.get('kivdb.load_average', '?')]))} at the "
+          f"start of the run. In brackets: times one thread's.\n")
     print("| Benchmark | " + " | ".join(f"{t} thread{'s' if t > 1 else ''}" for t in counts) + " |")
     print("|---|" + "---:|" * len(counts))
     for fam in sorted(threads):
@@ -423,7 +428,7 @@ def main():
     sizes = sorted({n for name, fam in runs.items() if name != LOOKUPS for n in fam})
     report = io.StringIO()
     with redirect_stdout(report):
-        print_machine(context)
+        print_machine(context, len(args.results))
         print_tables(runs, sizes)
         print_lookups(runs)
         print_threads(threads, context)
