@@ -51,7 +51,7 @@ def load(paths):
     context = {}
     reps = defaultdict(lambda: defaultdict(list))
     threads = defaultdict(lambda: defaultdict(list))
-    for path in paths:
+    for file_index, path in enumerate(paths):
         with open(path) as f:
             data = json.load(f)
         context = context or dict(data.get("context", {}))
@@ -65,6 +65,7 @@ def load(paths):
                 continue
             if len(parts) < 2 or not parts[1].isdigit():
                 continue
+            b["kivdb_run"] = (file_index, b.get("repetition_index", 0))  # pairs a repetition across sizes
             reps[parts[0]][int(parts[1])].append(b)
     runs = defaultdict(dict)
     for family, by_n in reps.items():
@@ -237,8 +238,8 @@ def check_targets(runs, reps=None, threads=None, context=None):
 
     def spread(fam, lo, hi, limit):
         """The ratio of each repetition at `hi` to the same repetition at `lo`."""
-        a = {r.get("repetition_index", i): r for i, r in enumerate(reps.get(fam, {}).get(lo, []))}
-        b = {r.get("repetition_index", i): r for i, r in enumerate(reps.get(fam, {}).get(hi, []))}
+        a = {r["kivdb_run"]: r for r in reps.get(fam, {}).get(lo, [])}
+        b = {r["kivdb_run"]: r for r in reps.get(fam, {}).get(hi, [])}
         key = "ns_per_lookup" if fam == LOOKUPS else "ns_per_widget"
         ratios = [b[k][key] / a[k][key] for k in a if k in b and key in a[k] and key in b[k]]
         if len(ratios) < 2:
