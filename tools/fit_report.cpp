@@ -1,0 +1,56 @@
+#include "tools/fit_report.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "geometry/translation_fit.h"
+#include "host/environment.h"
+#include "tools/block_index.h"
+
+namespace kivdb_tool {
+
+bool OpenPreviewFont(KivGeoFont& font) {
+    std::string error;
+    if (font.Open(kKivGeoDefaultFontPath, kKivGeoDefaultFontPixels, error)) return true;
+    std::fprintf(stderr, "kivdb: error: %s (Debian: apt-get install fonts-dejavu-core)\n", error.c_str());
+    return false;
+}
+
+std::string MessageCatalogShown(const DescriptionSource& source) {
+    std::string list = source.has_search_path ? source.search_path : "";
+    if (!source.has_search_path) {
+        const char* env = KivGetEnv("KivMsgCatalogPath");
+        list = env ? env : "";
+    }
+    for (const std::string& directory : SplitPath(list)) {
+        std::string file = directory + "/" + source.name + ".KivMsg";
+        if (std::ifstream(file)) return file.rfind("./", 0) == 0 ? file.substr(2) : file;
+    }
+    return {};
+}
+
+int PrintMisfits(const DescriptionSource& source, const KivGeoLayout& layout, const std::string& origin) {
+    if (layout.misfits.empty()) return 0;
+    std::string text;
+    ReadFile(source.file, text);
+    const BlockIndex blocks = IndexBlocks(text);
+    for (const KivGeoMisfit& misfit : layout.misfits) {
+        auto line = blocks.line_of.find(KivGeoMisfitOwner(layout, misfit));
+        std::fprintf(stderr, "%s:%d: warning: %s%s%s\n", source.Shown().c_str(),
+                     line == blocks.line_of.end() ? 1 : line->second, KivGeoDescribeMisfit(layout, misfit).c_str(),
+                     origin.empty() ? "" : " in ", origin.c_str());
+    }
+    return static_cast<int>(layout.misfits.size());
+}
+
+int RunFitCheck(const std::string& argument, const CommonOptions& options) {
+    DescriptionSource source = Resolve(argument, options);
+    TreePtr root = LoadOrReport(source, 1);
+    if (!root) return kFailure;
+    KivGeoFont font;
+    if (!OpenPreviewFont(font)) return kFailure;
+    const KivGeoLayout layout = KivGeoLayOut(*root, font, KivGeoOptions{});
+    return PrintMisfits(source, layout, MessageCatalogShown(source)) ? kFailure : kSuccess;
+}
+
+}  // namespace kivdb_tool

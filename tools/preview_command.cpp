@@ -1,0 +1,128 @@
+// kivdb preview NAME|FILE: the dialog drawn as one self-contained HTML page
+// (or a PNG of it), in the language of --path, with the texts that do not
+// fit outlined and reported. The geometry is geometry/, the page render/.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "geometry/geometry.h"
+#include "geometry/pseudo_locale.h"
+#include "model/dialog_node.h"
+#include "render/html_page.h"
+#include "render/png_snapshot.h"
+#include "tools/command.h"
+#include "tools/description.h"
+#include "tools/fit_report.h"
+
+namespace kivdb_tool {
+
+namespace {
+
+struct PreviewOptions {
+    CommonOptions common;
+    std::string argument;
+    std::string output;
+    std::string png;
+    std::string size;
+    std::string page;
+    std::string pseudo;
+    bool pseudo_given = false;
+    bool werror = false;
+};
+
+// "640x480" gives 640 and 480.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return false;
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    width = w, height = h;
+    return true;
+}
+
+bool WriteOutput(const std::string& path, const std::string& text) {
+    if (path.empty() || path == "-") return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    std::string error = ReplaceFile(path, text);
+    if (error.empty()) return true;
+    std::fprintf(stderr, "kivdb preview: error: %s\n", error.c_str());
+    return false;
+}
+
+int RunPreview(const PreviewOptions& options) {
+    KivGeoOptions geometry;
+    if (!options.size.empty() && !ParseSize(options.size, geometry.width, geometry.height)) {
+        std::fprintf(stderr, "kivdb preview: --size takes WIDTHxHEIGHT in pixels (1 to 16384), not '%s'\n",
+                     options.size.c_str());
+        return kUsage;
+    }
+    if (options.pseudo_given && !options.pseudo.empty() && options.pseudo != "rtl") {
+        std::fprintf(stderr, "kivdb preview: --pseudo takes no value or 'rtl', not '%s'\n", options.pseudo.c_str());
+        return kUsage;
+    }
+    DescriptionSource source = Resolve(options.argument, options.common);
+    TreePtr root = LoadOrReport(source, options.common.Mode(1));
+    if (!root) return kFailure;
+    KivGeoFont font;
+    if (!OpenPreviewFont(font)) return kFailure;
+    std::string origin = MessageCatalogShown(source);
+    if (options.pseudo_given) {
+        KivGeoPseudoLocalize(*root);
+        geometry.right_to_left = options.pseudo == "rtl";
+        origin = geometry.right_to_left ? "the right-to-left pseudo-locale" : "the pseudo-locale";
+    }
+    geometry.page = options.page;
+    const KivGeoLayout layout = KivGeoLayOut(*root, font, geometry);
+    if (!layout.page_found) {
+        std::fprintf(stderr, "%s: error: no tab page named '%s'\n", source.Shown().c_str(), options.page.c_str());
+        return kFailure;
+    }
+    const int misfits = PrintMisfits(source, layout, origin);
+
+    KivRenderOptions render;
+    render.title = source.name + " (kivdb preview)";
+    render.font_path = font.Path();
+    render.font_pixels = font.Pixels();
+    std::string error;
+    const std::string html = KivRenderHtml(layout, render, error);
+    if (html.empty()) {
+        std::fprintf(stderr, "kivdb preview: error: %s\n", error.c_str());
+        return kFailure;
+    }
+    if (!options.png.empty()) {
+        if (!KivRenderPng(html, layout.page.width, layout.page.height, options.png, error)) {
+            std::fprintf(stderr, "kivdb preview: error: %s\n", error.c_str());
+            return kFailure;
+        }
+        if (!options.output.empty() && !WriteOutput(options.output, html)) return kFailure;
+    } else if (!WriteOutput(options.output, html)) {
+        return kFailure;
+    }
+    return misfits > 0 && options.werror ? kFailure : kSuccess;
+}
+
+}  // namespace
+
+Command AddPreviewCommand(CLI::App& tool) {
+    auto options = std::make_shared<PreviewOptions>();
+    CLI::App* app = tool.add_subcommand("preview", "Draw the dialog as a self-contained HTML page or a PNG");
+    app->add_option("description", options->argument, "Description to draw")->required()->type_name("NAME|FILE");
+    AddCommonOptions(*app, options->common, 1);
+    app->add_option("-o,--output", options->output, "Write the HTML page there (default: standard output)")
+        ->type_name("OUT.html");
+    app->add_option("--png", options->png, "Write a screenshot taken by headless Chromium")->type_name("OUT.png");
+    app->add_option("--size", options->size, "The window's size (default: its WIDTH and HEIGHT)")->type_name("WxH");
+    app->add_option("--page", options->page, "The tab page to show")->type_name("NAME");
+    app->add_option_function<std::string>(
+           "--pseudo",
+           [options](const std::string& value) {
+               options->pseudo_given = true;
+               options->pseudo = value;
+           },
+           "Pseudo-localize: texts 30% longer with accented letters; =rtl also mirrors right to left")
+        ->expected(0, 1)
+        ->type_name("[rtl]");
+    app->add_flag("--werror", options->werror, "Exit 1 when a text does not fit");
+    return {app, [options] { return RunPreview(*options); }};
+}
+
+}  // namespace kivdb_tool
