@@ -78,12 +78,7 @@ private:
             w.node = item.node;
             w.kind = item.node->GetKind();
             w.parent = item.parent;
-            if (item.parent >= 0) {
-                const KivGeoWidget& p = out_.widgets[static_cast<std::size_t>(item.parent)];
-                w.key_prefix = p.key_prefix;
-                w.key_prefix.append(item.node->GetName().View()).push_back('.');
-                children_[static_cast<std::size_t>(item.parent)].push_back(index);
-            }
+            if (item.parent >= 0) children_[static_cast<std::size_t>(item.parent)].push_back(index);
             out_.widgets.push_back(std::move(w));
             children_.emplace_back();
             for (int c = item.node->GetChildCount(); c >= 1; --c)
@@ -678,6 +673,15 @@ private:
 };
 
 }  // namespace
+
+std::string KivGeoKeyPrefix(const KivGeoLayout& layout, int widget) {
+    std::vector<std::string_view> names;
+    for (int i = widget; i > 0 && i < static_cast<int>(layout.widgets.size()); i = layout.widgets[static_cast<std::size_t>(i)].parent)
+        names.push_back(layout.widgets[static_cast<std::size_t>(i)].node->GetName().View());
+    std::string prefix;
+    for (auto name = names.rbegin(); name != names.rend(); ++name) prefix.append(*name).push_back('.');
+    return prefix;
+}
 
 KivGeoLayout KivGeoLayOut(const KivDBDialog& root, const KivGeoFont& font, const KivGeoOptions& options) {
     return Layouter(font, options).Run(root);

@@ -65,7 +65,6 @@ struct KivGeoWidget {
     const KivDBDialog* node = nullptr;
     int kind = 0;
     int parent = -1;          // index in KivGeoLayout::widgets
-    std::string key_prefix;   // catalog key prefix, empty for the root
     KivGeoBox box;            // in page pixels
     KivGeoBox cell;           // what its parent gave it (grid cells, pane, slot); the page for the root
     int minimum_width = 0;
@@ -135,6 +134,12 @@ struct KivGeoLayout {
     int line_height = 0;
 };
 
+// The catalog key prefix of a widget ("Pages.General."), empty for the
+// root. Made on demand: kept for every widget, deep trees would hold texts
+// as long as their depth.
+std::string KivGeoKeyPrefix(const KivGeoLayout& layout, int widget);
+
 // Lays out the tree below `root` at the options' size. The tree is read
-// only; the font must be open.
+// only and the layout points into it: keep the tree while the layout is in
+// use. The font must be open.
 KivGeoLayout KivGeoLayOut(const KivDBDialog& root, const KivGeoFont& font, const KivGeoOptions& options);

@@ -86,9 +86,7 @@ public:
             AppendJsonString(out, w.node->GetName().View());
             out += ",\"k\":";
             AppendJsonString(out, GetDLGString(w.kind).View());
-            out += ",\"c\":" + std::to_string(w.kind) + ",\"key\":";
-            AppendJsonString(out, w.key_prefix);
-            out += ",\"word\":";
+            out += ",\"c\":" + std::to_string(w.kind) + ",\"word\":";
             AppendJsonString(out, w.text_word);
             out += ",\"p\":" + std::to_string(w.parent) + ",\"m\":" + std::to_string(w.menu) +
                    ",\"a\":" + (w.active_page ? "true" : "false") + ",\"b\":";
@@ -206,7 +204,7 @@ private:
         if (!part_misfit_[p].empty()) out += " misfit";
         Hidden(out, visible_[static_cast<std::size_t>(part.owner)]);
         out += "\" data-owner=\"" + std::to_string(part.owner) + "\" data-key=\"";
-        AppendEscaped(out, owner.key_prefix + part.key_word);
+        AppendEscaped(out, KivGeoKeyPrefix(layout_, part.owner) + part.key_word);
         out += "\"";
         if (!part_misfit_[p].empty()) out += " data-misfit=\"" + part_misfit_[p] + "\"";
         Box(out, part.box);

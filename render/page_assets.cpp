@@ -184,6 +184,12 @@ const char* const kPageScript = R"JS(
       s += '\n' + W[sp[0]].n + ' spans ' + sp[1] + ' ' + (across ? 'columns' : 'rows') + ': +' + sp[2] + ' minimum, +' + sp[3] + ' natural';
     return s;
   }
+  // The catalog key prefix: the names below the root, each with a dot.
+  function keyPrefix(i) {
+    let s = '';
+    for (let j = i; j > 0; j = W[j].p) s = W[j].n + '.' + s;
+    return s;
+  }
   function describe(el) {
     if (el.dataset.line) {
       const [g, across, k] = el.dataset.line.split(':').map(Number);
@@ -191,7 +197,7 @@ const char* const kPageScript = R"JS(
     }
     const i = +(el.dataset.i ?? el.dataset.tab ?? el.dataset.owner);
     const w = W[i];
-    let s = w.n + '\n' + w.k + '\nkey ' + (el.dataset.key ? el.dataset.key : w.key + (w.word || ''));
+    let s = w.n + '\n' + w.k + '\nkey ' + (el.dataset.key ? el.dataset.key : keyPrefix(i) + (w.word || '*'));
     if (el.dataset.misfit) s += '\n' + el.dataset.misfit;
     return s;
   }

@@ -18,6 +18,7 @@
 #include "tools/catalog_keys.h"
 #include "tools/command.h"
 #include "tools/description.h"
+#include "tools/fit_report.h"
 #include "tools/key_index.h"
 
 namespace kivdb_tool {
@@ -273,7 +274,10 @@ Command AddCatalogsCommand(CLI::App& tool) {
     AddCommonOptions(*app, options->common, 0, "the catalog files are read directly");
     app->get_option("--path")->description(
         "Search path; its first directory is the catalog directory checked (default: the description's directory)");
-    return {app, [options] { return RunCatalogs(*options); }};
+    // --fit: the texts that do not fit their widgets, as `kivdb preview` reports them.
+    auto fit = std::make_shared<bool>(false);
+    app->add_flag("--fit", *fit, "Report the texts wider than their widgets at the dialog's size")->excludes(update);
+    return {app, [options, fit] { return *fit ? RunFitCheck(options->argument, options->common) : RunCatalogs(*options); }};
 }
 
 }  // namespace kivdb_tool
