@@ -25,8 +25,7 @@ struct PreviewOptions {
     std::string png;
     std::string size;
     std::string page;
-    std::string pseudo;
-    bool pseudo_given = false;
+    std::string pseudo;  // empty, "accents" or "rtl"
     bool werror = false;
 };
 
@@ -55,7 +54,7 @@ int RunPreview(const PreviewOptions& options) {
                      options.size.c_str());
         return kUsage;
     }
-    if (options.pseudo_given && !options.pseudo.empty() && options.pseudo != "rtl") {
+    if (!options.pseudo.empty() && options.pseudo != "accents" && options.pseudo != "rtl") {
         std::fprintf(stderr, "kivdb preview: --pseudo takes no value or 'rtl', not '%s'\n", options.pseudo.c_str());
         return kUsage;
     }
@@ -65,7 +64,7 @@ int RunPreview(const PreviewOptions& options) {
     KivGeoFont font;
     if (!OpenPreviewFont(font)) return kFailure;
     std::string origin = MessageCatalogShown(source);
-    if (options.pseudo_given) {
+    if (!options.pseudo.empty()) {
         KivGeoPseudoLocalize(*root);
         geometry.right_to_left = options.pseudo == "rtl";
         origin = geometry.right_to_left ? "the right-to-left pseudo-locale" : "the pseudo-locale";
@@ -112,15 +111,10 @@ Command AddPreviewCommand(CLI::App& tool) {
     app->add_option("--png", options->png, "Write a screenshot taken by headless Chromium")->type_name("OUT.png");
     app->add_option("--size", options->size, "The window's size (default: its WIDTH and HEIGHT)")->type_name("WxH");
     app->add_option("--page", options->page, "The tab page to show")->type_name("NAME");
-    app->add_option_function<std::string>(
-           "--pseudo",
-           [options](const std::string& value) {
-               options->pseudo_given = true;
-               options->pseudo = value;
-           },
-           "Pseudo-localize: texts 30% longer with accented letters; =rtl also mirrors right to left")
-        ->expected(0, 1)
-        ->type_name("[rtl]");
+    // A flag that may take a value: "--pseudo" alone, or "--pseudo=rtl".
+    app->add_flag("--pseudo{accents}", options->pseudo,
+                  "Pseudo-localize: texts 30% longer with accented letters; --pseudo=rtl also mirrors right to left")
+        ->type_name("[=rtl]");
     app->add_flag("--werror", options->werror, "Exit 1 when a text does not fit");
     return {app, [options] { return RunPreview(*options); }};
 }
