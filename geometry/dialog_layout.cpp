@@ -120,6 +120,8 @@ private:
     void Measure(int i) {
         KivGeoWidget& w = W(i);
         const KivGeoKindRule& rule = KivGeoRuleOf(w.kind);
+        // A menu's popup first: a contextual menu is as large as its popup.
+        if (rule.arrangement == A::Menu) MeasurePopup(i);
         Size s;
         switch (rule.sizing) {
             case KivGeoSizing::Text: s = MeasureText(i, rule); break;
@@ -127,7 +129,6 @@ private:
             case KivGeoSizing::Fixed: s = MeasureFixed(i, rule); break;
             case KivGeoSizing::Children: s = MeasureChildren(i, rule); break;
         }
-        if (rule.arrangement == A::Menu) MeasurePopup(i);
         const KivDBDialog& node = *w.node;
         const bool own_content = rule.sizing != KivGeoSizing::Children;
         if (node.GetWidth() > 0) {
