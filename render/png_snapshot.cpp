@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -96,7 +97,7 @@ std::string KivRenderChromiumPath() {
 
 bool KivRenderHasChromium() { return access(KivRenderChromiumPath().c_str(), X_OK) == 0; }
 
-bool KivRenderPng(const std::string& html, int width, int height, const std::string& png_path, std::string& error) {
+bool KivRenderPng(const std::string& html, int width, int height, std::string& png, std::string& error) {
     if (!KivRenderHasChromium()) {
         error = "--png needs Chromium, and " + KivRenderChromiumPath() +
                 " is not installed (Debian: apt-get install chromium); write the page with -o instead";
@@ -139,10 +140,10 @@ bool KivRenderPng(const std::string& html, int width, int height, const std::str
     if (geteuid() == 0) arguments.push_back("--no-sandbox");
     arguments.push_back("file://" + page);
     if (!Run(arguments, error)) return false;
-    std::error_code failure;
-    fs::copy_file(shot, png_path, fs::copy_options::overwrite_existing, failure);
-    if (failure) {
-        error = "cannot write " + png_path + ": " + failure.message();
+    std::ifstream in(shot, std::ios::binary);
+    png.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (png.empty()) {
+        error = "Chromium wrote no screenshot";
         return false;
     }
     return true;

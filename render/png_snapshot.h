@@ -12,6 +12,6 @@ std::string KivRenderChromiumPath();
 // True when that program exists and may be run.
 bool KivRenderHasChromium();
 // Writes `html` to a temporary file and has Chromium take a screenshot of
-// `width` x `height` pixels into `png_path`. False, with `error` set, when
-// it fails.
-bool KivRenderPng(const std::string& html, int width, int height, const std::string& png_path, std::string& error);
+// `width` x `height` pixels; gives the PNG's bytes. False, with `error`
+// set, when it fails.
+bool KivRenderPng(const std::string& html, int width, int height, std::string& png, std::string& error);

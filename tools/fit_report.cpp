@@ -53,4 +53,9 @@ int RunFitCheck(const std::string& argument, const CommonOptions& options) {
     return PrintMisfits(source, layout, MessageCatalogShown(source)) ? kFailure : kSuccess;
 }
 
+int FitUsageError() {
+    std::fprintf(stderr, "kivdb catalogs: --fit reports only; it does not go with --update or --init\n");
+    return kUsage;
+}
+
 }  // namespace kivdb_tool

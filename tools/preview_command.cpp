@@ -12,6 +12,7 @@
 #include "render/png_snapshot.h"
 #include "tools/command.h"
 #include "tools/description.h"
+#include "tools/file_write.h"
 #include "tools/fit_report.h"
 
 namespace kivdb_tool {
@@ -41,7 +42,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 
 bool WriteOutput(const std::string& path, const std::string& text) {
     if (path.empty() || path == "-") return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-    std::string error = ReplaceFile(path, text);
+    std::string error = WriteFileSafely(path, text);
     if (error.empty()) return true;
     std::fprintf(stderr, "kivdb preview: error: %s\n", error.c_str());
     return false;
@@ -88,10 +89,12 @@ int RunPreview(const PreviewOptions& options) {
         return kFailure;
     }
     if (!options.png.empty()) {
-        if (!KivRenderPng(html, layout.page.width, layout.page.height, options.png, error)) {
+        std::string png;
+        if (!KivRenderPng(html, layout.page.width, layout.page.height, png, error)) {
             std::fprintf(stderr, "kivdb preview: error: %s\n", error.c_str());
             return kFailure;
         }
+        if (!WriteOutput(options.png, png)) return kFailure;
         if (!options.output.empty() && !WriteOutput(options.output, html)) return kFailure;
     } else if (!WriteOutput(options.output, html)) {
         return kFailure;
