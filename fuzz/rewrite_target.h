@@ -70,6 +70,13 @@ inline int RunTool(std::vector<std::string> args) {
     return kivdb_tool_main(static_cast<int>(args.size()), argv.data());
 }
 
+// The rewriting subcommands work on files: each thread gets a directory of
+// its own.
+inline const CatalogDirectory& Scratch() {
+    thread_local CatalogDirectory directory;
+    return directory;
+}
+
 inline std::string ReadScratch(const std::string& name) {
     std::string text;
     std::FILE* file = std::fopen((Scratch().Path() + "/" + name).c_str(), "rb");
@@ -93,7 +100,7 @@ inline Files ReadFiles() {
 inline KivDBDialog* LoadStructure() {
     KivDBResourceParser parser;
     parser.SetMode(KivDBResourceParser::KivDBParserStructureOnly);
-    return LoadFromScratch(parser, kRewritten);
+    return parser.LoadDialogResources(KivString(kRewritten), Scratch().Path().c_str()) ? parser.GetDBDialog() : nullptr;
 }
 
 // Every non-empty text the library reads for the tree, by key: each key the
