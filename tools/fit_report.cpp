@@ -5,7 +5,8 @@
 
 #include "geometry/translation_fit.h"
 #include "host/environment.h"
-#include "tools/block_index.h"
+#include "model/dialog_node.h"
+#include "reader/source_map.h"
 
 namespace kivdb_tool {
 
@@ -29,28 +30,24 @@ std::string MessageCatalogShown(const DescriptionSource& source) {
     return {};
 }
 
-int PrintMisfits(const DescriptionSource& source, const KivGeoLayout& layout, const std::string& origin) {
-    if (layout.misfits.empty()) return 0;
-    std::string text;
-    ReadFile(source.file, text);
-    const BlockIndex blocks = IndexBlocks(text);
+int PrintMisfits(const DescriptionSource& source, const KivDBSourceMap& map, const KivGeoLayout& layout,
+                 const std::string& origin) {
     for (const KivGeoMisfit& misfit : layout.misfits) {
-        auto line = blocks.line_of.find(KivGeoMisfitOwner(layout, misfit));
-        std::fprintf(stderr, "%s:%d: warning: %s%s%s\n", source.Shown().c_str(),
-                     line == blocks.line_of.end() ? 1 : line->second, KivGeoDescribeMisfit(layout, misfit).c_str(),
-                     origin.empty() ? "" : " in ", origin.c_str());
+        const KivDBBlockSpan* block = map.BlockOf(layout.widgets[static_cast<std::size_t>(misfit.widget)].node);
+        std::fprintf(stderr, "%s:%d: warning: %s%s%s\n", source.Shown().c_str(), block ? block->block.begin.line : 1,
+                     KivGeoDescribeMisfit(layout, misfit).c_str(), origin.empty() ? "" : " in ", origin.c_str());
     }
     return static_cast<int>(layout.misfits.size());
 }
 
 int RunFitCheck(const std::string& argument, const CommonOptions& options) {
     DescriptionSource source = Resolve(argument, options);
-    TreePtr root = LoadOrReport(source, 1);
-    if (!root) return kFailure;
+    Loaded loaded = LoadMappedOrReport(source, 1);
+    if (!loaded.ok()) return kFailure;
     KivGeoFont font;
     if (!OpenPreviewFont(font)) return kFailure;
-    const KivGeoLayout layout = KivGeoLayOut(*root, font, KivGeoOptions{});
-    return PrintMisfits(source, layout, MessageCatalogShown(source)) ? kFailure : kSuccess;
+    const KivGeoLayout layout = KivGeoLayOut(*loaded.root, font, KivGeoOptions{});
+    return PrintMisfits(source, *loaded.map, layout, MessageCatalogShown(source)) ? kFailure : kSuccess;
 }
 
 int FitUsageError() {

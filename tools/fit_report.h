@@ -9,6 +9,8 @@
 #include "geometry/geometry.h"
 #include "tools/description.h"
 
+class KivDBSourceMap;
+
 namespace kivdb_tool {
 
 // Opens the preview font; on failure prints why and gives false.
@@ -19,9 +21,11 @@ bool OpenPreviewFont(KivGeoFont& font);
 // none has it.
 std::string MessageCatalogShown(const DescriptionSource& source);
 
-// Prints one warning per misfit of the layout on stderr; `origin` ends each
-// ("fr/Settings.KivMsg", "the pseudo-locale"). Gives the count.
-int PrintMisfits(const DescriptionSource& source, const KivGeoLayout& layout, const std::string& origin);
+// Prints one warning per misfit of the layout on stderr, at the line of its
+// node's block; `origin` ends each ("fr/Settings.KivMsg", "the
+// pseudo-locale"). Gives the count.
+int PrintMisfits(const DescriptionSource& source, const KivDBSourceMap& map, const KivGeoLayout& layout,
+                 const std::string& origin);
 
 // kivdb catalogs --fit: loads with texts, lays out at the dialog's own size
 // and prints the misfits. 0 when every text fits, 1 otherwise or when the

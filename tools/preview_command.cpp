@@ -60,8 +60,9 @@ int RunPreview(const PreviewOptions& options) {
         return kUsage;
     }
     DescriptionSource source = Resolve(options.argument, options.common);
-    TreePtr root = LoadOrReport(source, options.common.Mode(1));
-    if (!root) return kFailure;
+    Loaded loaded = LoadMappedOrReport(source, options.common.Mode(1));
+    if (!loaded.ok()) return kFailure;
+    KivDBDialog* root = loaded.root.get();
     KivGeoFont font;
     if (!OpenPreviewFont(font)) return kFailure;
     std::string origin = MessageCatalogShown(source);
@@ -76,7 +77,7 @@ int RunPreview(const PreviewOptions& options) {
         std::fprintf(stderr, "%s: error: no tab page named '%s'\n", source.Shown().c_str(), options.page.c_str());
         return kFailure;
     }
-    const int misfits = PrintMisfits(source, layout, origin);
+    const int misfits = PrintMisfits(source, *loaded.map, layout, origin);
 
     KivRenderOptions render;
     render.title = source.name + " (kivdb preview)";
