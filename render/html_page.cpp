@@ -294,9 +294,7 @@ std::string KivRenderHtml(const KivGeoLayout& layout, const KivRenderOptions& op
     out.reserve(font.size() * 4 / 3 + layout.widgets.size() * 256 + 16384);
     out += "<!DOCTYPE html>\n<html lang=\"";
     AppendEscaped(out, options.language.empty() ? "en" : options.language);
-    out += "\"";
-    if (layout.right_to_left) out += " dir=\"rtl\"";
-    out += ">\n<head>\n<meta charset=\"utf-8\">\n"
+    out += "\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; font-src data:; "
            "style-src 'unsafe-inline'; script-src 'unsafe-inline'; img-src data:\">\n<title>";
     AppendEscaped(out, options.title);
@@ -304,7 +302,11 @@ std::string KivRenderHtml(const KivGeoLayout& layout, const KivRenderOptions& op
     out += kivrender::Base64(font);
     out += ") format(\"truetype\")}\n";
     out += Replace(kivrender::kPageStyle, "@LINE@", std::to_string(layout.line_height));
-    out += "</style>\n</head>\n<body>\n<div id=\"page\" style=\"width:" + std::to_string(layout.page.width) +
+    // Right to left on the drawing only: the document's own scrolling
+    // origin stays at the left, where the boxes are measured from.
+    out += "</style>\n</head>\n<body>\n<div id=\"page\"";
+    if (layout.right_to_left) out += " dir=\"rtl\"";
+    out += " style=\"width:" + std::to_string(layout.page.width) +
            "px;height:" + std::to_string(layout.page.height) + "px\">\n";
     PageWriter writer(layout);
     writer.Widgets(out);

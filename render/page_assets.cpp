@@ -92,6 +92,11 @@ html,body{margin:0;padding:0;background:#fff}
 #tip{position:fixed;z-index:100;max-width:420px;padding:4px 6px;background:#1d1f23;color:#fff;border-radius:3px;pointer-events:none;white-space:pre-wrap}
 [dir=rtl] .accel{margin-left:0;margin-right:auto;padding-left:0;padding-right:24px}
 [dir=rtl] .frame .legend{left:auto;right:8px}
+[dir=rtl] .arrow,[dir=rtl] .spin,[dir=rtl] .vbar{right:auto;left:0;border-left:0;border-right:1px solid #c4c9d0}
+[dir=rtl] .arrow::after{left:auto;right:6px}
+[dir=rtl] .value{left:auto;right:4px}
+[dir=rtl] .rows{left:16px;right:0}
+[dir=rtl] .mark{margin-right:0;margin-left:8px}
 )CSS";
 
 const char* const kPageScript = R"JS(

@@ -46,8 +46,11 @@ const examples = fs.readdirSync(path.join(source, 'examples'))
   .flatMap((f) => {
     const name = f.replace(/\.KivDlg$/, '');
     const runs = [{ id: name, file: path.join(source, 'examples', f), args: [] }];
-    if (fs.existsSync(path.join(source, 'examples', 'fr', name + '.KivMsg')))
+    if (fs.existsSync(path.join(source, 'examples', 'fr', name + '.KivMsg'))) {
       runs.push({ id: name + '.fr', file: path.join(source, 'examples', f), args: ['--path', path.join(source, 'examples', 'fr')] });
+      // And mirrored, with the pseudo-locale's longer texts.
+      runs.push({ id: name + '.rtl', file: path.join(source, 'examples', f), args: ['--pseudo=rtl'] });
+    }
     return runs;
   });
 
@@ -118,7 +121,7 @@ for (const example of examples) {
     const html = path.join(work, example.id + '.html');
     execFileSync(kivdb, ['preview', example.file, ...example.args, '-o', html], { stdio: ['ignore', 'ignore', 'pipe'] });
     const url = pathToFileURL(html).href;
-    const m = /<div id="page" style="width:(\d+)px;height:(\d+)px">/.exec(fs.readFileSync(html, 'utf8'));
+    const m = /<div id="page"(?: dir="rtl")? style="width:(\d+)px;height:(\d+)px">/.exec(fs.readFileSync(html, 'utf8'));
     assert.ok(m, 'the page has no #page box');
     const size = { width: +m[1], height: +m[2] };
     const { page, problems } = await open(url, size);
@@ -148,6 +151,26 @@ for (const example of examples) {
           assert.fail(`${different} pixels differ from ${reference} (${(share * 100).toFixed(2)}%; the screenshot is ` +
             `${path.join(os.tmpdir(), `kivdb-${example.id}.actual.png`)})`);
         }
+      }
+
+      // Hovering a widget names it, its kind and its catalog key; hovering a
+      // grid guide explains the line.
+      const first = await page.$eval('#page [data-i]:not(.hidden)', (e) => +e.dataset.i);
+      const layout = await page.evaluate(() => JSON.parse(document.getElementById('kivdb-layout').textContent));
+      const target = layout.widgets.findIndex((w, i) => i > first && w.c > 100);
+      if (target > 0) {
+        const handle = await page.$(`[data-i="${target}"]:not(.hidden)`);
+        if (handle) {
+          await handle.hover();
+          const tip = await page.$eval('#tip', (e) => (e.hidden ? '' : e.textContent));
+          assert.match(tip, new RegExp(`^${layout.widgets[target].n}\n${layout.widgets[target].k}\nkey \\S+`), 'hover text');
+        }
+      }
+      const guide = await page.$('.gl:not(.hidden)');
+      if (guide) {
+        await guide.hover();
+        const tip = await page.$eval('#tip', (e) => (e.hidden ? '' : e.textContent));
+        assert.match(tip, /^(Column|Row) \d+ of \S+: \d+ px\nminimum \d+, natural \d+, \+\d+ toward natural, \+\d+ of the extra space/);
       }
 
       // Each tab shows its page, with every widget still at its box.

@@ -13,7 +13,7 @@ kivdb catalogs --fit data/Narrow.KivDlg
 kivdb preview --pseudo --size 170x150 data/Narrow.KivDlg -o pseudo.html
 grep -o 'Šåṽé' pseudo.html | head -1
 kivdb preview --pseudo=rtl --size 400x150 data/Narrow.KivDlg -o rtl.html
-grep -o '<html lang="en" dir="rtl">' rtl.html
+grep -o '<div id="page" dir="rtl"' rtl.html
 kivdb preview --size 1000x700 --page Files examples/Settings.KivDlg -o files.html
 grep -o 'class="tab active[^"]*" data-tab="[0-9]*"' files.html
 # Refusals: a bad size, a bad pseudo-locale, a page that does not exist, a
