@@ -34,10 +34,11 @@ constexpr StyleClass kStyleClasses[] = {
 // Notify icons by style.
 constexpr StyleClass kIconClasses[] = {{3, 0x8000000, "warning"}, {3, 0x10000000, "error"}};
 
-void Box(std::string& out, const KivGeoBox& b, int z = 0) {
+void Box(std::string& out, const KivGeoBox& b, int z = 0, const std::string& extra = {}) {
     out += " style=\"left:" + std::to_string(b.x) + "px;top:" + std::to_string(b.y) + "px;width:" + std::to_string(b.width) +
            "px;height:" + std::to_string(b.height) + "px";
     if (z) out += ";z-index:" + std::to_string(z);
+    out += extra;
     out += "\"";
 }
 
@@ -59,12 +60,16 @@ public:
         }
         depth_.assign(n, 0);
         visible_.assign(n, true);
+        clip_.assign(n, layout.page);
         for (std::size_t i = 0; i < n; ++i) {
             const KivGeoWidget& w = layout.widgets[i];
             // The items of a closed menu are hidden; a contextual menu drawn
             // as the whole preview is open.
             bool own = !(w.kind == kTabPage && !w.active_page) && !(w.menu >= 0 && !(w.menu == 0 && root_menu_open()));
             visible_[i] = own && (w.parent < 0 || visible_[static_cast<std::size_t>(w.parent)]);
+            // What may show of a widget: its ancestors' room (a window's room
+            // stops above its buttons); open menus show whole.
+            if (w.parent >= 0 && w.menu < 0) clip_[i] = Intersect(clip_[static_cast<std::size_t>(w.parent)], RoomOf(w.parent, w.kind));
             if (w.menu >= 0) depth_[i] = depth_[static_cast<std::size_t>(w.menu)] + 1;
         }
     }
@@ -120,6 +125,29 @@ private:
 
     const KivGeoWidget& W(int i) const { return layout_.widgets[static_cast<std::size_t>(i)]; }
 
+    static KivGeoBox Intersect(const KivGeoBox& a, const KivGeoBox& b) {
+        const int x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+        return {x, y, std::max(std::min(a.Right(), b.Right()) - x, 0), std::max(std::min(a.Bottom(), b.Bottom()) - y, 0)};
+    }
+    // The room a widget gives a child: its box, or for a layout child of a
+    // window the window's grid area with its padding.
+    KivGeoBox RoomOf(int i, int child_kind) const {
+        const KivGeoWidget& w = W(i);
+        if (w.kind >= 1 && w.kind <= 4 && w.grid >= 0 && !IsNonLayoutKind(child_kind)) {
+            const KivGeoBox& area = layout_.grids[static_cast<std::size_t>(w.grid)].area;
+            return Intersect(w.box, {area.x - 8, area.y - 8, area.width + 16, area.height + 16});
+        }
+        return w.box;
+    }
+    // A clip-path for the part of the box outside its room, or nothing.
+    static std::string Clip(const KivGeoBox& box, const KivGeoBox& room) {
+        const int top = std::max(room.y - box.y, 0), left = std::max(room.x - box.x, 0);
+        const int bottom = std::max(box.Bottom() - room.Bottom(), 0), right = std::max(box.Right() - room.Right(), 0);
+        if (!top && !left && !bottom && !right) return {};
+        return ";clip-path:inset(" + std::to_string(top) + "px " + std::to_string(right) + "px " + std::to_string(bottom) +
+               "px " + std::to_string(left) + "px)";
+    }
+
     void Hidden(std::string& out, bool visible) {
         if (!visible) out += " hidden";
     }
@@ -146,7 +174,7 @@ private:
         AppendEscaped(out, w.node->GetName().View());
         out += "\"";
         if (!misfit_[at].empty()) out += " data-misfit=\"" + misfit_[at] + "\"";
-        Box(out, w.box, z);
+        Box(out, w.box, z, Clip(w.box, clip_[at]));
         out += ">";
         kivrender::AppendWidgetContent(out, layout_, i);
         out += "</div>\n";
@@ -265,6 +293,7 @@ private:
     std::vector<std::string> part_misfit_;
     std::vector<int> depth_;
     std::vector<bool> visible_;
+    std::vector<KivGeoBox> clip_;
 };
 
 bool ReadWhole(const std::string& path, std::string& bytes) {
