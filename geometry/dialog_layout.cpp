@@ -109,10 +109,10 @@ private:
     }
     void SetSize(int i, Size s) {
         KivGeoWidget& w = W(i);
-        w.minimum_width = std::max(s.min_w, 0);
-        w.natural_width = std::max(s.nat_w, w.minimum_width);
-        w.minimum_height = std::max(s.min_h, 0);
-        w.natural_height = std::max(s.nat_h, w.minimum_height);
+        w.minimum_width = std::clamp(s.min_w, 0, kKivGeoMaxSize);
+        w.natural_width = std::clamp(s.nat_w, w.minimum_width, kKivGeoMaxSize);
+        w.minimum_height = std::clamp(s.min_h, 0, kKivGeoMaxSize);
+        w.natural_height = std::clamp(s.nat_h, w.minimum_height, kKivGeoMaxSize);
     }
 
     // ---- measuring -------------------------------------------------------
@@ -132,11 +132,11 @@ private:
         const KivDBDialog& node = *w.node;
         const bool own_content = rule.sizing != KivGeoSizing::Children;
         if (node.GetWidth() > 0) {
-            s.nat_w = node.GetWidth();
+            s.nat_w = std::min(node.GetWidth(), kKivGeoMaxSize);
             if (own_content) s.min_w = s.nat_w;
         }
         if (node.GetHeight() > 0) {
-            s.nat_h = node.GetHeight();
+            s.nat_h = std::min(node.GetHeight(), kKivGeoMaxSize);
             if (own_content) s.min_h = s.nat_h;
         }
         SetSize(i, s);
@@ -158,9 +158,10 @@ private:
 
     Size MeasureCharacters(int i, const KivGeoKindRule& rule) {
         const auto* c = dynamic_cast<const KivDBComponent*>(W(i).node);
-        const int given_columns = c ? c->GetTextWidth() : 0;
+        const int given_columns = c ? std::clamp(c->GetTextWidth(), 0, kKivGeoMaxCharacters) : 0;
         // TH or VLC, whichever the kind takes (a node has at most one).
-        const int given_lines = c ? std::max(c->GetTextHeight(), c->GetVisibleLineCount()) : 0;
+        const int given_lines =
+            c ? std::clamp(std::max(c->GetTextHeight(), c->GetVisibleLineCount()), 0, kKivGeoMaxCharacters) : 0;
         const int columns = given_columns > 0 ? given_columns : rule.columns;
         int lines = 1;
         if (rule.lines > 0) lines = given_lines > 0 ? given_lines : rule.lines;
@@ -282,7 +283,7 @@ private:
             page.text_word = "Title";
             page.text = std::string(page.node->GetTitle().View());
             page.text_need = Text(page.text) + 2 * kKivGeoTabPad;
-            tabs += page.text_need;
+            tabs = KivGeoAdd(tabs, page.text_need);
             const Size ps = SizeOf(p);
             s.min_w = std::max(s.min_w, ps.min_w);
             s.nat_w = std::max(s.nat_w, ps.nat_w);
@@ -303,10 +304,10 @@ private:
             const Size p = SizeOf(c);
             const int gap = panes++ ? kKivGeoSash : 0;
             if (across) {
-                s.min_w += gap + p.min_w, s.nat_w += gap + p.nat_w;
+                s.min_w = KivGeoAdd(s.min_w, gap + p.min_w), s.nat_w = KivGeoAdd(s.nat_w, gap + p.nat_w);
                 s.min_h = std::max(s.min_h, p.min_h), s.nat_h = std::max(s.nat_h, p.nat_h);
             } else {
-                s.min_h += gap + p.min_h, s.nat_h += gap + p.nat_h;
+                s.min_h = KivGeoAdd(s.min_h, gap + p.min_h), s.nat_h = KivGeoAdd(s.nat_h, gap + p.nat_h);
                 s.min_w = std::max(s.min_w, p.min_w), s.nat_w = std::max(s.nat_w, p.nat_w);
             }
         }
@@ -321,10 +322,10 @@ private:
             const Size p = SizeOf(c);
             const int gap = n++ ? kKivGeoBarPad : 0;
             if (!vertical) {
-                s.min_w += gap + p.min_w, s.nat_w += gap + p.nat_w;
+                s.min_w = KivGeoAdd(s.min_w, gap + p.min_w), s.nat_w = KivGeoAdd(s.nat_w, gap + p.nat_w);
                 s.min_h = std::max(s.min_h, p.nat_h), s.nat_h = s.min_h;
             } else {
-                s.min_h += gap + p.nat_h, s.nat_h = s.min_h;
+                s.min_h = KivGeoAdd(s.min_h, gap + p.nat_h), s.nat_h = s.min_h;
                 s.min_w = std::max(s.min_w, p.min_w), s.nat_w = std::max(s.nat_w, p.nat_w);
             }
         }
@@ -340,7 +341,7 @@ private:
             // A sub menu's row also holds a mark's room and an arrow.
             const int row = W(c).kind == kSubMenu ? p.nat_w + kKivGeoItemIndicator + 16 : p.nat_w;
             width = std::max(width, row);
-            height += p.nat_h;
+            height = KivGeoAdd(height, p.nat_h);
         }
         popup_w_[static_cast<std::size_t>(i)] = width + 4;
         popup_h_[static_cast<std::size_t>(i)] = height + 4;
@@ -365,10 +366,10 @@ private:
             const Size bs = SizeOf(b);
             const Side side = W(b).kind == kBarMenu ? Side::Top : SideOf(W(b));
             if (side == Side::Left || side == Side::Right) {
-                around_w += bs.nat_w;
+                around_w = KivGeoAdd(around_w, bs.nat_w);
                 content.nat_h = std::max(content.nat_h, bs.nat_h);
             } else {
-                around_h += bs.nat_h;
+                around_h = KivGeoAdd(around_h, bs.nat_h);
                 across_min = std::max(across_min, bs.min_w);
                 across_nat = std::max(across_nat, bs.nat_w);
             }
@@ -388,14 +389,13 @@ private:
 
     void PlaceRoot() {
         KivGeoWidget& root = W(0);
-        const KivGeoKindRule& rule = KivGeoRuleOf(root.kind);
+        // WIDTH and HEIGHT, where given, even below the content's minimum
+        // (the content then overflows and is clipped).
         int width = root.natural_width, height = root.natural_height;
-        if (rule.arrangement == A::Window || rule.arrangement == A::Grid || rule.arrangement == A::Frame) {
-            if (root.node->GetWidth() > 0) width = root.node->GetWidth();
-            if (root.node->GetHeight() > 0) height = root.node->GetHeight();
-        }
-        if (options_.width > 0) width = options_.width;
-        if (options_.height > 0) height = options_.height;
+        if (root.node->GetWidth() > 0) width = std::min(root.node->GetWidth(), kKivGeoMaxSize);
+        if (root.node->GetHeight() > 0) height = std::min(root.node->GetHeight(), kKivGeoMaxSize);
+        if (options_.width > 0) width = std::min(options_.width, kKivGeoMaxSize);
+        if (options_.height > 0) height = std::min(options_.height, kKivGeoMaxSize);
         root.box = {0, 0, width, height};
         root.cell = root.box;
         if (root.kind == kContextualMenu) root.popup = root.box;
@@ -423,6 +423,7 @@ private:
 
     // The child's box in its cell, by its justification.
     void PlaceInCell(int c, KivGeoBox cell, unsigned justification) {
+        cell.x = KivGeoAdd(cell.x, 0), cell.y = KivGeoAdd(cell.y, 0);
         KivGeoWidget& w = W(c);
         w.cell = cell;
         auto fit = [](int at, int room, int natural, bool near, bool far, bool constant, int& pos, int& size) {
@@ -487,7 +488,7 @@ private:
         for (std::size_t k = 0; k < pages.size(); ++k) {
             KivGeoWidget& page = W(pages[k]);
             const KivGeoLine& line = tabs.lines[k];
-            page.tab = {box.x + 2 + line.start, box.y, line.size, TabStrip()};
+            page.tab = {KivGeoAdd(box.x + 2, line.start), box.y, line.size, TabStrip()};
             page.cell = page.box = page_box;
             // A tab container's pages are its first children; the active
             // page counts among all of them.
@@ -511,8 +512,8 @@ private:
         KivGeoAllocateLines(lines, across ? box.width : box.height, kKivGeoSash);
         for (std::size_t k = 0; k < panes.size(); ++k) {
             const KivGeoLine& line = lines.lines[k];
-            KivGeoBox cell = across ? KivGeoBox{box.x + line.start, box.y, line.size, box.height}
-                                    : KivGeoBox{box.x, box.y + line.start, box.width, line.size};
+            KivGeoBox cell = across ? KivGeoBox{KivGeoAdd(box.x, line.start), box.y, line.size, box.height}
+                                    : KivGeoBox{box.x, KivGeoAdd(box.y, line.start), box.width, line.size};
             short row, column, column_span, row_span;
             unsigned justification;
             W(panes[k]).node->GetItemLayout(row, column, column_span, row_span, justification);
@@ -537,11 +538,11 @@ private:
             KivGeoWidget& c = W(children[k]);
             if (!vertical) {
                 const int h = std::min(c.natural_height, strip.height);
-                c.cell = {strip.x + line.start, strip.y, line.size, strip.height};
+                c.cell = {KivGeoAdd(strip.x, line.start), strip.y, line.size, strip.height};
                 c.box = {c.cell.x, strip.y + (strip.height - h) / 2, line.size, h};
             } else {
                 const int w = std::min(c.natural_width, strip.width);
-                c.cell = {strip.x, strip.y + line.start, strip.width, line.size};
+                c.cell = {strip.x, KivGeoAdd(strip.y, line.start), strip.width, line.size};
                 c.box = {strip.x + (strip.width - w) / 2, c.cell.y, w, line.size};
             }
         }
@@ -571,9 +572,9 @@ private:
             KivGeoWidget& item = W(c);
             item.menu = i;
             item.cell = item.box = {popup.x + 2, y, std::max(popup.width - 4, 0), item.natural_height};
-            y += item.natural_height;
+            y = KivGeoAdd(y, item.natural_height);
             if (item.kind == kSubMenu || item.kind == kContextualMenu)
-                item.popup = {item.box.Right(), item.box.y, popup_w_[static_cast<std::size_t>(c)],
+                item.popup = {KivGeoAdd(item.box.x, item.box.width), item.box.y, popup_w_[static_cast<std::size_t>(c)],
                               popup_h_[static_cast<std::size_t>(c)]};
         }
     }

@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -93,6 +94,7 @@ int KivGeoFont::TextWidth(std::string_view utf8) const {
         if (code == U'\n' || code == U'\r' || code == U'\t') code = U' ';
         width += Advance(code);
     }
-    // A hair below a whole pixel is rounding noise, not a pixel more.
-    return static_cast<int>(std::ceil(width - 1e-6));
+    // A hair below a whole pixel is rounding noise, not a pixel more; a
+    // text of millions of characters stops at a width no box can reach.
+    return static_cast<int>(std::min(std::ceil(width - 1e-6), 1e9));
 }

@@ -1,5 +1,7 @@
 #include "geometry/grid_negotiation.h"
 
+#include "geometry/kind_geometry.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -31,8 +33,13 @@ KivGeoLines KivGeoMeasureLines(int count, const std::vector<bool>& resizable,
     for (int i = 0; i < lines && i < static_cast<int>(resizable.size()); ++i)
         result.lines[static_cast<std::size_t>(i)].resizable = resizable[static_cast<std::size_t>(i)];
 
+    std::vector<KivGeoRequest> bounded(requests);
+    for (KivGeoRequest& r : bounded) {
+        r.minimum = std::clamp(r.minimum, 0, kKivGeoMaxSize);
+        r.natural = std::clamp(r.natural, 0, kKivGeoMaxSize);
+    }
     std::vector<const KivGeoRequest*> spanning;
-    for (const KivGeoRequest& r : requests) {
+    for (const KivGeoRequest& r : bounded) {
         if (r.first < 0 || r.span < 1) continue;
         for (int i = r.first; i < r.first + r.span; ++i) result.lines[static_cast<std::size_t>(i)].empty = false;
         if (r.span == 1) {
@@ -52,7 +59,7 @@ KivGeoLines KivGeoMeasureLines(int count, const std::vector<bool>& resizable,
             if (result.lines[static_cast<std::size_t>(i)].resizable) chosen.push_back(i);
         if (chosen.empty())
             for (int i = r->first; i < end; ++i) chosen.push_back(i);
-        const int gaps = spacing * (NonEmptyCount(result.lines, r->first, end) - 1);
+        const int gaps = std::min(spacing * (NonEmptyCount(result.lines, r->first, end) - 1), kKivGeoMaxPosition);
         std::vector<KivGeoSpanShare*> share_of(result.lines.size(), nullptr);
         auto share = [&](int i) -> KivGeoSpanShare& {
             KivGeoSpanShare*& s = share_of[static_cast<std::size_t>(i)];
@@ -64,7 +71,7 @@ KivGeoLines KivGeoMeasureLines(int count, const std::vector<bool>& resizable,
             return *s;
         };
         int have = gaps;
-        for (int i = r->first; i < end; ++i) have += result.lines[static_cast<std::size_t>(i)].minimum;
+        for (int i = r->first; i < end; ++i) have = KivGeoAdd(have, result.lines[static_cast<std::size_t>(i)].minimum);
         if (r->minimum > have)
             Spread(chosen, r->minimum - have, [&](int i, int add) {
                 KivGeoLine& line = result.lines[static_cast<std::size_t>(i)];
@@ -73,7 +80,7 @@ KivGeoLines KivGeoMeasureLines(int count, const std::vector<bool>& resizable,
                 if (add) share(i).minimum += add;
             });
         have = gaps;
-        for (int i = r->first; i < end; ++i) have += result.lines[static_cast<std::size_t>(i)].natural;
+        for (int i = r->first; i < end; ++i) have = KivGeoAdd(have, result.lines[static_cast<std::size_t>(i)].natural);
         const int natural = std::max(r->natural, r->minimum);
         if (natural > have)
             Spread(chosen, natural - have, [&](int i, int add) {
@@ -81,12 +88,12 @@ KivGeoLines KivGeoMeasureLines(int count, const std::vector<bool>& resizable,
                 if (add) share(i).natural += add;
             });
     }
-    const int gaps = spacing * std::max(NonEmptyCount(result.lines, 0, lines) - 1, 0);
+    const int gaps = std::min(spacing * std::max(NonEmptyCount(result.lines, 0, lines) - 1, 0), kKivGeoMaxPosition);
     result.minimum = gaps;
     result.natural = gaps;
     for (const KivGeoLine& line : result.lines) {
-        result.minimum += line.minimum;
-        result.natural += line.natural;
+        result.minimum = KivGeoAdd(result.minimum, line.minimum);
+        result.natural = KivGeoAdd(result.natural, line.natural);
     }
     return result;
 }
@@ -94,8 +101,8 @@ KivGeoLines KivGeoMeasureLines(int count, const std::vector<bool>& resizable,
 void KivGeoAllocateLines(KivGeoLines& lines, int available, int spacing) {
     std::vector<KivGeoLine>& all = lines.lines;
     const int count = static_cast<int>(all.size());
-    const int gaps = spacing * std::max(NonEmptyCount(all, 0, count) - 1, 0);
-    int left = std::max(available - gaps, 0);
+    const long long gaps = static_cast<long long>(spacing) * std::max(NonEmptyCount(all, 0, count) - 1, 0);
+    long long left = std::max(available - gaps, 0LL);
     for (KivGeoLine& line : all) {
         line.size = line.minimum;
         line.toward_natural = 0;
@@ -116,7 +123,7 @@ void KivGeoAllocateLines(KivGeoLines& lines, int available, int spacing) {
         for (std::size_t k = 0; k < order.size() && left > 0; ++k) {
             KivGeoLine& line = all[static_cast<std::size_t>(order[k])];
             const int remaining = static_cast<int>(order.size() - k);
-            const int give = std::min(line.natural - line.minimum, (left + remaining - 1) / remaining);
+            const int give = static_cast<int>(std::min<long long>(line.natural - line.minimum, (left + remaining - 1) / remaining));
             line.toward_natural = give;
             line.size += give;
             left -= give;
@@ -127,7 +134,7 @@ void KivGeoAllocateLines(KivGeoLines& lines, int available, int spacing) {
         for (int i = 0; i < count; ++i)
             if (all[static_cast<std::size_t>(i)].resizable && !all[static_cast<std::size_t>(i)].empty) chosen.push_back(i);
         if (!chosen.empty())
-            Spread(chosen, left, [&](int i, int add) {
+            Spread(chosen, static_cast<int>(std::min<long long>(left, kKivGeoMaxPosition)), [&](int i, int add) {
                 all[static_cast<std::size_t>(i)].extra += add;
                 all[static_cast<std::size_t>(i)].size += add;
             });
@@ -140,10 +147,10 @@ void KivGeoAllocateLines(KivGeoLines& lines, int available, int spacing) {
             line.size = 0;
             continue;
         }
-        if (!first) at += spacing;
+        if (!first) at = KivGeoAdd(at, spacing);
         first = false;
         line.start = at;
-        at += line.size;
+        at = KivGeoAdd(at, line.size);
     }
 }
 
@@ -155,5 +162,5 @@ void KivGeoSpanExtent(const KivGeoLines& lines, int first, int span, int& start,
     const int last = std::min(first + span, count) - 1;
     start = lines.lines[static_cast<std::size_t>(first)].start;
     const KivGeoLine& end = lines.lines[static_cast<std::size_t>(last)];
-    size = std::max(end.start + end.size - start, 0);
+    size = std::max(KivGeoAdd(end.start, end.size) - start, 0);
 }

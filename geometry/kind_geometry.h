@@ -44,6 +44,19 @@ struct KivGeoKindRule {
 // The rule of a kind; unknown kinds get a fixed box.
 const KivGeoKindRule& KivGeoRuleOf(int kind);
 
+// Bounds that keep hostile descriptions within integer range: no widget is
+// larger than kKivGeoMaxSize, no position or total further than
+// kKivGeoMaxPosition (sums saturate there), no TW or TH above
+// kKivGeoMaxCharacters.
+inline constexpr int kKivGeoMaxSize = 1 << 20;
+inline constexpr int kKivGeoMaxPosition = 1 << 28;
+inline constexpr int kKivGeoMaxCharacters = 10000;
+// a + b, both within 0..kKivGeoMaxPosition, saturated at the bound.
+inline int KivGeoAdd(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return sum > kKivGeoMaxPosition ? kKivGeoMaxPosition : sum < -kKivGeoMaxPosition ? -kKivGeoMaxPosition : static_cast<int>(sum);
+}
+
 // Chrome shared by the arrangements.
 inline constexpr int kKivGeoSpacing = 6;        // between grid lines
 inline constexpr int kKivGeoPadding = 8;        // inside windows, pages and frames

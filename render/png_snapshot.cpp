@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kTimeoutSeconds = 60;
+constexpr int kLargestSide = 16384;
 
 // A directory of our own under the system's temporary directory, removed
 // with everything in it when it goes.
@@ -101,6 +102,11 @@ bool KivRenderPng(const std::string& html, int width, int height, std::string& p
     if (!KivRenderHasChromium()) {
         error = "--png needs Chromium, and " + KivRenderChromiumPath() +
                 " is not installed (Debian: apt-get install chromium); write the page with -o instead";
+        return false;
+    }
+    if (width > kLargestSide || height > kLargestSide) {
+        error = "the page is " + std::to_string(width) + " x " + std::to_string(height) + " pixels; a screenshot takes at most " +
+                std::to_string(kLargestSide) + " on each side (write the page with -o instead)";
         return false;
     }
     TemporaryDirectory directory;

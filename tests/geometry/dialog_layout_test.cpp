@@ -6,6 +6,7 @@
 #include <string>
 
 #include "geometry/geometry.h"
+#include "geometry/kind_geometry.h"
 #include "geometry/translation_fit.h"
 #include "model/dialog_node.h"
 #include "support/tree_builder.h"
@@ -311,6 +312,40 @@ TEST(DialogLayout, DeepTreesDoNotRecurse) {
     for (int i = 1; i < 20000; ++i)
         tree += "11 N" + std::to_string(i) + " N" + std::to_string(i - 1) + "\n  ItemLayout 0 0 1 1 30\n";
     EXPECT_EQ(LayOut(tree).layout.widgets.size(), 20000u);
+}
+
+}  // namespace
+
+namespace {
+
+// Sizes and places far beyond any screen stay within integer range: the
+// layout saturates instead of overflowing.
+TEST(DialogLayout, HostileSizesSaturate) {
+    std::string tree = R"(2 Root
+  Width 2147483647
+  Height 2147483647
+  Layout 1 1
+107 Wide Root
+  TextWidth 2147483647
+  TextHeight 2147483647
+  ItemLayout 32767 32767 32767 32767 30
+19 Huge Root
+  Width 2147483647
+  Height 2147483647
+  ItemLayout 0 0 32767 32767 30
+21 Bar Root
+)";
+    for (int i = 0; i < 3000; ++i) tree += "19 B" + std::to_string(i) + " Bar\n  Width 2000000000\n";
+    tree += "33 Menu Root\n";
+    for (int i = 0; i < 200; ++i)
+        tree += "32 M" + std::to_string(i) + (i ? " M" + std::to_string(i - 1) : std::string(" Menu")) + "\n  Width 2000000000\n";
+    const Laid laid = LayOut(tree);
+    ASSERT_FALSE(laid.layout.widgets.empty());
+    for (const KivGeoWidget& w : laid.layout.widgets) {
+        EXPECT_LE(w.box.width, kKivGeoMaxPosition);
+        EXPECT_LE(std::abs(static_cast<long long>(w.box.x)), 1LL << 29);
+        EXPECT_LE(std::abs(static_cast<long long>(w.popup.x)), 1LL << 29);
+    }
 }
 
 }  // namespace
