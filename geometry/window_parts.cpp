@@ -182,7 +182,8 @@ void KivGeoArrangeButtonRow(KivGeoLayout& layout, int window, const KivDBContain
 KivGeoSize KivGeoMeasureWindowContent(const KivGeoWidget& window, const KivDBContainer* container, const KivGeoFont& font) {
     if (window.kind == kNotify) {
         int width = 0, lines = 0;
-        for (std::string_view line : Lines(MessageOf(window, container))) {
+        const std::string message = MessageOf(window, container);
+        for (std::string_view line : Lines(message)) {
             width = std::max(width, font.TextWidth(line));
             ++lines;
         }
