@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,21 @@ inline int FuzzRewrite(const std::uint8_t* data, std::size_t size) {
                 if (found == texts_after.end() || found->second != text)
                     Fail("catalogs --update changed the text the library reads for", key.c_str());
             }
+            // A text read only now is a revived entry or an offered one.
+            std::set<std::string> may_appear;
+            for (const std::string* text : {&before.messages, &before.resources}) {
+                const char* catalog = text == &before.messages ? "msg " : "rsc ";
+                for (const KivCatalogEntry& e : kivdb_tool::ParseCatalog(*text).commented)
+                    may_appear.insert(catalog + std::string(e.key));
+            }
+            for (const std::string* text : {&updated.messages, &updated.resources}) {
+                const char* catalog = text == &updated.messages ? "msg " : "rsc ";
+                for (const kivdb_tool::CatalogEntry& e : kivdb_tool::ParseCatalog(*text).entries)
+                    if (e.fuzzy) may_appear.insert(catalog + std::string(e.key));
+            }
+            for (const auto& [key, text] : texts_after)
+                if (!texts_before.count(key) && !may_appear.count(key))
+                    Fail("catalogs --update gave a text to", key.c_str());
         }
         Check(RunTool({"catalogs", "--update", "-i", file}) == 0, "a second catalogs --update failed");
         Check(ReadFiles() == updated, "a second catalogs --update changed the catalogs");
