@@ -19,7 +19,6 @@ namespace {
 
 using A = KivGeoArrangement;
 
-constexpr int kTabContainer = 13;
 constexpr int kTabPage = 14;
 constexpr int kSubMenu = 32;
 constexpr int kContextualMenu = 33;
@@ -147,7 +146,7 @@ private:
         w.text_word = "Title";
         w.text = std::string(w.node->GetTitle().View());
         int chrome = 2 * rule.pad_x + rule.indicator;
-        if (w.kind == 122 && (w.node->GetStyle() & kKivGeoLabelFramed)) chrome += 4;
+        if (w.node->GetStyle() & rule.framed_style) chrome += 4;
         w.text_need = chrome + Text(w.text);
         int accelerator = 0;
         std::string accel(w.node->GetAccelerator().View());
@@ -164,10 +163,10 @@ private:
             c ? std::clamp(std::max(c->GetTextHeight(), c->GetVisibleLineCount()), 0, kKivGeoMaxCharacters) : 0;
         const int columns = given_columns > 0 ? given_columns : rule.columns;
         int lines = 1;
-        if (rule.lines > 0) lines = given_lines > 0 ? given_lines : rule.lines;
-        else if (rule.lines == 0 && rule.kind == 107 && given_lines > 0) lines = given_lines;
+        if (rule.lines != 0 && given_lines > 0) lines = given_lines;
+        else if (rule.lines > 0) lines = rule.lines;
         const int line = font_.LineHeight() + rule.line_extra;
-        const int header = rule.kind == 105 ? font_.LineHeight() + 6 : 0;
+        const int header = rule.header > 0 ? font_.LineHeight() + rule.header : 0;
         const int width = columns * font_.CharWidth() + 2 * rule.pad_x + rule.indicator;
         const int height = lines * line + 2 * rule.pad_y + header;
         return {width, width, height, height};

@@ -32,13 +32,14 @@ struct KivGeoKindRule {
     int indicator;     // width added beside the text or field (box, arrow, scroll bar)
     int least_width;   // Text: natural width at least this
     int columns;       // Characters: TW when not given
-    int lines;         // Characters: lines when TH is not given (0: one line, no TH)
+    int lines;         // Characters: lines when TH (or VLC) is not given; 0: always one line; -1: TH, else one line
     int line_extra;    // Characters: pixels added to each line
-    int header;        // Characters: pixels above the lines (a list's column titles)
+    int header;        // Characters: above the lines, a line of column titles this much higher than text; 0: none
     int fixed_width;   // Fixed (before a vertical turn)
     int fixed_height;
     bool turns;        // Fixed: KivDlgCtrVertical swaps width and height
     bool names_resizable_lines;  // its grid grows only in its ROWRES / COLRES lines; else in all lines
+    unsigned long long framed_style;  // Text: the style bit that draws a frame around the text (2 px a side)
 };
 
 // The rule of a kind; unknown kinds get a fixed box.
@@ -76,7 +77,6 @@ inline constexpr unsigned long long kKivGeoResizeFirstPane = 0x100000; // KivDlg
 inline constexpr unsigned long long kKivGeoFrameNoTitle = 0x40000;     // KivDlgFraNoTitle
 inline constexpr unsigned long long kKivGeoFrameNoFrame = 0x80000;     // KivDlgFraNoFrame
 inline constexpr unsigned long long kKivGeoMultiline = 0x80000;        // KivDlgEdtMultiline
-inline constexpr unsigned long long kKivGeoLabelFramed = 0x200000;     // KivDlgLabFramed
 inline constexpr unsigned long long kKivGeoNoDecoration = 0x100000;    // KivDlgWndNoDecoration
 inline constexpr unsigned long long kKivGeoSmallDecoration = 0x8000;   // KivDlgWndSmallDecoration
 inline constexpr unsigned long long kKivGeoNoButton = 0x4000;          // KivDlgWndNoButton

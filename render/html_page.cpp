@@ -24,7 +24,7 @@ constexpr int kTabPage = 14, kSplitter = 12, kSubMenu = 32, kContextualMenu = 33
 struct StyleClass {
     int kind;
     unsigned long long bit;
-    const char* css;
+    const char* css;  // the class to add (kTitleButtons: the markup to add)
 };
 constexpr StyleClass kStyleClasses[] = {
     {kLabel, 0x80000, "center"},   {kLabel, 0x40000, "right"},   {kLabel, 0x200000, "framed"},
@@ -33,6 +33,9 @@ constexpr StyleClass kStyleClasses[] = {
 };
 // Notify icons by style.
 constexpr StyleClass kIconClasses[] = {{3, 0x8000000, "warning"}, {3, 0x10000000, "error"}};
+// The title bar's buttons before the close button: kind, style bit (0:
+// always), glyphs. KivDlgWndTitleBarHelp adds the help button.
+constexpr StyleClass kTitleButtons[] = {{1, 0, "<b>&#8211;</b><b>&#9633;</b>"}, {2, 0x1000000, "<b>?</b>"}};
 
 void Box(std::string& out, const KivGeoBox& b, int z = 0, const std::string& extra = {}) {
     out += " style=\"left:" + std::to_string(b.x) + "px;top:" + std::to_string(b.y) + "px;width:" + std::to_string(b.width) +
@@ -133,7 +136,8 @@ private:
     // window the window's grid area with its padding.
     KivGeoBox RoomOf(int i, int child_kind) const {
         const KivGeoWidget& w = W(i);
-        if (w.kind >= 1 && w.kind <= 4 && w.grid >= 0 && !IsNonLayoutKind(child_kind)) {
+        const KivKindInfo* kind = FindKind(w.kind);
+        if (kind && kind->group == KivKindGroup::Window && w.grid >= 0 && !IsNonLayoutKind(child_kind)) {
             const KivGeoBox& area = layout_.grids[static_cast<std::size_t>(w.grid)].area;
             return Intersect(w.box, {area.x - 8, area.y - 8, area.width + 16, area.height + 16});
         }
@@ -241,8 +245,8 @@ private:
         out += "</span>";
         if (part.role == KivGeoPartRole::TitleBar) {
             out += "<i>";
-            if (owner.kind == 1) out += "<b>&#8211;</b><b>&#9633;</b>";
-            if (owner.kind == 2 && (owner.node->GetStyle() & 0x1000000)) out += "<b>?</b>";
+            for (const StyleClass& b : kTitleButtons)
+                if (b.kind == owner.kind && (b.bit == 0 || (owner.node->GetStyle() & b.bit))) out += b.css;
             out += "<b>&#215;</b></i>";
         }
         out += "</div>\n";
