@@ -83,8 +83,8 @@ private:
             for (int c = item.node->GetChildCount(); c >= 1; --c)
                 if (const KivDBDialog* child = item.node->GetChild(c)) stack.push_back({child, index});
         }
-        // The stack hands children out in order, but siblings were pushed
-        // in reverse, so each list is already in child order.
+        // Siblings are pushed last first, so they come off the stack, and
+        // into their parent's list, in child order.
     }
 
     KivGeoWidget& W(int i) { return out_.widgets[static_cast<std::size_t>(i)]; }
