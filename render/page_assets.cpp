@@ -89,7 +89,7 @@ html,body{margin:0;padding:0;background:#fff}
 .gl{z-index:30;cursor:help}
 .gl:hover{background:rgba(59,111,194,.6)}
 #band{position:absolute;z-index:29;background:rgba(59,111,194,.12);outline:1px dashed #3b6fc2;pointer-events:none}
-#tip{position:fixed;z-index:100;max-width:420px;padding:4px 6px;background:#1d1f23;color:#fff;border-radius:3px;pointer-events:none;white-space:pre-wrap}
+#tip{position:fixed;z-index:100;max-width:420px;padding:4px 6px;background:#1d1f23;color:#fff;border-radius:3px;pointer-events:none;white-space:pre-wrap;overflow-wrap:anywhere}
 [dir=rtl] .accel{margin-left:0;margin-right:auto;padding-left:0;padding-right:24px}
 [dir=rtl] .frame .legend{left:auto;right:8px}
 [dir=rtl] .arrow,[dir=rtl] .spin,[dir=rtl] .vbar{right:auto;left:0;border-left:0;border-right:1px solid #c4c9d0}
@@ -202,7 +202,8 @@ const char* const kPageScript = R"JS(
     }
     const i = +(el.dataset.i ?? el.dataset.tab ?? el.dataset.owner);
     const w = W[i];
-    let s = w.n + '\n' + w.k + '\nkey ' + (el.dataset.key ? el.dataset.key : keyPrefix(i) + (w.word || '*'));
+    const key = el.dataset.key ? 'key ' + el.dataset.key : w.word ? 'key ' + keyPrefix(i) + w.word : 'keys ' + keyPrefix(i) + '*';
+    let s = w.n + '\n' + w.k + '\n' + key;
     if (el.dataset.misfit) s += '\n' + el.dataset.misfit;
     return s;
   }
@@ -219,9 +220,14 @@ const char* const kPageScript = R"JS(
       band.hidden = true;
     }
   });
+  // The hover text stays inside the window: left of the pointer near the
+  // right edge, above it near the bottom.
   page.addEventListener('mousemove', (ev) => {
-    tip.style.left = Math.min(ev.clientX + 12, window.innerWidth - 200) + 'px';
-    tip.style.top = (ev.clientY + 16) + 'px';
+    const w = tip.offsetWidth, h = tip.offsetHeight;
+    const x = ev.clientX + 12 + w > window.innerWidth ? ev.clientX - 12 - w : ev.clientX + 12;
+    const y = ev.clientY + 16 + h > window.innerHeight ? ev.clientY - 8 - h : ev.clientY + 16;
+    tip.style.left = Math.max(x, 0) + 'px';
+    tip.style.top = Math.max(y, 0) + 'px';
   });
   page.addEventListener('mouseleave', () => { tip.hidden = true; band.hidden = true; });
   refresh();

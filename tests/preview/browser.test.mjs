@@ -163,7 +163,7 @@ for (const example of examples) {
         if (handle) {
           await handle.hover();
           const tip = await page.$eval('#tip', (e) => (e.hidden ? '' : e.textContent));
-          assert.match(tip, new RegExp(`^${layout.widgets[target].n}\n${layout.widgets[target].k}\nkey \\S+`), 'hover text');
+          assert.match(tip, new RegExp(`^${layout.widgets[target].n}\n${layout.widgets[target].k}\nkeys? \\S+`), 'hover text');
         }
       }
       const guide = await page.$('.gl:not(.hidden)');
