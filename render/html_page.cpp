@@ -349,6 +349,5 @@ std::string KivRenderHtml(const KivGeoLayout& layout, const KivRenderOptions& op
     out += "</script>\n<script>";
     out += kivrender::kPageScript;
     out += "</script>\n</body>\n</html>\n";
-    (void)options.font_pixels;
     return out;
 }

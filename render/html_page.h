@@ -21,7 +21,6 @@ struct KivRenderOptions {
     std::string title;      // the page's title
     std::string language;   // the lang attribute, "en" when empty
     std::string font_path;  // the font the layout was measured with
-    int font_pixels = 0;
 };
 
 // The page, or an empty text with `error` set when the font cannot be read.

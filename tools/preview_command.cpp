@@ -1,9 +1,11 @@
 // kivdb preview NAME|FILE: the dialog drawn as one self-contained HTML page
 // (or a PNG of it), in the language of --path, with the texts that do not
 // fit outlined and reported. The geometry is geometry/, the page render/.
+#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "geometry/geometry.h"
 #include "geometry/pseudo_locale.h"
@@ -32,12 +34,14 @@ struct PreviewOptions {
 
 // "640x480" gives 640 and 480.
 bool ParseSize(const std::string& text, int& width, int& height) {
-    int w = 0, h = 0;
-    char x = 0, rest = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return false;
-    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
-    width = w, height = h;
-    return true;
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    auto number = [](std::string_view digits, int& value) {
+        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        return error == std::errc() && end == digits.data() + digits.size() && value >= 1 && value <= 16384;
+    };
+    const std::string_view all(text);
+    return number(all.substr(0, x), width) && number(all.substr(x + 1), height);
 }
 
 bool WriteOutput(const std::string& path, const std::string& text) {
@@ -82,7 +86,6 @@ int RunPreview(const PreviewOptions& options) {
     KivRenderOptions render;
     render.title = source.name + " (kivdb preview)";
     render.font_path = font.Path();
-    render.font_pixels = font.Pixels();
     std::string error;
     const std::string html = KivRenderHtml(layout, render, error);
     if (html.empty()) {
