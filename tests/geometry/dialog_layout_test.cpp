@@ -46,10 +46,21 @@ Laid LayOut(const std::string& tree, KivGeoOptions options = {}) {
 
 struct Case {
     const char* name;
-    const char* tree;
+    std::string tree;
     std::map<std::string, KivGeoBox> boxes;
     KivGeoOptions options{};
 };
+
+// The two panes of the splitter cases.
+constexpr const char* kPanes = R"(19 First Split
+  Width 50
+  Height 50
+  ItemLayout 0 0 1 1 30
+19 Second Split
+  Width 70
+  Height 50
+  ItemLayout 0 1 1 1 30
+)";
 
 // A tab page as the root: padding 8, no border, its COLRES / ROWRES.
 const Case kCases[] = {
@@ -129,33 +140,10 @@ const Case kCases[] = {
      {{"A", {252, 8, 40, 20}}},
      {0, 0, "", true}},
     {"a splitter gives the extra to its second pane",
-     R"(12 Split
-  Width 200
-  Height 50
-19 First Split
-  Width 50
-  Height 50
-  ItemLayout 0 0 1 1 30
-19 Second Split
-  Width 70
-  Height 50
-  ItemLayout 0 1 1 1 30
-)",
+     std::string("12 Split\n  Width 200\n  Height 50\n") + kPanes,
      {{"First", {0, 0, 50, 50}}, {"Second", {56, 0, 144, 50}}}},
     {"a splitter that resizes its first pane",
-     R"(12 Split
-  Width 200
-  Height 50
-  Style 0x100000
-19 First Split
-  Width 50
-  Height 50
-  ItemLayout 0 0 1 1 30
-19 Second Split
-  Width 70
-  Height 50
-  ItemLayout 0 1 1 1 30
-)",
+     std::string("12 Split\n  Width 200\n  Height 50\n  Style 0x100000\n") + kPanes,
      {{"First", {0, 0, 124, 50}}, {"Second", {130, 0, 70, 50}}}},
     {"the size asked for wins over WIDTH and HEIGHT",
      R"(14 Root

@@ -65,12 +65,12 @@ TEST(HtmlPage, SelfContainedWithTheFontEmbedded) {
 }
 
 TEST(HtmlPage, WidgetsStandAtTheirBoxesAndMisfitsAreOutlined) {
-    const Page page = Render(R"(14 Root
-  Width 100
-  Layout 1 1
-122 Label Root
-  Title A title far too long for a hundred pixels
-  ItemLayout 0 0 1 1 6
+    const Page page = Render(R"(15 Box
+  Width 120
+  Style 0x40000
+103 Label Box
+  Title Remember this choice for every document
+  ItemLayout 0 0 1 1 30
 )");
     ASSERT_EQ(page.layout.misfits.size(), 1u);
     const KivGeoBox& b = page.layout.widgets[1].box;
@@ -79,7 +79,7 @@ TEST(HtmlPage, WidgetsStandAtTheirBoxesAndMisfitsAreOutlined) {
     const std::size_t label = page.html.find("data-node=\"Label\"");
     ASSERT_NE(label, std::string::npos);
     EXPECT_NE(page.html.find(style, label), std::string::npos);
-    const std::size_t open = page.html.rfind("<div class=\"w label", label);
+    const std::size_t open = page.html.rfind("<div class=\"w check", label);
     EXPECT_NE(page.html.substr(open, label - open).find("misfit"), std::string::npos);
 }
 
