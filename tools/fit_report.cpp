@@ -7,13 +7,14 @@
 #include "host/environment.h"
 #include "model/dialog_node.h"
 #include "reader/source_map.h"
+#include "tools/messages.h"
 
 namespace kivdb_tool {
 
 bool OpenPreviewFont(KivGeoFont& font) {
     std::string error;
     if (font.Open(kKivGeoDefaultFontPath, kKivGeoDefaultFontPixels, error)) return true;
-    std::fprintf(stderr, "kivdb: error: %s (Debian: apt-get install fonts-dejavu-core)\n", error.c_str());
+    PrintMessage(Severity::kError, "kivdb", error + " (Debian: apt-get install fonts-dejavu-core)");
     return false;
 }
 
@@ -34,8 +35,8 @@ int PrintMisfits(const DescriptionSource& source, const KivDBSourceMap& map, con
                  const std::string& origin) {
     for (const KivGeoMisfit& misfit : layout.misfits) {
         const KivDBBlockSpan* block = map.BlockOf(layout.widgets[static_cast<std::size_t>(misfit.widget)].node);
-        std::fprintf(stderr, "%s:%d: warning: %s%s%s\n", source.Shown().c_str(), block ? block->block.begin.line : 1,
-                     KivGeoDescribeMisfit(layout, misfit).c_str(), origin.empty() ? "" : " in ", origin.c_str());
+        PrintMessage(Severity::kWarning, source.Shown() + ":" + std::to_string(block ? block->block.begin.line : 1),
+                     KivGeoDescribeMisfit(layout, misfit) + (origin.empty() ? "" : " in " + origin));
     }
     return static_cast<int>(layout.misfits.size());
 }
@@ -51,7 +52,7 @@ int RunFitCheck(const std::string& argument, const CommonOptions& options) {
 }
 
 int FitUsageError() {
-    std::fprintf(stderr, "kivdb catalogs: --fit reports only; it does not go with --update or --init\n");
+    PrintMessage(Severity::kError, "kivdb catalogs", "--fit reports only; it does not go with --update or --init");
     return kUsage;
 }
 

@@ -16,6 +16,7 @@
 #include "tools/description.h"
 #include "tools/file_write.h"
 #include "tools/fit_report.h"
+#include "tools/messages.h"
 
 namespace kivdb_tool {
 
@@ -48,19 +49,18 @@ bool WriteOutput(const std::string& path, const std::string& text) {
     if (path.empty() || path == "-") return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
     std::string error = WriteFileSafely(path, text);
     if (error.empty()) return true;
-    std::fprintf(stderr, "kivdb preview: error: %s\n", error.c_str());
+    PrintMessage(Severity::kError, "kivdb preview", error);
     return false;
 }
 
 int RunPreview(const PreviewOptions& options) {
     KivGeoOptions geometry;
     if (!options.size.empty() && !ParseSize(options.size, geometry.width, geometry.height)) {
-        std::fprintf(stderr, "kivdb preview: --size takes WIDTHxHEIGHT in pixels (1 to 16384), not '%s'\n",
-                     options.size.c_str());
+        PrintMessage(Severity::kError, "kivdb preview", "--size takes WIDTHxHEIGHT in pixels (1 to 16384), not '" + options.size + "'");
         return kUsage;
     }
     if (!options.pseudo.empty() && options.pseudo != "accents" && options.pseudo != "rtl") {
-        std::fprintf(stderr, "kivdb preview: --pseudo takes no value or 'rtl', not '%s'\n", options.pseudo.c_str());
+        PrintMessage(Severity::kError, "kivdb preview", "--pseudo takes no value or 'rtl', not '" + options.pseudo + "'");
         return kUsage;
     }
     DescriptionSource source = Resolve(options.argument, options.common);
@@ -78,7 +78,7 @@ int RunPreview(const PreviewOptions& options) {
     geometry.page = options.page;
     const KivGeoLayout layout = KivGeoLayOut(*root, font, geometry);
     if (!layout.page_found) {
-        std::fprintf(stderr, "%s: error: no tab page named '%s'\n", source.Shown().c_str(), options.page.c_str());
+        PrintMessage(Severity::kError, source.Shown(), "no tab page named '" + options.page + "'");
         return kFailure;
     }
     const int misfits = PrintMisfits(source, *loaded.map, layout, origin);
@@ -89,13 +89,13 @@ int RunPreview(const PreviewOptions& options) {
     std::string error;
     const std::string html = KivRenderHtml(layout, render, error);
     if (html.empty()) {
-        std::fprintf(stderr, "kivdb preview: error: %s\n", error.c_str());
+        PrintMessage(Severity::kError, "kivdb preview", error);
         return kFailure;
     }
     if (!options.png.empty()) {
         std::string png;
         if (!KivRenderPng(html, layout.page.width, layout.page.height, png, error)) {
-            std::fprintf(stderr, "kivdb preview: error: %s\n", error.c_str());
+            PrintMessage(Severity::kError, "kivdb preview", error);
             return kFailure;
         }
         if (!WriteOutput(options.png, png)) return kFailure;
@@ -111,8 +111,9 @@ int RunPreview(const PreviewOptions& options) {
 Command AddPreviewCommand(CLI::App& tool) {
     auto options = std::make_shared<PreviewOptions>();
     CLI::App* app = tool.add_subcommand("preview", "Draw the dialog as a self-contained HTML page or a PNG");
-    app->add_option("description", options->argument, "Description to draw")->required()->type_name("NAME|FILE");
+    app->add_option("description", options->argument, "Description to draw")->required()->type_name("NAME|FILE|-");
     AddCommonOptions(*app, options->common, 1);
+    AddStandardInputOption(*app, options->common);
     app->add_option("-o,--output", options->output, "Write the HTML page there (default: standard output)")
         ->type_name("OUT.html");
     app->add_option("--png", options->png, "Write a screenshot taken by headless Chromium")->type_name("OUT.png");

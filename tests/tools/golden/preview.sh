@@ -8,6 +8,9 @@ grep -c 'https\?:' narrow.html
 kivdb preview --path data/fr data/Narrow.KivDlg -o narrow.fr.html
 grep -o 'data-misfit="[^"]*"' narrow.fr.html
 kivdb preview --path data/fr data/Narrow.KivDlg -o narrow.fr.html --werror
+kivdb preview -q --path data/fr data/Narrow.KivDlg -o narrow.fr.html --werror
+kivdb preview --path data/fr --name Narrow - -o stdin.html <data/Narrow.KivDlg
+grep -c 'class="w ' stdin.html
 kivdb catalogs --fit --path data/fr data/Narrow.KivDlg
 kivdb catalogs --fit data/Narrow.KivDlg
 kivdb preview --pseudo --size 170x150 data/Narrow.KivDlg -o pseudo.html
