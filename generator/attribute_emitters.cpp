@@ -229,7 +229,8 @@ void KivDBGenerateBtnDefault(KivDBEmit& emit, const KivDBNodeView& view) {
 void KivDBGenerateText(KivDBEmit& emit, const KivDBNodeView& view) {
     const KivUnicodeString text = view.container->GetText();
     if (text.IsEmpty()) return;
-    emit.Line(" %sSetText (\"%s\");\n", {emit.CallPrefix(view.node), std::string_view(CppLiteralBody(text.View()))});
+    emit.Line(" %sSetText (\"%s\");\n",
+              {emit.CallPrefix(view.node), std::string_view(CppLiteralBody(text.View()))});
 }
 
 // Saved so that a checked button or item is checked again when reopened
