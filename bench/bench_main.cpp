@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     kivdb_bench::RegisterTeardownBenchmarks();
     kivdb_bench::RegisterCatalogsBenchmarks();
     kivdb_bench::RegisterReferenceBenchmarks();
+    kivdb_bench::RegisterPreviewBenchmarks();
     kivdb_bench::RegisterMemoryBenchmarks();
     kivdb_bench::RegisterThreadsBenchmarks();
     kivdb_bench::RegisterProcessBenchmarks();

@@ -15,5 +15,6 @@ void RegisterCatalogsBenchmarks();
 void RegisterReferenceBenchmarks();
 void RegisterThreadsBenchmarks();
 void RegisterProcessBenchmarks();
+void RegisterPreviewBenchmarks();
 
 }  // namespace kivdb_bench

@@ -27,11 +27,6 @@ std::string_view KivDBEmit::ResourceName() {
 }
 
 namespace {
-// Kinds whose grid the style names as "KivDlgGridLayout" without a bit.
-bool HasGridLayout(int kind) { return kind == 1 || kind == 2 || kind == 14 || kind == 15; }
-// Custom components and literal editors are created by their custom code.
-bool IsCustom(int kind) { return kind == 111 || kind == 112; }
-
 
 void AppendName(std::string& text, std::string_view name) {
     if (!text.empty()) text.push_back('|');
@@ -58,7 +53,8 @@ void AppendReadOnlyNames(std::string& text, const KivStyleName* names, int count
 std::string_view StyleText(std::string& text, int kind, std::uint64_t style, bool description) {
     text.clear();
     std::uint64_t named = AppendStyleNames(text, kind, style);
-    if (HasGridLayout(kind)) AppendName(text, "KivDlgGridLayout");
+    // Kinds with a grid of their own name it whether or not the bit is set.
+    if (KindOrNone(kind).own_grid) AppendName(text, "KivDlgGridLayout");
     if (description) {
         int count = 0;
         const KivStyleName* extra = ReadOnlyStyleNames(kind, count);
@@ -67,6 +63,27 @@ std::string_view StyleText(std::string& text, int kind, std::uint64_t style, boo
         AppendReadOnlyNames(text, common, count, style, named);
     }
     return text;
+}
+
+// Kinds whose widget the toolkit makes on something other than any parent
+// widget: the creation line names that, or, where the node's parent cannot
+// take the widget, a comment stands for the node and its subtree (the
+// builder makes none of them either).
+struct MadeOn {
+    int kind;
+    const char* owner;  // made on this instead of the parent, or null
+    int parent_kind;    // made only in a parent of this kind, or 0
+    const char* why_not;
+};
+constexpr MadeOn kMadeOn[] = {
+    {1, "KivApplication::MainApplication()", 0, nullptr},
+    {14, nullptr, 13, "a tab page is made in a tab container only"},
+};
+
+const MadeOn* FindMadeOn(int kind) {
+    for (const MadeOn& m : kMadeOn)
+        if (m.kind == kind) return &m;
+    return nullptr;
 }
 
 std::string_view ClassName(int kind) {
@@ -85,10 +102,23 @@ void KivDBGenerateNew(KivDBEmit& emit, const KivDBNodeView& view) {
     const KivString parent_name = parent ? parent->GetName() : KivString();
 
     if (emit.code()) {
-        if (parent == nullptr || IsCustom(kind)) return;
+        // Custom components and parameter editors are made by their custom code.
+        if (parent == nullptr || KindOrNone(kind).maker != KivKindMaker::Toolkit) return;
         const bool under_root = parent->GetParent() == nullptr;
-        const std::string_view prefix = under_root ? "" : "_";
-        const std::string_view parent_text = under_root ? std::string_view("this") : parent_name.View();
+        std::string_view prefix = under_root ? "" : "_";
+        std::string_view parent_text = under_root ? std::string_view("this") : parent_name.View();
+        if (const MadeOn* made_on = FindMadeOn(kind)) {
+            if (made_on->parent_kind != 0 && parent->GetKind() != made_on->parent_kind) {
+                emit.Line(" // _%s (%s) and its children are not made: %s.\n",
+                          {name.View(), class_name, made_on->why_not});
+                emit.SetUnmade(node);
+                return;
+            }
+            if (made_on->owner) {
+                prefix = "";
+                parent_text = made_on->owner;
+            }
+        }
         if (style.empty())
             emit.Line(" _%s = new %s(%s%s, \"%s\");\n", {name.View(), class_name, prefix, parent_text, name.View()});
         else
@@ -99,6 +129,14 @@ void KivDBGenerateNew(KivDBEmit& emit, const KivDBNodeView& view) {
     emit.Line("%s %s\n{\n", {class_name, name.View()});
     if (parent != nullptr && !parent_name.IsEmpty()) emit.Line("  FATHER = %s;\n", {parent_name.View()});
     if (!style.empty()) emit.Line("  STYLE = %s;\n", {style});
+}
+
+bool KivDBEmit::InUnmadeSubtree(const KivDBDialog* node) {
+    if (unmade_ == nullptr) return false;
+    for (const KivDBDialog* n = node->GetParent(); n != nullptr; n = n->GetParent())
+        if (n == unmade_) return true;
+    unmade_ = nullptr;
+    return false;
 }
 
 void KivDBGenerateEnd(KivDBEmit& emit, const KivDBNodeView&) { emit.Line("}\n\n", {}); }
