@@ -13,5 +13,8 @@ void RegisterTeardownBenchmarks();
 void RegisterMemoryBenchmarks();
 void RegisterCatalogsBenchmarks();
 void RegisterReferenceBenchmarks();
+void RegisterThreadsBenchmarks();
+void RegisterProcessBenchmarks();
+void RegisterPreviewBenchmarks();
 
 }  // namespace kivdb_bench

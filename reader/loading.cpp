@@ -151,7 +151,7 @@ int Parse(KivDBParserState& s, const KivString& name, const char* path) {
     const KivDBFatherEntry* roots = KivDBFindEntry(s, std::string_view());
     if (!roots || roots->count == 0) return Fail(s);
     for (const KivDBFatherEntry* root = roots->first; root; root = root->next) {
-        if (s.mode == 1) KivDBGetNLSResources(s, root->node, std::string_view());
+        if (s.mode == 1) KivDBGetNLSResources(s, root->node, std::string_view(), KivCatalogKeyHash());
         KivDBCreateDBObjectsTree(s, root);
     }
     s.root = roots->first->node;

@@ -160,7 +160,7 @@ struct KivDBParserState {
     KivRscCatalog resources;
     int messages_state = 0;  // 0 not tried, 1 loaded, -1 not found
     int resources_state = 0;
-    std::string key;  // scratch for catalog keys
+    std::string key;  // scratch for catalog key words
 };
 
 // Exact comparison of a run with a name, without measuring the name first.
@@ -241,7 +241,11 @@ int KivDBCheckAncestry(KivDBParserState& s);
 void KivDBCreateDBObjectsTree(KivDBParserState& s, const KivDBFatherEntry* root);
 
 // localisation.cpp
-void KivDBGetNLSResources(KivDBParserState& s, KivDBDialog* node, std::string_view prefix);
+// The node's catalog texts, under the key prefix given with its hash.
+void KivDBGetNLSResources(KivDBParserState& s, KivDBDialog* node, std::string_view prefix,
+                          const KivCatalogKeyHash& prefix_hash);
+// Asks for what the lookups of a node of that kind under that prefix read.
+void KivDBPrefetchNLSResources(const KivDBParserState& s, int kind, const KivCatalogKeyHash& prefix_hash);
 void KivDBDropCatalogs(KivDBParserState& s);
 
 // source_map.cpp: recording places while a map is given (every call is
