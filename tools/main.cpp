@@ -44,7 +44,7 @@ std::string CommandPath(const CLI::App& tool) {
 
 int main(int argc, char** argv) {
     using namespace kivdb_tool;
-    CLI::App tool{"kivdb: check, show, format, generate, build and lay out dialog descriptions", "kivdb"};
+    CLI::App tool{"kivdb: check, show, format, generate, build and lay out dialog descriptions, or design them in the studio", "kivdb"};
     tool.set_version_flag("--version", "kivdb " KIVDB_VERSION);
     tool.require_subcommand(1);
     tool.footer(
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
 
     std::vector<Command> commands = {
         AddCheckCommand(tool),  AddShowCommand(tool),   AddGenerateCommand(tool), AddFmtCommand(tool),
-        AddBuildCommand(tool),  AddLayoutCommand(tool), AddCatalogsCommand(tool),
+        AddBuildCommand(tool),  AddLayoutCommand(tool), AddCatalogsCommand(tool), AddStudioCommand(tool),
     };
     // CLI11 would call a misspelt subcommand a missing one.
     bool known = argc < 2 || argv[1][0] == '-';

@@ -1,0 +1,350 @@
+#include "studio/document.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "generator/resource_generator.h"
+#include "model/container_node.h"
+#include "model/dialog_node.h"
+#include "reader/resource_parser.h"
+#include "studio/tree_json.h"
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace kivdb_studio {
+
+namespace {
+
+constexpr std::size_t kMaxOperations = 10000;
+
+// A tree read by the library's reader; null and the reader's message when it does not load.
+KivDBDialog* Read(const std::string& name, const std::string& path, bool catalogs, std::string& error, int& line) {
+    KivDBResourceParser reader;
+    reader.SetMode(catalogs ? KivDBResourceParser::KivDBParserWithCatalogs : KivDBResourceParser::KivDBParserStructureOnly);
+    if (reader.LoadDialogResources(KivString(name.c_str()), path.c_str()) && reader.GetDBDialog()) return reader.GetDBDialog();
+    KivString message;
+    line = reader.GetError(message);
+    error = message.CastToCharPtr();
+    if (error.empty()) error = "the description holds no dialog";
+    return nullptr;
+}
+
+std::string MakeScratch() {
+    std::error_code no_temp;
+    fs::path temp = fs::temp_directory_path(no_temp);
+    std::string pattern = ((no_temp ? fs::path("/tmp") : temp) / "kivdb-studio-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    return mkdtemp(buffer.data()) ? std::string(buffer.data()) : std::string();
+}
+
+const char* kExtensions[] = {".KivDlg", ".KivMsg", ".KivRsc"};
+
+}  // namespace
+
+Document::~Document() {
+    Release();
+    if (!scratch_.empty()) {
+        std::error_code ignored;
+        fs::remove_all(scratch_, ignored);
+    }
+}
+
+void Document::Release() {
+    // The history first: it may hold nodes taken out of the trees.
+    done_.clear();
+    undone_.clear();
+    for (KivDBDialog* root : roots_)
+        if (root) root->Release();
+    roots_.clear();
+}
+
+int Document::LanguageIndex(const std::string& code) const {
+    for (std::size_t i = 0; i < languages_.size(); ++i)
+        if (languages_[i].code == code) return static_cast<int>(i);
+    return -1;
+}
+
+std::string Document::Load() {
+    // Read every language first: a failed reload keeps the document as it was.
+    std::vector<KivDBDialog*> roots;
+    auto drop = [&roots] {
+        for (KivDBDialog* root : roots) root->Release();
+    };
+    for (std::size_t i = 0; i < languages_.size(); ++i) {
+        // The description always comes from its own directory; a language
+        // folder only gives catalogs.
+        const Language& language = languages_[i];
+        std::error_code ignored;
+        if (i > 0 && fs::exists(language.directory + "/" + file_.name + kExtensions[0], ignored)) {
+            drop();
+            return "the language folder " + language.code + " holds a description of its own";
+        }
+        std::string path = i == 0 ? file_.directory : language.directory + ";" + file_.directory;
+        std::string error;
+        int line = 0;
+        KivDBDialog* root = Read(file_.name, path, true, error, line);
+        if (!root) {
+            drop();
+            return file_.file + ":" + std::to_string(line + 1) + ": " + error;
+        }
+        roots.push_back(root);
+    }
+    Release();
+    roots_ = std::move(roots);
+    outputs_.clear();
+    outputs_.push_back({file_.file, 0, 0, "", {}, true});
+    for (std::size_t i = 0; i < languages_.size(); ++i)
+        for (int what : {1, 2})
+            outputs_.push_back({languages_[i].directory + "/" + file_.name + kExtensions[what], what, i, "", {}, true});
+    for (Output& output : outputs_) {
+        std::optional<std::string> content = ReadWhole(output.path);
+        output.stamp = StampOf(content);
+        output.written = Generate(output);
+        output.canonical = !content || *content == output.written;
+    }
+    return {};
+}
+
+std::unique_ptr<Document> Document::Open(const DescriptionFile& file, std::vector<Language> languages, std::string& error) {
+    std::unique_ptr<Document> document(new Document());
+    document->file_ = file;
+    document->languages_ = std::move(languages);
+    if (document->languages_.empty()) document->languages_.push_back({"", file.directory});
+    document->scratch_ = MakeScratch();
+    error = document->Load();
+    if (!error.empty()) return nullptr;
+    return document;
+}
+
+std::unique_ptr<Document> Document::Create(const DescriptionFile& file, int kind, std::string& error) {
+    if (kind < 1 || kind > 4) {
+        error = "a new dialog is a window: kind 1 to 4";
+        return nullptr;
+    }
+    std::error_code ignored;
+    if (fs::exists(file.file, ignored)) {
+        error = file.name + " exists already; open it instead";
+        return nullptr;
+    }
+    std::unique_ptr<Document> document(new Document());
+    document->file_ = file;
+    document->languages_.push_back({"", file.directory});
+    document->scratch_ = MakeScratch();
+    auto* root = new KivDBContainer();
+    root->SetKind(kind);
+    root->SetName(KivString(file.name));
+    document->roots_.push_back(root);
+    document->outputs_.push_back({file.file, 0, 0, "", {}, true});
+    for (int what : {1, 2}) document->outputs_.push_back({file.directory + "/" + file.name + kExtensions[what], what, 0, "", {}, true});
+    for (Output& output : document->outputs_) output.stamp = StampOf(ReadWhole(output.path));
+    // Nothing is on disk yet: the first save writes the description.
+    document->saved_version_ = 0;
+    return document;
+}
+
+std::string Document::Generate(const Output& output) {
+    KivDBResourceGenerator writer;
+    const char* text = output.what == 0   ? writer.GenerateSaveFormat(roots_[0])
+                       : output.what == 1 ? writer.GenerateNLSResource(roots_[output.language])
+                                          : writer.GenerateRSCResource(roots_[output.language]);
+    return text ? text : "";
+}
+
+TreeSet Document::Trees(std::size_t language) { return TreeSet{roots_, language}; }
+
+std::string Document::Run(Group& group) {
+    TreeSet trees = Trees(group.language);
+    std::size_t index = 0;
+    for (const json& operation : group.operations) {
+        std::string why = ApplyOperation(trees, operation, group.undo);
+        if (!why.empty()) {
+            while (!group.undo.empty()) {
+                group.undo.back()();
+                group.undo.pop_back();
+            }
+            return group.operations.size() == 1 ? why : "operation " + std::to_string(index + 1) + ": " + why;
+        }
+        ++index;
+    }
+    return {};
+}
+
+void Document::Changed() {
+    ++version_;
+    changed_.notify_all();
+}
+
+Reply Document::Apply(const json& action) {
+    if (!action.is_object() || !action.contains("ops") || !action["ops"].is_array() || action["ops"].empty())
+        return {400, {{"error", "an action is {\"ops\": [operations], \"lang\": language}"}}};
+    if (action["ops"].size() > kMaxOperations) return {400, {{"error", "too many operations in one action"}}};
+    std::string code;
+    if (action.contains("lang")) {
+        if (!action["lang"].is_string()) return {400, {{"error", "\"lang\" is a language code"}}};
+        code = action["lang"].get<std::string>();
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    int language = LanguageIndex(code);
+    if (language < 0) return {400, {{"error", "no catalog language " + code}}};
+    Group group{action["ops"], static_cast<std::size_t>(language), {}};
+    if (std::string why = Run(group); !why.empty()) return {400, {{"error", why}}};
+    done_.push_back(std::move(group));
+    undone_.clear();
+    Changed();
+    return {200, {{"version", version_}}};
+}
+
+Reply Document::Undo() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (done_.empty()) return {409, {{"error", "nothing to undo"}}};
+    Group group = std::move(done_.back());
+    done_.pop_back();
+    while (!group.undo.empty()) {
+        group.undo.back()();
+        group.undo.pop_back();
+    }
+    undone_.push_back(std::move(group));
+    Changed();
+    return {200, {{"version", version_}}};
+}
+
+Reply Document::Redo() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (undone_.empty()) return {409, {{"error", "nothing to redo"}}};
+    Group group = std::move(undone_.back());
+    undone_.pop_back();
+    // The same operations again: they were valid on this very state.
+    if (std::string why = Run(group); !why.empty()) return {500, {{"error", "redo failed: " + why}}};
+    done_.push_back(std::move(group));
+    Changed();
+    return {200, {{"version", version_}}};
+}
+
+json Document::Problems() {
+    if (problems_version_ == version_) return problems_;
+    problems_ = json::array();
+    problems_version_ = version_;
+    // Until the checker is there, the one problem known is a description
+    // that the reader would not load back.
+    KivDBResourceGenerator writer;
+    const char* text = writer.GenerateSaveFormat(roots_[0]);
+    std::string description = text ? text : "";
+    std::string file = scratch_ + "/" + file_.name + kExtensions[0];
+    if (scratch_.empty() || !ReplaceAtomically(file, description).empty()) {
+        problems_.push_back({{"message", "cannot check the description (no temporary directory)"}, {"node", ""}});
+        return problems_;
+    }
+    std::string error;
+    int line = 0;
+    KivDBDialog* again = Read(file_.name, scratch_, false, error, line);
+    if (again) {
+        again->Release();
+        return problems_;
+    }
+    // The block the line falls in names the node.
+    std::string node;
+    int at = 0;
+    std::size_t start = 0;
+    while (start < description.size() && at <= line) {
+        std::size_t end = description.find('\n', start);
+        if (end == std::string::npos) end = description.size();
+        std::string text_line = description.substr(start, end - start);
+        if (!text_line.empty() && text_line[0] != ' ' && text_line[0] != '{' && text_line[0] != '}')
+            node = text_line.substr(text_line.find(' ') + 1);
+        start = end + 1;
+        ++at;
+    }
+    problems_.push_back({{"message", "the description would not load: " + error}, {"line", line + 1}, {"node", node}});
+    return problems_;
+}
+
+Reply Document::Save(const json& request) {
+    bool keep = false;
+    if (request.is_object() && request.contains("keep")) {
+        if (!request["keep"].is_boolean()) return {400, {{"error", "\"keep\" is true or false"}}};
+        keep = request["keep"].get<bool>();
+    } else if (!request.is_object() && !request.is_null()) {
+        return {400, {{"error", "a save request is a JSON object"}}};
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::pair<Output*, std::string>> changed;
+    for (Output& output : outputs_) {
+        std::string text = Generate(output);
+        // The description of a new dialog is written even when it is as made.
+        bool missing_description = output.what == 0 && !output.stamp.exists;
+        if (text != output.written || missing_description) changed.push_back({&output, std::move(text)});
+    }
+    json refused = json::array(), conflicts = json::array();
+    for (auto& [output, text] : changed)
+        if (!output->canonical) refused.push_back(output->path);
+    if (!refused.empty())
+        return {422, {{"error", "not in the form the writer gives it, so saving would lose what only that form holds "
+                                "(run kivdb fmt -i or kivdb catalogs on it first)"},
+                      {"files", refused}}};
+    json problems = Problems();
+    if (!problems.empty()) return {422, {{"error", problems[0]["message"]}, {"problems", problems}}};
+    for (auto& [output, text] : changed)
+        if (StampOf(ReadWhole(output->path)) != output->stamp) conflicts.push_back(output->path);
+    if (!conflicts.empty() && !keep)
+        return {409, {{"error", "changed on disk since it was loaded: reload it, or keep this version"}, {"conflicts", conflicts}}};
+    // Catalogs before the description, so the description never names texts
+    // that are not written yet.
+    json saved = json::array();
+    for (int pass : {1, 0})
+        for (auto& [output, text] : changed) {
+            if ((output->what == 0) != (pass == 0)) continue;
+            if (std::string why = ReplaceAtomically(output->path, text); !why.empty())
+                return {500, {{"error", why}, {"saved", saved}}};
+            output->written = text;
+            output->stamp = StampOf(text);
+            output->canonical = true;
+            saved.push_back(output->path);
+        }
+    Changed();
+    saved_version_ = version_;
+    return {200, {{"version", version_}, {"saved", saved}}};
+}
+
+Reply Document::Reload() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!fs::exists(file_.file)) return {409, {{"error", "the description is not on disk yet"}}};
+    if (std::string why = Load(); !why.empty()) return {422, {{"error", why}}};
+    Changed();
+    saved_version_ = version_;
+    return {200, {{"version", version_}}};
+}
+
+json Document::State(std::size_t language) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (language >= roots_.size()) language = 0;
+    json languages = json::array();
+    for (const Language& l : languages_) languages.push_back(l.code);
+    return {{"name", file_.name},
+            {"file", file_.file},
+            {"version", version_},
+            {"dirty", version_ != saved_version_},
+            {"languages", languages},
+            {"lang", languages_[language].code},
+            {"can_undo", !done_.empty()},
+            {"can_redo", !undone_.empty()},
+            {"nodes", TreeJson(*roots_[language])},
+            {"problems", Problems()}};
+}
+
+long Document::Version() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return version_;
+}
+
+long Document::WaitNewer(long seen, std::chrono::milliseconds patience) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait_for(lock, patience, [&] { return version_ > seen; });
+    return version_;
+}
+
+}  // namespace kivdb_studio
