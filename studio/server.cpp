@@ -145,19 +145,15 @@ void StudioServer::Routes() {
         Fail(response, 500, "internal error");
     });
 
-    auto asset = [](const char* path) {
-        return [path](const httplib::Request&, httplib::Response& response) {
-            const Asset* found = FindAsset(path);
-            if (!found) {
-                Fail(response, 404, "no such asset");
-                return;
-            }
-            response.set_content(found->data, found->size, found->content_type);
-        };
+    // Only the names compiled in answer; nothing is read from disk.
+    auto serve = [](const std::string& path, httplib::Response& response) {
+        const Asset* found = FindAsset(path);
+        if (!found) return Fail(response, 404, "no such asset");
+        response.set_content(found->data, found->size, found->content_type);
     };
-    http.Get("/", asset("/index.html"));
-    http.Get("/studio.js", asset("/studio.js"));
-    http.Get("/studio.css", asset("/studio.css"));
+    http.Get("/", [serve](const httplib::Request&, httplib::Response& response) { serve("/index.html", response); });
+    http.Get(R"(/[a-z]+\.(js|css))",
+             [serve](const httplib::Request& request, httplib::Response& response) { serve(request.path, response); });
 
     http.Get("/api/session", [this](const httplib::Request&, httplib::Response& response) {
         json properties = json::array();

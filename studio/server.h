@@ -5,7 +5,7 @@
 // Routes (every one behind the same checks; POST bodies are JSON, at most
 // kMaxBody bytes; a bad body or operation gets 400 and changes nothing):
 //   GET  /                      the page (with ?token= once: sets the cookie)
-//   GET  /studio.js, /studio.css  the page's assets, by these names only
+//   GET  /studio.js, /studio.css, ...  the page's assets, by their compiled-in names only
 //   GET  /api/session           kinds, properties, descriptions, roots, start document
 //   POST /api/open   {file}     a document for a listed description
 //   POST /api/new    {root, name, kind}   a new dialog in a served directory

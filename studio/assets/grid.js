@@ -1,0 +1,89 @@
+// The grid of one container with its cells visible: a button to insert a
+// column (row) before each column (row) and after the last, each child in
+// the cells it spans, free cells where a kind from the palette or a child
+// dragged from its cell can be dropped.
+import { isLayoutChild } from './draw.js';
+
+function element(tag, className, text) {
+  const e = document.createElement(tag);
+  if (className) e.className = className;
+  if (text !== undefined) e.textContent = text;
+  return e;
+}
+
+// handlers: insertColumn(at), insertRow(at), drop(row, column, data), select(name)
+export function drawGrid(host, container, selected, armedKind, handlers) {
+  host.replaceChildren();
+  const [columns, rows] = container.grid;
+  const owner = Array.from({ length: rows }, () => new Array(columns).fill(null));
+  for (const child of container.children) {
+    if (!isLayoutChild(child)) continue;
+    const [row, column, columnSpan, rowSpan] = child.layout;
+    if (row < 0 || column < 0 || columnSpan <= 0 || rowSpan <= 0) continue;
+    for (let r = row; r < Math.min(rows, row + rowSpan); ++r)
+      for (let c = column; c < Math.min(columns, column + columnSpan); ++c) owner[r][c] = owner[r][c] || child;
+  }
+  const accepts = armedKind !== null && container.accepts.includes(armedKind);
+  const table = element('table');
+  const head = element('tr');
+  head.append(element('th'));
+  for (let c = 0; c <= columns; ++c) {
+    const th = element('th');
+    const insert = element('button', 'insert', '+');
+    insert.type = 'button';
+    insert.title = `Insert a column before column ${c}`;
+    insert.dataset.insertColumn = c;
+    insert.addEventListener('click', () => handlers.insertColumn(c));
+    th.append(insert, document.createTextNode(c < columns ? ` ${c}` : ''));
+    head.append(th);
+  }
+  table.append(head);
+  const drawn = new Set();
+  for (let r = 0; r <= rows; ++r) {
+    const tr = element('tr');
+    const th = element('th');
+    const insert = element('button', 'insert', '+');
+    insert.type = 'button';
+    insert.title = `Insert a row before row ${r}`;
+    insert.dataset.insertRow = r;
+    insert.addEventListener('click', () => handlers.insertRow(r));
+    th.append(insert, document.createTextNode(r < rows ? ` ${r}` : ''));
+    tr.append(th);
+    if (r < rows) {
+      for (let c = 0; c < columns; ++c) {
+        const child = owner[r][c];
+        // Covered by the row or column span of a child drawn already.
+        if (child && drawn.has(child)) continue;
+        const td = element('td');
+        td.dataset.row = r;
+        td.dataset.column = c;
+        if (child && !drawn.has(child)) {
+          drawn.add(child);
+          const [, , columnSpan, rowSpan] = child.layout;
+          td.colSpan = Math.min(columnSpan, columns - c);
+          td.rowSpan = Math.min(rowSpan, rows - r);
+          td.className = `taken${child.name === selected ? ' selected' : ''}`;
+          td.textContent = child.name;
+          td.dataset.node = child.name;
+          td.draggable = true;
+          td.addEventListener('dragstart', (e) => e.dataTransfer.setData('text/x-kivdb-node', child.name));
+          td.addEventListener('click', () => handlers.select(child.name));
+        } else {
+          td.className = `free${accepts ? ' allowed' : ''}`;
+          td.addEventListener('click', () => handlers.drop(r, c, null));
+          td.addEventListener('dragover', (e) => e.preventDefault());
+          td.addEventListener('drop', (e) => {
+            e.preventDefault();
+            handlers.drop(r, c, {
+              kind: Number(e.dataTransfer.getData('text/x-kivdb-kind')) || null,
+              node: e.dataTransfer.getData('text/x-kivdb-node') || null,
+            });
+          });
+        }
+        tr.append(td);
+      }
+    }
+    table.append(tr);
+  }
+  host.append(table);
+}
