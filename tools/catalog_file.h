@@ -1,34 +1,49 @@
-// A catalog file as lines, with the line range of each entry, so that
-// reports can point at a line and an update can keep every line in place.
+// A catalog file as lines, with the place of each entry as the catalogs
+// themselves read it (host/catalog_text.h), so that reports can point at a
+// line and an update can keep every line in place.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/catalog_text.h"
+
 namespace kivdb_tool {
 
-// Lines and keys are views into the parsed text, which the caller keeps.
-struct CatalogEntry {
-    std::string_view key;
-    int first_line = 0;  // 0-based
-    int last_line = 0;   // the line that ends the value
+// An entry and whether a "// fuzzy" line, which marks a translation
+// offered for review, stands right above it.
+struct CatalogEntry : KivCatalogEntry {
+    bool fuzzy = false;
 };
 
+// The lines and keys are views into the text, which the caller keeps.
 struct CatalogFile {
     bool exists = false;
-    std::vector<std::string_view> lines;  // without their line feeds
-    bool final_line_feed = true;     // the text ended with a line feed (or was empty)
+    std::vector<std::string_view> lines;  // without their line feeds (a carriage return stays)
+    bool final_line_feed = true;          // the text ended with a line feed (or was empty)
+    bool crlf = false;                    // lines end in carriage return and line feed
     std::vector<CatalogEntry> entries;
-    int header_end = -1;             // last line of the comments and blank lines that open the file, -1 for none
-    std::vector<int> stray_lines;    // lines the catalog skips: neither entry, comment nor blank
+    // Entries put out of use by commenting their lines out ("// " before
+    // each), read from the comments: their lines are those of the file, their
+    // keys views into it; their values are not kept.
+    std::vector<KivCatalogEntry> commented;
+    int header_end = -1;           // last line of the comments and blank lines that open the file, -1 for none
+    std::vector<int> stray_lines;  // lines the catalogs skip: neither entry, comment nor blank
 };
 
-// The rules of the host catalogs: lines are `key = "value";`; a value may
-// run over several lines and ends on the first line that ends with `"` and
-// `;` (blanks allowed around the `;`); lines starting with "//", blank
-// lines and a line whose value is never closed are not entries. A key given
-// twice takes the later value.
 CatalogFile ParseCatalog(std::string_view text);
+
+// A comment line's text without its "//" and one blank after it, or the
+// line itself when it is no comment.
+std::string_view Uncommented(std::string_view line);
+
+// The marker line above an offered translation.
+constexpr std::string_view kFuzzyMarker = "// fuzzy: ";
+
+// Reads a catalog file whole. False with the reason when it exists but
+// cannot be read (a directory, no permission); a file that does not exist
+// reads as empty with `exists` false.
+bool ReadCatalogText(const std::string& path, std::string& text, bool& exists, std::string& reason);
 
 }  // namespace kivdb_tool
