@@ -10,6 +10,7 @@
 #include "model/container_node.h"
 #include "model/dialog_node.h"
 #include "reader/resource_parser.h"
+#include "studio/rewrite_loss.h"
 #include "studio/tree_json.h"
 
 using nlohmann::json;
@@ -28,31 +29,16 @@ KivDBDialog* Read(const std::string& name, const std::string& path, bool catalog
     if (reader.LoadDialogResources(KivString(name.c_str()), path.c_str()) && reader.GetDBDialog()) return reader.GetDBDialog();
     KivString message;
     line = reader.GetError(message);
-    error = message.CastToCharPtr();
+    error = WithoutLinePrefix(message.CastToCharPtr());
     if (error.empty()) error = "the description holds no dialog";
     return nullptr;
-}
-
-std::string MakeScratch() {
-    std::error_code no_temp;
-    fs::path temp = fs::temp_directory_path(no_temp);
-    std::string pattern = ((no_temp ? fs::path("/tmp") : temp) / "kivdb-studio-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    return mkdtemp(buffer.data()) ? std::string(buffer.data()) : std::string();
 }
 
 const char* kExtensions[] = {".KivDlg", ".KivMsg", ".KivRsc"};
 
 }  // namespace
 
-Document::~Document() {
-    Release();
-    if (!scratch_.empty()) {
-        std::error_code ignored;
-        fs::remove_all(scratch_, ignored);
-    }
-}
+Document::~Document() { Release(); }
 
 void Document::Release() {
     // The history first: it may hold nodes taken out of the trees.
@@ -97,15 +83,19 @@ std::string Document::Load() {
     Release();
     roots_ = std::move(roots);
     outputs_.clear();
-    outputs_.push_back({file_.file, 0, 0, "", {}, true});
+    outputs_.push_back({file_.file, 0, 0, "", {}, ""});
     for (std::size_t i = 0; i < languages_.size(); ++i)
         for (int what : {1, 2})
-            outputs_.push_back({languages_[i].directory + "/" + file_.name + kExtensions[what], what, i, "", {}, true});
+            outputs_.push_back({languages_[i].directory + "/" + file_.name + kExtensions[what], what, i, "", {}, ""});
     for (Output& output : outputs_) {
         std::optional<std::string> content = ReadWhole(output.path);
         output.stamp = StampOf(content);
         output.written = Generate(output);
-        output.canonical = !content || *content == output.written;
+        // The description may be in another form, so long as the writer's keeps all of it.
+        output.loss = !content                ? std::string()
+                      : output.what == 0      ? WhatRewritingLoses(file_.name, *content, output.written)
+                      : *content == output.written ? std::string()
+                                              : std::string("not in the form the writer gives it");
     }
     return {};
 }
@@ -115,7 +105,6 @@ std::unique_ptr<Document> Document::Open(const DescriptionFile& file, std::vecto
     document->file_ = file;
     document->languages_ = std::move(languages);
     if (document->languages_.empty()) document->languages_.push_back({"", file.directory});
-    document->scratch_ = MakeScratch();
     error = document->Load();
     if (!error.empty()) return nullptr;
     return document;
@@ -134,13 +123,12 @@ std::unique_ptr<Document> Document::Create(const DescriptionFile& file, int kind
     std::unique_ptr<Document> document(new Document());
     document->file_ = file;
     document->languages_.push_back({"", file.directory});
-    document->scratch_ = MakeScratch();
     auto* root = new KivDBContainer();
     root->SetKind(kind);
     root->SetName(KivString(file.name));
     document->roots_.push_back(root);
-    document->outputs_.push_back({file.file, 0, 0, "", {}, true});
-    for (int what : {1, 2}) document->outputs_.push_back({file.directory + "/" + file.name + kExtensions[what], what, 0, "", {}, true});
+    document->outputs_.push_back({file.file, 0, 0, "", {}, ""});
+    for (int what : {1, 2}) document->outputs_.push_back({file.directory + "/" + file.name + kExtensions[what], what, 0, "", {}, ""});
     for (Output& output : document->outputs_) output.stamp = StampOf(ReadWhole(output.path));
     // Nothing is on disk yet: the first save writes the description.
     document->saved_version_ = 0;
@@ -231,35 +219,9 @@ json Document::Problems() {
     problems_version_ = version_;
     // Until the checker is there, the one problem known is a description
     // that the reader would not load back.
-    KivDBResourceGenerator writer;
-    const char* text = writer.GenerateSaveFormat(roots_[0]);
-    std::string description = text ? text : "";
-    std::string file = scratch_ + "/" + file_.name + kExtensions[0];
-    if (scratch_.empty() || !ReplaceAtomically(file, description).empty()) {
-        problems_.push_back({{"message", "cannot check the description (no temporary directory)"}, {"node", ""}});
-        return problems_;
-    }
-    std::string error;
-    int line = 0;
-    KivDBDialog* again = Read(file_.name, scratch_, false, error, line);
-    if (again) {
-        again->Release();
-        return problems_;
-    }
-    // The block the line falls in names the node.
-    std::string node;
-    int at = 0;
-    std::size_t start = 0;
-    while (start < description.size() && at <= line) {
-        std::size_t end = description.find('\n', start);
-        if (end == std::string::npos) end = description.size();
-        std::string text_line = description.substr(start, end - start);
-        if (!text_line.empty() && text_line[0] != ' ' && text_line[0] != '{' && text_line[0] != '}')
-            node = text_line.substr(text_line.find(' ') + 1);
-        start = end + 1;
-        ++at;
-    }
-    problems_.push_back({{"message", "the description would not load: " + error}, {"line", line + 1}, {"node", node}});
+    ReadBack back = ReadText(file_.name, Generate(outputs_[0]));
+    if (!back.ok)
+        problems_.push_back({{"message", "the description would not load: " + back.error}, {"line", back.line}, {"node", back.node}});
     return problems_;
 }
 
@@ -280,12 +242,14 @@ Reply Document::Save(const json& request) {
         if (text != output.written || missing_description) changed.push_back({&output, std::move(text)});
     }
     json refused = json::array(), conflicts = json::array();
+    std::string losses;
     for (auto& [output, text] : changed)
-        if (!output->canonical) refused.push_back(output->path);
+        if (!output->loss.empty()) {
+            refused.push_back(output->path);
+            losses += (losses.empty() ? "" : "\n") + output->path + ": " + output->loss;
+        }
     if (!refused.empty())
-        return {422, {{"error", "not in the form the writer gives it, so saving would lose what only that form holds "
-                                "(run kivdb fmt -i or kivdb catalogs on it first)"},
-                      {"files", refused}}};
+        return {422, {{"error", "saving would lose what only the file's own form holds:\n" + losses}, {"files", refused}}};
     json problems = Problems();
     if (!problems.empty()) return {422, {{"error", problems[0]["message"]}, {"problems", problems}}};
     for (auto& [output, text] : changed)
@@ -302,7 +266,7 @@ Reply Document::Save(const json& request) {
                 return {500, {{"error", why}, {"saved", saved}}};
             output->written = text;
             output->stamp = StampOf(text);
-            output->canonical = true;
+            output->loss.clear();
             saved.push_back(output->path);
         }
     Changed();

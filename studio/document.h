@@ -8,8 +8,9 @@
 //
 // Saving writes the description and the catalogs of every language through
 // the library's writer, each file replaced atomically, and only the files
-// whose text changed. A file that is not in the writer's form is refused
-// rather than rewritten (what only its own form held would be lost), and a
+// whose text changed. A file whose rewriting would lose something (a
+// comment, a block outside the tree, a setting that would not read back; for
+// a catalog, any other form than the writer's) is refused, and a
 // file changed on disk since it was loaded is not overwritten unless the
 // designer says to keep their version.
 #pragma once
@@ -79,7 +80,7 @@ private:
         std::size_t language;
         std::string written;  // the writer's text as last loaded or saved
         FileStamp stamp;      // the file as last loaded or saved
-        bool canonical;       // the file held exactly `written`
+        std::string loss;     // what rewriting the file as `written` would lose, empty for nothing
     };
 
     Document() = default;
@@ -101,7 +102,6 @@ private:
     std::vector<Group> done_, undone_;
     long version_ = 1;
     long saved_version_ = 1;
-    std::string scratch_;  // a private directory where written texts are read back
     nlohmann::json problems_;
     long problems_version_ = 0;
 };

@@ -222,16 +222,34 @@ TEST_F(DocumentTest, ChangeOnDiskIsNeverOverwrittenSilently) {
     EXPECT_NE(Content(File("Settings.KivDlg")).find("KivDlgPushButton Pick"), std::string::npos);
 }
 
-TEST_F(DocumentTest, FileOutsideTheWritersFormIsNotRewritten) {
-    std::string commented = "// kept by hand\n" + Content(File("Settings.KivDlg"));
-    ASSERT_EQ(ReplaceAtomically(File("Settings.KivDlg"), commented), "");
-    document_ = OpenNamed("Settings");
-    ASSERT_NE(document_, nullptr);
-    ASSERT_EQ(Act(kAddButton).status, 200);
-    Reply reply = document_->Save(json::object());
-    EXPECT_EQ(reply.status, 422);
-    EXPECT_EQ(reply.body["files"][0], File("Settings.KivDlg"));
-    EXPECT_EQ(Content(File("Settings.KivDlg")), commented);
+TEST_F(DocumentTest, SaveRefusesToLoseWhatOnlyTheFileHeld) {
+    std::string canonical = Content(File("Settings.KivDlg"));
+    std::string spaced = canonical;
+    spaced.replace(spaced.find("  HEIGHT = 420;"), 15, "HEIGHT=420;");
+    struct Case {
+        std::string text;
+        const char* loss;  // null: the writer's form keeps everything
+    } cases[] = {
+        {"// kept by hand\n" + canonical, "line 1: a comment would be lost"},
+        {canonical + "KivDlgLabel Stray\n{\n  FATHER = Nobody;\n}\n", "block Stray belongs to no tree and would be lost"},
+        {spaced, nullptr},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(ReplaceAtomically(File("Settings.KivDlg"), c.text), "");
+        document_ = OpenNamed("Settings");
+        ASSERT_NE(document_, nullptr);
+        ASSERT_EQ(Act(kAddButton).status, 200);
+        Reply reply = document_->Save(json::object());
+        if (!c.loss) {
+            EXPECT_EQ(reply.status, 200) << reply.body.dump();
+            EXPECT_EQ(Content(File("Settings.KivDlg")).find("HEIGHT=420;"), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(reply.status, 422);
+        EXPECT_EQ(reply.body["files"][0], File("Settings.KivDlg"));
+        EXPECT_NE(reply.body["error"].get<std::string>().find(c.loss), std::string::npos) << reply.body["error"];
+        EXPECT_EQ(Content(File("Settings.KivDlg")), c.text);
+    }
 }
 
 TEST_F(DocumentTest, NewDialogIsWrittenOnFirstSave) {
