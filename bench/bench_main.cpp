@@ -33,6 +33,9 @@ int main(int argc, char** argv) {
     kivdb_bench::RegisterTeardownBenchmarks();
     kivdb_bench::RegisterCatalogsBenchmarks();
     kivdb_bench::RegisterReferenceBenchmarks();
+#ifdef KIVDB_BENCH_STUDIO
+    kivdb_bench::RegisterStudioBenchmarks();
+#endif
     kivdb_bench::RegisterMemoryBenchmarks();
 
     benchmark::AddCustomContext("kivdb.floor", "read the description file whole and count its line feeds with memchr");

@@ -70,6 +70,8 @@ StudioServer::StudioServer(ServedDirectories& served, std::string token)
     : served_(served), token_(std::move(token)), http_(std::make_unique<httplib::Server>()) {
     http_->new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
     http_->set_payload_max_length(kMaxBody);
+    // Small answers go out at once rather than waiting for the peer's acknowledgement.
+    http_->set_tcp_nodelay(true);
     Routes();
 }
 
