@@ -187,6 +187,9 @@ async function openDocument(doc) {
 
 function showStart() {
   view.doc = null;
+  $('title').textContent = 'kivdb studio';
+  document.title = 'kivdb studio';
+  $('dirty').hidden = true;
   history.replaceState(null, '', '/');
   $('editor').hidden = true;
   $('start').hidden = false;
