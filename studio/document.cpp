@@ -151,10 +151,7 @@ std::string Document::Run(Group& group) {
     for (const json& operation : group.operations) {
         std::string why = ApplyOperation(trees, operation, group.undo);
         if (!why.empty()) {
-            while (!group.undo.empty()) {
-                group.undo.back()();
-                group.undo.pop_back();
-            }
+            RunBackwards(group.undo);
             return group.operations.size() == 1 ? why : "operation " + std::to_string(index + 1) + ": " + why;
         }
         ++index;
@@ -192,10 +189,7 @@ Reply Document::Undo() {
     if (done_.empty()) return {409, {{"error", "nothing to undo"}}};
     Group group = std::move(done_.back());
     done_.pop_back();
-    while (!group.undo.empty()) {
-        group.undo.back()();
-        group.undo.pop_back();
-    }
+    RunBackwards(group.undo);
     undone_.push_back(std::move(group));
     Changed();
     return {200, {{"version", version_}}};

@@ -384,6 +384,13 @@ const Operation kOperations[] = {
 
 }  // namespace
 
+void RunBackwards(std::vector<UndoStep>& undo, std::size_t mark) {
+    while (undo.size() > mark) {
+        undo.back()();
+        undo.pop_back();
+    }
+}
+
 std::string ApplyOperation(TreeSet& trees, const json& operation, std::vector<UndoStep>& undo) {
     if (!operation.is_object()) return "an operation is a JSON object";
     std::string name;
@@ -394,12 +401,7 @@ std::string ApplyOperation(TreeSet& trees, const json& operation, std::vector<Un
             // A refused operation leaves nothing half done.
             std::size_t mark = undo.size();
             std::string why = op.apply(trees, operation, undo);
-            if (!why.empty()) {
-                while (undo.size() > mark) {
-                    undo.back()();
-                    undo.pop_back();
-                }
-            }
+            if (!why.empty()) RunBackwards(undo, mark);
             return why;
         }
     return "unknown operation: " + name;

@@ -35,6 +35,9 @@ struct TreeSet {
 
 using UndoStep = std::function<void()>;
 
+// Runs the undo steps after `mark`, last first, and drops them.
+void RunBackwards(std::vector<UndoStep>& undo, std::size_t mark = 0);
+
 // Applies one operation; on success appends its undo steps (to be run last
 // first) and gives the empty text, else gives why it was refused.
 std::string ApplyOperation(TreeSet& trees, const nlohmann::json& operation, std::vector<UndoStep>& undo);

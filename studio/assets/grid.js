@@ -11,6 +11,18 @@ function element(tag, className, text) {
   return e;
 }
 
+// A "+" that inserts a column (row) before line `at`, with the line's number.
+function insertCell(line, at, count, onClick) {
+  const th = element('th');
+  const insert = element('button', 'insert', '+');
+  insert.type = 'button';
+  insert.title = `Insert a ${line} before ${line} ${at}`;
+  insert.dataset[line === 'column' ? 'insertColumn' : 'insertRow'] = at;
+  insert.addEventListener('click', () => onClick(at));
+  th.append(insert, document.createTextNode(at < count ? ` ${at}` : ''));
+  return th;
+}
+
 // handlers: insertColumn(at), insertRow(at), drop(row, column, data), select(name)
 export function drawGrid(host, container, selected, armedKind, handlers) {
   host.replaceChildren();
@@ -27,28 +39,12 @@ export function drawGrid(host, container, selected, armedKind, handlers) {
   const table = element('table');
   const head = element('tr');
   head.append(element('th'));
-  for (let c = 0; c <= columns; ++c) {
-    const th = element('th');
-    const insert = element('button', 'insert', '+');
-    insert.type = 'button';
-    insert.title = `Insert a column before column ${c}`;
-    insert.dataset.insertColumn = c;
-    insert.addEventListener('click', () => handlers.insertColumn(c));
-    th.append(insert, document.createTextNode(c < columns ? ` ${c}` : ''));
-    head.append(th);
-  }
+  for (let c = 0; c <= columns; ++c) head.append(insertCell('column', c, columns, handlers.insertColumn));
   table.append(head);
   const drawn = new Set();
   for (let r = 0; r <= rows; ++r) {
     const tr = element('tr');
-    const th = element('th');
-    const insert = element('button', 'insert', '+');
-    insert.type = 'button';
-    insert.title = `Insert a row before row ${r}`;
-    insert.dataset.insertRow = r;
-    insert.addEventListener('click', () => handlers.insertRow(r));
-    th.append(insert, document.createTextNode(r < rows ? ` ${r}` : ''));
-    tr.append(th);
+    tr.append(insertCell('row', r, rows, handlers.insertRow));
     if (r < rows) {
       for (let c = 0; c < columns; ++c) {
         const child = owner[r][c];
