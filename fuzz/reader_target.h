@@ -9,17 +9,19 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "generator/generator_private.h"
 #include "model/dialog_node.h"
 #include "reader/resource_parser.h"
 #include "tests/support/tree_equal.h"
 
 namespace kivfuzz {
 
-// Loads the description `name` from the scratch directory; gives the root
-// (the caller releases it) or null.
-inline KivDBDialog* LoadFromScratch(KivDBResourceParser& parser, const char* name) {
+// Loads a description text under that name, its catalogs (if any) along
+// `path`; gives the root (the caller releases it) or null.
+inline KivDBDialog* LoadFromText(KivDBResourceParser& parser, std::string_view text, const char* name,
+                                 const char* path = nullptr) {
     const std::string before = CurrentLocale();
-    const int loaded = parser.LoadDialogResources(KivString(name), Scratch().Path().c_str());
+    const int loaded = parser.LoadDialogText(text.data(), text.size(), KivString(name), path);
     Check(CurrentLocale() == before, "the load changed the process locale to", CurrentLocale().c_str());
     KivString message;
     parser.GetError(message);
@@ -31,12 +33,7 @@ inline KivDBDialog* LoadFromScratch(KivDBResourceParser& parser, const char* nam
 
 // False for the kinds whose saved block has no GRID line, so that their
 // placement does not survive a save.
-inline bool HasGridLine(int kind) {
-    switch (kind) {
-    case 3: case 4: case 21: case 22: case 31: case 32: case 33: case 134: return false;
-    default: return true;
-    }
-}
+inline bool HasGridLine(int kind) { return KivDBWritesPlacement(kind); }
 
 // The first difference in structure between two trees, or "": kinds,
 // names, child order, parent links and grid placements.
@@ -73,13 +70,13 @@ inline std::string StructureDifference(const KivDBDialog* a, const KivDBDialog* 
 
 inline int FuzzReader(const std::uint8_t* data, std::size_t size) {
     UseNonClassicLocale();
-    Scratch().Write("Fuzzed.KivDlg", std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     KivDBResourceParser parser;
     parser.SetMode(KivDBResourceParser::KivDBParserStructureOnly);
-    KivDBDialog* first = LoadFromScratch(parser, "Fuzzed");
+    KivDBDialog* first = LoadFromText(parser, text, "Fuzzed");
     // A second load with the same parser reuses its storage and father table.
-    KivDBDialog* second = LoadFromScratch(parser, "Fuzzed");
+    KivDBDialog* second = LoadFromText(parser, text, "Fuzzed");
     Check((first == nullptr) == (second == nullptr), "a second load of the same text ended differently");
     if (first) {
         const std::string difference = kivtest::TreeDifference(first, second);

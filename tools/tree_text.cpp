@@ -1,21 +1,14 @@
 #include "tools/tree_text.h"
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <unordered_set>
 #include <vector>
 
 #include "model/component_node.h"
 #include "model/container_node.h"
 #include "model/conversions.h"
 #include "model/kinds.h"
-#include "tools/block_index.h"
+#include "reader/resource_parser.h"
 #include "tools/file_write.h"
-
-namespace fs = std::filesystem;
 
 namespace kivdb_tool {
 
@@ -64,22 +57,33 @@ std::string IndexList(const std::vector<int>& flags, bool want_nonzero) {
     return "{" + out + "}";
 }
 
-// Names the reader accepts but the writer does not write for a kind.
+// Names the reader accepts but the writer does not write for a kind; the
+// grid layout only for the kinds with a grid of their own.
 struct ExtraStyleName {
     std::uint64_t value;
     const char* name;
-    bool (*applies)(int kind);
+    bool own_grid_only;
 };
 const ExtraStyleName kExtraStyleNames[] = {
-    {0x1, "KivDlgGridLayout", [](int k) { return k == 1 || k == 2 || k == 14 || k == 15; }},
-    {0x2, "KivDlgShow", [](int) { return true; }},
-    {0x4, "KivDlgHide", [](int) { return true; }},
-    {0x8, "KivDlgEnable", [](int) { return true; }},
-    {0x10, "KivDlgDisable", [](int) { return true; }},
-    {0x20, "KivDlgUndefined", [](int) { return true; }},
-    {0x100, "KivDlgPowerInputLink", [](int) { return true; }},
-    {0x80000000, "KivDlgNoExternResource", [](int) { return true; }},
+    {KivDlgGridLayout, "KivDlgGridLayout", true},
+    {KivDlgShow, "KivDlgShow", false},
+    {KivDlgHide, "KivDlgHide", false},
+    {KivDlgEnable, "KivDlgEnable", false},
+    {KivDlgDisable, "KivDlgDisable", false},
+    {KivDlgUndefined, "KivDlgUndefined", false},
+    {KivDlgPowerInputLink, "KivDlgPowerInputLink", false},
+    {KivDlgNoExternResource, "KivDlgNoExternResource", false},
 };
+
+// True when a save names the grid layout of the kind and a load reads it back.
+bool KeepsGridLayout(int kind) {
+    if (!KindOrNone(kind).own_grid) return false;
+    int count = 0;
+    const KivStyleName* names = ReadOnlyStyleNames(kind, count);
+    for (int i = 0; i < count; ++i)
+        if (names[i].value == KivDlgGridLayout) return true;
+    return false;
+}
 
 // Style names in writing order, then the names only the reader knows, then
 // in hex the bits no name of the kind covers.
@@ -90,7 +94,7 @@ std::string StyleText(int kind, std::uint64_t style) {
     std::uint64_t rest = style;
     for (int i = 0; i < count; ++i) rest &= ~table[i].value;
     for (const ExtraStyleName& extra : kExtraStyleNames)
-        if ((rest & extra.value) && extra.applies(kind)) {
+        if ((rest & extra.value) && (!extra.own_grid_only || KindOrNone(kind).own_grid)) {
             names += (names.empty() ? "" : "|") + std::string(extra.name);
             rest &= ~extra.value;
         }
@@ -184,7 +188,7 @@ std::string NodeLine(const KivDBDialog& node, bool with_texts, bool as_written) 
     std::uint64_t bits = node.GetStyle();
     // The writer adds the grid-layout bit to these kinds; it is no setting of the file's.
     int kind = node.GetKind();
-    if (as_written && (kind == 1 || kind == 2 || kind == 15)) bits |= 0x1;
+    if (as_written && KeepsGridLayout(kind)) bits |= KivDlgGridLayout;
     std::string style = StyleText(kind, bits);
     if (!style.empty()) line.Add("STYLE", style);
     if (node.GetHeight() != 0 || node.GetWidth() != 0) {
@@ -236,78 +240,74 @@ std::string TreeText(const KivDBDialog& root, bool with_texts, bool as_written) 
 
 namespace {
 
-// Loads a text as a description of that name, from a private directory.
-TreePtr LoadText(const std::string& name, const std::string& text, std::string& error) {
-    std::error_code no_temp;
-    fs::path temp = fs::temp_directory_path(no_temp);
-    std::string pattern = ((no_temp ? fs::path("/tmp") : temp) / "kivdb-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (!mkdtemp(buffer.data())) {
-        error = "cannot make a temporary directory";
-        return nullptr;
+// The first node, in pre-order, whose line or children differ between the
+// two trees; null when they are the same. Both walks go together, one node
+// line at a time, so the comparison takes no more room than the deepest
+// path.
+const KivDBDialog* FirstDifference(const KivDBDialog& a, const KivDBDialog& b) {
+    struct Pair { const KivDBDialog* a; const KivDBDialog* b; };
+    std::vector<Pair> stack{{&a, &b}};
+    while (!stack.empty()) {
+        Pair p = stack.back();
+        stack.pop_back();
+        if (NodeLine(*p.a, false, true) != NodeLine(*p.b, false, true)) return p.a;
+        int count = p.a->GetChildCount();
+        if (count != p.b->GetChildCount()) return p.a;
+        for (int i = count; i >= 1; --i) {
+            const KivDBDialog* x = p.a->GetChild(i);
+            const KivDBDialog* y = p.b->GetChild(i);
+            if (!x || !y) {
+                if (x != y) return p.a;
+                continue;
+            }
+            stack.push_back({x, y});
+        }
     }
-    std::string directory = buffer.data();
-    std::string file = directory + "/" + name + ".KivDlg";
-    TreePtr root;
-    error = WriteFileSafely(file, text);
-    if (error.empty()) {
-        CommonOptions options;
-        DescriptionSource source = Resolve(file, options);
-        Loaded loaded = Load(source, 0);
-        if (loaded.ok()) root = std::move(loaded.root);
-        else error = "line " + std::to_string(loaded.line) + ": " + loaded.message;
-    }
-    std::error_code ignored;
-    fs::remove_all(directory, ignored);
-    return root;
+    return nullptr;
+}
+
+int LineOf(const KivDBSourceMap& map, const KivDBDialog& node) {
+    const KivDBBlockSpan* block = map.BlockOf(&node);
+    if (!block) block = map.BlockNamed(node.GetName().View());
+    return block ? block->block.begin.line : 1;
 }
 
 }  // namespace
 
-std::string WhatRewritingLoses(const DescriptionSource& source, const KivDBDialog& root, const std::string& original,
+std::string WhatRewritingLoses(const DescriptionSource& source, const KivDBSourceMap& map, const KivDBDialog& root,
                                const std::string& canonical) {
     std::string errors;
     auto report = [&](int line, const std::string& message) {
         errors += (errors.empty() ? "" : "\n") + source.Shown() + ":" + std::to_string(line) + ": error: " + message;
     };
-    BlockIndex index = IndexBlocks(original);
-    if (index.comment_line > 0) report(index.comment_line, "comment would be lost (the canonical form has none)");
-    std::unordered_set<std::string> in_tree;
-    Walk(root, [&](const KivDBDialog& node, int) { in_tree.insert(node.GetName().CastToCharPtr()); });
-    for (const Block& block : index.blocks)
-        if (!in_tree.count(block.name))
-            report(block.line, "block " + block.name + " belongs to no tree of " + root.GetName().CastToCharPtr() +
-                                   " and would be lost");
-    std::string error;
-    TreePtr again = LoadText(source.name, canonical, error);
+    if (!map.Comments().empty())
+        report(map.Comments().front().begin.line, "comment would be lost (the canonical form has none)");
+    for (const KivDBBlockSpan& block : map.Blocks())
+        if (!block.node)
+            report(block.block.begin.line, "block " + block.name + " belongs to no tree of " +
+                                               root.GetName().CastToCharPtr() + " and would be lost");
+    KivDBResourceParser reader;
+    reader.SetMode(KivDBResourceParser::KivDBParserStructureOnly);
+    TreePtr again;
+    if (reader.LoadDialogText(canonical.data(), canonical.size(), KivString(source.name.c_str()), nullptr))
+        again.reset(reader.GetDBDialog());
     if (!again) {
-        report(1, "the canonical form would not load (" + error + ")");
+        KivString message;
+        int line = reader.GetError(message);
+        report(1, "the canonical form would not load (line " + std::to_string(line + 1) + ": " +
+                      message.CastToCharPtr() + ")");
         return errors;
     }
-    std::string before = TreeText(root, false, true), after = TreeText(*again, false, true);
-    if (before != after) {
-        // Name the first node that differs.
-        std::size_t at = 0;
-        while (at < before.size() && at < after.size() && before[at] == after[at]) ++at;
-        std::size_t start = before.rfind('\n', at);
-        start = start == std::string::npos ? 0 : start + 1;
-        std::string line = before.substr(start, before.find('\n', start) - start);
-        std::size_t first = line.find_first_not_of(' ');
-        std::string rest = line.substr(first);
-        std::string name = rest.substr(rest.find(' ') + 1);
-        name = name.substr(0, name.find(' '));
-        auto found = index.line_of.find(name);
-        report(found == index.line_of.end() ? 1 : found->second,
-               "settings of " + name + " would not read back the same from the canonical form");
-    }
+    if (const KivDBDialog* node = FirstDifference(root, *again))
+        report(LineOf(map, *node), std::string("settings of ") + node->GetName().CastToCharPtr() +
+                                       " would not read back the same from the canonical form");
     return errors;
 }
 
-int WriteRewritten(const DescriptionSource& source, const KivDBDialog& root, const std::string& original,
-                   const std::string& canonical, bool in_place) {
+int WriteRewritten(const DescriptionSource& source, const KivDBSourceMap& map, const KivDBDialog& root,
+                   const std::string& original, const std::string& canonical, bool in_place) {
     // What the canonical form cannot hold is refused rather than dropped.
-    std::string loss = WhatRewritingLoses(source, root, original, canonical);
+    std::string loss = WhatRewritingLoses(source, map, root, canonical);
     if (!loss.empty()) {
         std::fprintf(stderr, "%s\n", loss.c_str());
         return kFailure;

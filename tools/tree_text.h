@@ -16,15 +16,16 @@ namespace kivdb_tool {
 std::string TreeText(const KivDBDialog& root, bool with_texts, bool as_written = false);
 
 // Empty when `canonical` (the writer's text for `root`) keeps everything the
-// file `original` held; else the errors, one "FILE:LINE: error: ..." a line:
-// comments, blocks outside the tree, settings that would not read back.
-std::string WhatRewritingLoses(const DescriptionSource& source, const KivDBDialog& root, const std::string& original,
+// file mapped by `map` held; else the errors, one "FILE:LINE: error: ..." a
+// line: comments, blocks outside the tree, settings that would not read
+// back. Works in memory.
+std::string WhatRewritingLoses(const DescriptionSource& source, const KivDBSourceMap& map, const KivDBDialog& root,
                                const std::string& canonical);
 
 // Writes the rewritten description `canonical` to stdout, or in place over
 // the file (only when it changed), after WhatRewritingLoses found nothing;
 // else reports the losses. Gives the exit status.
-int WriteRewritten(const DescriptionSource& source, const KivDBDialog& root, const std::string& original,
-                   const std::string& canonical, bool in_place);
+int WriteRewritten(const DescriptionSource& source, const KivDBSourceMap& map, const KivDBDialog& root,
+                   const std::string& original, const std::string& canonical, bool in_place);
 
 }  // namespace kivdb_tool
