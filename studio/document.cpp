@@ -10,6 +10,10 @@
 #include "model/container_node.h"
 #include "model/dialog_node.h"
 #include "reader/resource_parser.h"
+#ifdef KIVDB_STUDIO_CHECKER
+#include "check/checker.h"
+#endif
+#include "studio/properties.h"
 #include "studio/rewrite_loss.h"
 #include "studio/tree_json.h"
 
@@ -211,11 +215,29 @@ json Document::Problems() {
     if (problems_version_ == version_) return problems_;
     problems_ = json::array();
     problems_version_ = version_;
-    // Until the checker is there, the one problem known is a description
-    // that the reader would not load back.
-    ReadBack back = ReadText(file_.name, Generate(outputs_[0]));
+    std::string description = Generate(outputs_[0]);
+#ifdef KIVDB_STUDIO_CHECKER
+    // The checker's problems of the description as it would be saved.
+    KivDBCheckOptions options;
+    options.file = file_.file;
+    options.name = file_.name;
+    KivDBCheckReport report = KivDBCheckText(description.data(), description.size(), options);
+    for (const KivDBProblem& problem : report.problems) {
+        const KivDBBlockSpan* block = report.map.BlockAt(problem.span.begin.line, problem.span.begin.column);
+        problems_.push_back({{"message", TextValue(problem.message)},
+                             {"severity", KivDBSeverityName(problem.severity)},
+                             {"code", problem.code},
+                             {"line", problem.span.begin.line},
+                             {"node", block ? TextValue(block->name) : json("")}});
+    }
+#else
+    // Without the checker, the one problem known is a description that the
+    // reader would not load back.
+    ReadBack back = ReadText(file_.name, description);
     if (!back.ok)
-        problems_.push_back({{"message", "the description would not load: " + back.error}, {"line", back.line}, {"node", back.node}});
+        problems_.push_back({{"message", "the description would not load: " + back.error}, {"severity", "error"},
+                             {"line", back.line}, {"node", back.node}});
+#endif
     return problems_;
 }
 
@@ -244,8 +266,9 @@ Reply Document::Save(const json& request) {
         }
     if (!refused.empty())
         return {422, {{"error", "saving would lose what only the file's own form holds:\n" + losses}, {"files", refused}}};
-    json problems = Problems();
-    if (!problems.empty()) return {422, {{"error", problems[0]["message"]}, {"problems", problems}}};
+    // The writer's text must load back; the checker's warnings do not stop a save.
+    ReadBack back = ReadText(file_.name, Generate(outputs_[0]));
+    if (!back.ok) return {422, {{"error", "the description would not load: " + back.error}}};
     for (auto& [output, text] : changed)
         if (StampOf(ReadWhole(output->path)) != output->stamp) conflicts.push_back(output->path);
     if (!conflicts.empty() && !keep)
