@@ -23,7 +23,8 @@ function insertCell(line, at, count, onClick) {
   return th;
 }
 
-// handlers: insertColumn(at), insertRow(at), drop(row, column, data), select(name)
+// handlers: insertColumn(at), insertRow(at), select(name), drop(row, column, data) with data null
+// (a click), {kind} from the palette, {node} moved, or {span} of a child stretched to the cell
 export function drawGrid(host, container, selected, armedKind, handlers) {
   host.replaceChildren();
   const [columns, rows] = container.grid;
@@ -64,6 +65,21 @@ export function drawGrid(host, container, selected, armedKind, handlers) {
           td.draggable = true;
           td.addEventListener('dragstart', (e) => e.dataTransfer.setData('text/x-kivdb-node', child.name));
           td.addEventListener('click', () => handlers.select(child.name));
+          // The corner handle drags the span: dropped on a cell, the child reaches it.
+          const corner = element('span', 'span-handle', '◢');
+          corner.title = 'Drag to a cell to span up to it';
+          corner.draggable = true;
+          corner.dataset.spanOf = child.name;
+          corner.addEventListener('dragstart', (e) => {
+            e.stopPropagation();
+            e.dataTransfer.setData('text/x-kivdb-span', child.name);
+          });
+          td.append(corner);
+          td.addEventListener('dragover', (e) => e.preventDefault());
+          td.addEventListener('drop', (e) => {
+            e.preventDefault();
+            handlers.drop(r, c, { span: e.dataTransfer.getData('text/x-kivdb-span') || null });
+          });
         } else {
           td.className = `free${accepts ? ' allowed' : ''}`;
           td.addEventListener('click', () => handlers.drop(r, c, null));
@@ -73,6 +89,7 @@ export function drawGrid(host, container, selected, armedKind, handlers) {
             handlers.drop(r, c, {
               kind: Number(e.dataTransfer.getData('text/x-kivdb-kind')) || null,
               node: e.dataTransfer.getData('text/x-kivdb-node') || null,
+              span: e.dataTransfer.getData('text/x-kivdb-span') || null,
             });
           });
         }

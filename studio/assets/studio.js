@@ -109,6 +109,14 @@ function freshName(kind) {
 function dropInCell(container, row, column, data) {
   const kind = data && data.kind ? data.kind : view.armed;
   if (data && data.node) return act([{ op: 'place', node: data.node, row, column }]);
+  if (data && data.span) {
+    const child = byName(data.span);
+    if (!child) return;
+    const [top, left] = child.layout;
+    if (row < top || column < left) return status('a span grows right and down from the child\'s first cell', true);
+    return act([{ op: 'place', node: child.name, row: top, column: left, column_span: column - left + 1, row_span: row - top + 1 }]);
+  }
+  if (data && !data.kind) return;
   if (kind === null || kind === undefined) return;
   const name = freshName(kind);
   view.armed = null;
