@@ -1,8 +1,5 @@
 #include "studio/document.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <system_error>
 
@@ -133,7 +130,12 @@ std::unique_ptr<Document> Document::Create(const DescriptionFile& file, int kind
     document->roots_.push_back(root);
     document->outputs_.push_back({file.file, 0, 0, "", {}, ""});
     for (int what : {1, 2}) document->outputs_.push_back({file.directory + "/" + file.name + kExtensions[what], what, 0, "", {}, ""});
-    for (Output& output : document->outputs_) output.stamp = StampOf(ReadWhole(output.path));
+    for (Output& output : document->outputs_) {
+        std::optional<std::string> content = ReadWhole(output.path);
+        output.stamp = StampOf(content);
+        // A catalog left by another dialog of that name is not taken over.
+        if (content) output.loss = "a file of that name exists already";
+    }
     // Nothing is on disk yet: the first save writes the description.
     document->saved_version_ = 0;
     return document;

@@ -269,4 +269,13 @@ TEST_F(DocumentTest, NewDialogIsWrittenOnFirstSave) {
               "  GRID = { 0, 0, 1, 1, 0 };\n}\n\n");
     EXPECT_EQ(Content(File("Fresh.KivMsg")), "Title = \"Fresh\";\n");
     EXPECT_EQ(Content(File("Fresh.KivRsc")), "<missing>");
+
+    // A catalog of that name left behind is not overwritten.
+    dir_.Write("Orphan.KivMsg", "Title = \"Kept\";\n");
+    auto orphan = Document::Create(*served_->Planned(0, "Orphan"), 2, error);
+    ASSERT_NE(orphan, nullptr);
+    ASSERT_EQ(orphan->Apply(json::parse(R"({"ops": [{"op": "set", "node": "Orphan", "key": "title", "value": "New"}]})")).status, 200);
+    EXPECT_EQ(orphan->Save(json::object()).status, 422);
+    EXPECT_EQ(Content(File("Orphan.KivMsg")), "Title = \"Kept\";\n");
+    EXPECT_EQ(Content(File("Orphan.KivDlg")), "<missing>");
 }
