@@ -24,6 +24,14 @@ function gridContainer() {
   return node.parent >= 0 ? view.nodes[node.parent] : null;
 }
 
+// Where the palette's kinds would go: the selected container, or the selection's container.
+function paletteTarget() {
+  const node = byName(view.selected);
+  if (!node) return view.nodes[0] || null;
+  if (node.accepts) return node;
+  return node.parent >= 0 ? view.nodes[node.parent] : null;
+}
+
 function render() {
   const state = view.state;
   const root = view.nodes[0];
@@ -40,7 +48,20 @@ function render() {
     return option;
   }));
   language.value = view.lang;
-  const select = (name) => { view.selected = name; render(); };
+  // With a kind armed, a click on a node that may hold it adds it there (no place in a grid).
+  const select = (name) => {
+    const target = byName(name);
+    if (view.armed !== null && target && target.accepts && target.accepts.includes(view.armed)) {
+      const kind = view.armed;
+      const child = freshName(kind);
+      view.armed = null;
+      view.selected = child;
+      act([{ op: 'add', parent: target.name, kind, name: child }]);
+      return;
+    }
+    view.selected = name;
+    render();
+  };
   drawDialog($('canvas'), root, view.selected, select);
   drawTree($('tree'), root, view.selected, select);
   const container = gridContainer();
@@ -55,7 +76,7 @@ function render() {
   } else {
     $('grid').replaceChildren();
   }
-  drawPalette(container);
+  drawPalette(paletteTarget() || container);
   const node = byName(view.selected);
   drawPanel($('panel'), node, node && node.parent >= 0 ? view.nodes[node.parent] : null, view.session, view.lang, act);
   drawProblems(state.problems);
