@@ -67,13 +67,21 @@ std::string NeedReal(const json& value, float& out) {
 
 bool IsNameChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
-// A word value (unit, magnitude, icon name) the description or catalog can hold.
-std::string NeedWord(const json& value, std::string& out, bool empty_ok) {
+// A word value (unit, magnitude) the description can hold.
+// (empty for none): the reader's words are letters and digits.
+std::string NeedWord(const json& value, std::string& out) {
     if (std::string why = NeedString(value, out); !why.empty()) return why;
-    if (out.empty() && !empty_ok) return "a name is expected";
     if (out.size() > 255) return "at most 255 characters";
     for (char c : out)
-        if (!IsNameChar(c) && c != '_' && c != '.' && c != '-') return "only letters, digits, '_', '.' and '-'";
+        if (!IsNameChar(c)) return "only letters and digits";
+    return {};
+}
+
+// An icon name is a catalog value on one line.
+std::string NeedIconName(const json& value, std::string& out) {
+    if (std::string why = NeedString(value, out); !why.empty()) return why;
+    for (char c : out)
+        if (c == '\0' || c == '\n' || c == '"') return "an icon name cannot hold '\"' or a line break";
     return {};
 }
 
@@ -113,7 +121,7 @@ std::string NeedCatalogText(const json& value, std::string& out) {
         KEY, true, HasIcons, [](const KivDBDialog& n) { return TextValue(n.GET().View()); },                \
             [](KivDBDialog& n, const json& v) {                                                            \
                 std::string s;                                                                             \
-                if (std::string why = NeedWord(v, s, true); !why.empty()) return why;                      \
+                if (std::string why = NeedIconName(v, s); !why.empty()) return why;                        \
                 n.SET(KivString(s));                                                                       \
                 return std::string();                                                                      \
             }                                                                                              \
@@ -145,7 +153,7 @@ std::string NeedCatalogText(const json& value, std::string& out) {
             [](const KivDBDialog& n) { return AsComponent(n) ? TextValue(AsComponent(n)->GET().View()) : json(""); }, \
             [](KivDBDialog& n, const json& v) {                                                            \
                 std::string s;                                                                             \
-                if (std::string why = NeedWord(v, s, true); !why.empty()) return why;                      \
+                if (std::string why = NeedWord(v, s); !why.empty()) return why;                      \
                 if (!AsComponent(n)) return std::string("not a control");                                 \
                 AsComponent(n)->SET(KivString(s));                                                         \
                 return std::string();                                                                      \

@@ -205,13 +205,12 @@ TEST_F(ServerTest, ConcurrentEditsAreAppliedOneAtATimeAndSeenInOrder) {
     constexpr int kWriters = 6, kEach = 8;
     // A second tab follows every version as it comes.
     std::vector<long> seen;
-    std::atomic<bool> done{false};
     std::thread watcher([&] {
         long version = start;
         httplib::Client client("127.0.0.1", port_);
         while (version < start + kWriters * kEach) {
             auto got = client.Get(("/api/doc/" + doc + "/wait?since=" + std::to_string(version)).c_str(), Headers());
-            if (!got || done) break;
+            if (!got) break;
             long next = json::parse(got->body)["version"];
             if (next > version) seen.push_back(next);
             version = next;
@@ -231,7 +230,6 @@ TEST_F(ServerTest, ConcurrentEditsAreAppliedOneAtATimeAndSeenInOrder) {
         });
     for (std::thread& t : writers) t.join();
     watcher.join();
-    done = true;
     EXPECT_EQ(failures, 0);
     json state = State(doc);
     EXPECT_EQ(state["version"], start + kWriters * kEach);
