@@ -320,6 +320,9 @@ std::string Set(TreeSet& trees, const json& operation, std::vector<UndoStep>& un
     if (!property) return "unknown property: " + key;
     if (!property->has(nodes.front()->GetKind()))
         return std::string(GetDLGString(nodes.front()->GetKind()).CastToCharPtr()) + " has no " + key;
+    // A value the writer would not write would be lost on saving.
+    if (property->needs && property->needs(*nodes.front()))
+        return key + " is saved only with " + property->needs(*nodes.front());
     auto value = operation.find("value");
     if (value == operation.end()) return "\"value\" is missing";
     // Texts belong to one language; every other setting to all of them.

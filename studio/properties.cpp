@@ -199,7 +199,8 @@ json GetJustification(const KivDBDialog& node) {
 }
 
 std::string SetJustification(KivDBDialog& node, const json& value) {
-    if (!value.is_number_unsigned() || (value.get<unsigned long long>() & ~static_cast<unsigned long long>(kJustificationBits)) != 0)
+    if (!value.is_number_integer() || value.get<long long>() < 0 ||
+        (value.get<unsigned long long>() & ~static_cast<unsigned long long>(kJustificationBits)) != 0)
         return "justification bits (2 left, 4 right, 8 top, 16 bottom, 32 constant width, 64 constant height) expected";
     short row, column, column_span, row_span;
     unsigned justification;
@@ -295,7 +296,26 @@ std::string NeedPositiveCount(const json& value, int& out) {
     return out > 256 ? "at most 256 columns" : "";
 }
 
+// The writer writes unit, magnitude and precision only for values shown
+// as doubles, and a combo's text sizes only when it does not drop down.
+const char* NeedsDouble(const KivDBDialog& node) {
+    return (node.GetStyle() & 0x20000) ? nullptr : "the style Double (CmbDouble, EdtDouble or SpnDouble)";
+}
+const char* NeedsNoDropDown(const KivDBDialog& node) {
+    return node.GetKind() == 106 && (node.GetStyle() & 0x40000) ? "a combo without the style CmbDropDown" : nullptr;
+}
+
+template <typename P>
+P With(P property, const char* (*needs)(const KivDBDialog&)) {
+    property.needs = needs;
+    return property;
+}
+
 }  // namespace
+
+bool HasProperty(const Property& property, const KivDBDialog& node) {
+    return property.has(node.GetKind()) && (!property.needs || !property.needs(node));
+}
 
 const std::vector<Property>& Properties() {
     static const std::vector<Property> properties = {
@@ -334,15 +354,18 @@ const std::vector<Property>& Properties() {
                      n.SetIconType(t);
                      return std::string();
                  }},
-        COMPONENT_VALUE("text_width", (Kinds<104, 105, 106, 107, 108>), int, NeedCount, GetTextWidth, SetTextWidth),
-        COMPONENT_VALUE("text_height", (Kinds<104, 106, 107>), int, NeedCount, GetTextHeight, SetTextHeight),
+        With(COMPONENT_VALUE("text_width", (Kinds<104, 105, 106, 107, 108>), int, NeedCount, GetTextWidth, SetTextWidth),
+             NeedsNoDropDown),
+        With(COMPONENT_VALUE("text_height", (Kinds<104, 106, 107>), int, NeedCount, GetTextHeight, SetTextHeight),
+             NeedsNoDropDown),
         COMPONENT_VALUE("max_char_width", Kinds<107>, int, NeedCount, GetMaxCharWidth, SetMaxCharWidth),
         COMPONENT_VALUE("column_count", Kinds<105>, int, NeedPositiveCount, GetColumnCount, SetColumnCount),
         COMPONENT_VALUE("visible_column_count", Kinds<105>, int, NeedCount, GetVisibleColumnCount, SetVisibleColumnCount),
         COMPONENT_VALUE("visible_line_count", Kinds<105>, int, NeedCount, GetVisibleLineCount, SetVisibleLineCount),
-        COMPONENT_WORD("unit", (Kinds<106, 107, 108>), GetValUnit, SetValUnit),
-        COMPONENT_WORD("magnitude", (Kinds<106, 107, 108>), GetValMagnitude, SetValMagnitude),
-        COMPONENT_VALUE("precision", (Kinds<106, 107, 108>), int, NeedCount, GetValPrecision, SetValPrecision),
+        With(COMPONENT_WORD("unit", (Kinds<106, 107, 108>), GetValUnit, SetValUnit), NeedsDouble),
+        With(COMPONENT_WORD("magnitude", (Kinds<106, 107, 108>), GetValMagnitude, SetValMagnitude), NeedsDouble),
+        With(COMPONENT_VALUE("precision", (Kinds<106, 107, 108>), int, NeedCount, GetValPrecision, SetValPrecision),
+             NeedsDouble),
         Property{"value_format", false, Kinds<108>,
                  [](const KivDBDialog& n) { return AsComponent(n) ? TextValue(AsComponent(n)->GetValueFormat().View()) : json(""); },
                  SetValueFormat},

@@ -20,7 +20,13 @@ struct Property {
     nlohmann::json (*get)(const KivDBDialog& node);
     // Empty on success, else why the value was refused (nothing changed).
     std::string (*set)(KivDBDialog& node, const nlohmann::json& value);
+    // For settings the writer writes only with some style: null when it
+    // writes them now, else the style they need. Null for the others.
+    const char* (*needs)(const KivDBDialog& node) = nullptr;
 };
+
+// Whether the node has the property now (its kind, and the style it needs).
+bool HasProperty(const Property& property, const KivDBDialog& node);
 
 // Every property, in the order the panel shows them.
 const std::vector<Property>& Properties();

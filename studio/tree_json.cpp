@@ -35,7 +35,7 @@ json NodeJson(const KivDBDialog& node, int parent) {
     int kind = node.GetKind();
     json props = json::object();
     for (const Property& property : Properties())
-        if (property.has(kind)) props[property.key] = property.get(node);
+        if (HasProperty(property, node)) props[property.key] = property.get(node);
     json style_names = json::array();
     int count = 0;
     const KivStyleName* names = WrittenStyleNames(kind, count);

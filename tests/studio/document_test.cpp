@@ -168,6 +168,10 @@ TEST_F(DocumentTest, RefusedActionsChangeNothing) {
         {R"([{"op": "set", "node": "UserName", "key": "text_width", "value": -1}])", "", "text_width: a whole number from 0 is expected"},
         {R"([{"op": "set", "node": "UserName", "key": "colour", "value": 1}])", "", "unknown property: colour"},
         {R"([{"op": "set", "node": "UserName", "key": "real_min", "value": 1}])", "", "KivDlgEditor has no real_min"},
+        {R"([{"op": "set", "node": "Zoom", "key": "unit", "value": "Inch"}])", "",
+         "unit is saved only with the style Double (CmbDouble, EdtDouble or SpnDouble)"},
+        {R"([{"op": "set", "node": "Language", "key": "text_width", "value": 9}])", "",
+         "text_width is saved only with a combo without the style CmbDropDown"},
         {R"([{"op": "set", "node": "NameLabel", "key": "style", "value": ["KivDlgWndModal"]}])", "",
          "style: style KivDlgWndModal is not one of this kind's"},
         {R"([{"op": "set", "node": "NameLabel", "key": "title", "value": 3}])", "", "title: a text is expected"},
@@ -185,6 +189,37 @@ TEST_F(DocumentTest, RefusedActionsChangeNothing) {
     }
     EXPECT_EQ(Everything(), original);
     EXPECT_EQ(document_->Version(), version);
+}
+
+TEST_F(DocumentTest, SettingsReadBackFromTheSavedFiles) {
+    struct Case {
+        const char* node;
+        const char* key;
+        json value;
+    } cases[] = {
+        {"Settings", "width", 600},
+        {"Settings", "default_button", "KivDlgWndCANCEL"},
+        {"Settings", "style", json::parse(R"(["KivDlgWndModal", "KivDlgWndOK"])")},
+        {"Identity", "column_flags", json::parse("[1, 1]")},
+        {"NameLabel", "justification", 30},
+        {"Zoom", "real_min", -2.5},
+        {"Zoom", "value_format", "%4.1f"},
+        {"Tolerance", "unit", "Inch"},
+        {"Margin", "max_char_width", 20},
+        {"IndexProgress", "int_step", 5},
+        {"RecentFiles", "visible_line_count", 9},
+        {"ClearRecent", "title", "Clear \"all\" files"},
+        {"ClearRecent", "help", "Two\nlines"},
+    };
+    json ops = json::array();
+    for (const Case& c : cases) ops.push_back({{"op", "set"}, {"node", c.node}, {"key", c.key}, {"value", c.value}});
+    Reply applied = document_->Apply(json{{"ops", ops}});
+    ASSERT_EQ(applied.status, 200) << applied.body.dump();
+    ASSERT_EQ(document_->Save(json::object()).status, 200);
+    auto again = OpenNamed("Settings");
+    ASSERT_NE(again, nullptr);
+    json state = again->State(0);
+    for (const Case& c : cases) EXPECT_EQ(Node(state, c.node)["props"][c.key], c.value) << c.node << " " << c.key;
 }
 
 TEST_F(DocumentTest, TextsBelongToTheirLanguage) {
