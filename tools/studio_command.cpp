@@ -23,6 +23,7 @@ struct StudioOptions {
 };
 
 int RunStudio(const StudioOptions& options) {
+    HintPathSeparator(options.common);
     std::vector<std::string> directories;
     if (options.common.path_given) {
         directories = SplitPath(options.common.path);
@@ -94,7 +95,15 @@ Command AddStudioCommand(CLI::App& tool) {
     app->add_option("description", options->argument, "Description to open (without it: the list of those on the path)")
         ->type_name("NAME|FILE");
     app->add_option("--port", options->port, "Port to listen on (default: a free one)")->check(CLI::Range(0, 65535));
-    AddCommonOptions(*app, options->common, 1, "texts are always loaded");
+    // The studio always loads the texts, so it takes --path alone.
+    app->add_option_function<std::string>(
+           "--path",
+           [options](const std::string& value) {
+               options->common.path = value;
+               options->common.path_given = true;
+           },
+           "Directories to serve, separated by \";\" (default: $KivMsgCatalogPath, else the current directory)")
+        ->type_name("DIRS");
     return {app, [options] { return RunStudio(*options); }};
 }
 
