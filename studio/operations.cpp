@@ -48,6 +48,11 @@ namespace {
 
 // Limits that keep a grid small enough to hold and a position in 16 bits.
 constexpr int kMaxGridLines = 4096;
+constexpr long long kMaxCells = 1 << 20;
+
+bool TooLarge(long long rows, long long columns) {
+    return rows > kMaxGridLines || columns > kMaxGridLines || rows * columns > kMaxCells;
+}
 
 struct ReleaseNode {
     void operator()(KivDBDialog* node) const {
@@ -144,13 +149,16 @@ struct LayoutSnapshot {
 
 // Runs a grid edit on each tree's container: the grid filled from the
 // container, edited, and handed back; the undo step restores the layouts.
+// A grid too large to hold is refused.
 template <typename Edit>
-void EditGrid(std::vector<KivDBContainer*>& containers, std::vector<UndoStep>& undo, Edit edit) {
+std::string EditGrid(std::vector<KivDBContainer*>& containers, std::vector<UndoStep>& undo, Edit edit) {
+    int columns = 0, rows = 0;
+    GridExtent(*containers.front(), columns, rows);
+    if (TooLarge(rows, columns))
+        return "the grid of " + std::string(containers.front()->GetName().CastToCharPtr()) + " is too large to edit";
     auto snapshots = std::make_shared<std::vector<LayoutSnapshot>>();
     for (KivDBContainer* container : containers) {
         snapshots->emplace_back(container);
-        int columns = 0, rows = 0;
-        GridExtent(*container, columns, rows);
         KivDBLayoutGrid grid(rows, columns);
         grid.Fill(container);
         edit(grid);
@@ -159,6 +167,7 @@ void EditGrid(std::vector<KivDBContainer*>& containers, std::vector<UndoStep>& u
     undo.push_back([snapshots] {
         for (LayoutSnapshot& s : *snapshots) s.Restore();
     });
+    return {};
 }
 
 int PositionOf(const KivDBDialog& parent, const KivDBDialog* child) {
@@ -188,7 +197,7 @@ std::string Place(std::vector<KivDBDialog*>& nodes, const json& operation, std::
     int position = PositionOf(*parent, nodes.front());
     int columns = 0, rows = 0;
     GridExtent(*parent, columns, rows);
-    if (row + row_span > kMaxGridLines || column + column_span > kMaxGridLines) return "the grid would grow too large";
+    if (TooLarge(std::max(rows, row + row_span), std::max(columns, column + column_span))) return "the grid would grow too large";
     KivDBLayoutGrid probe(std::max(rows, row + row_span), std::max(columns, column + column_span));
     probe.Fill(parent);
     for (int r = row; r < row + row_span; ++r)
@@ -350,19 +359,17 @@ std::string Insert(TreeSet& trees, const json& operation, std::vector<UndoStep>&
     int at = 0, count = 1;
     if (std::string why = Number(operation, "at", at, 0, columns ? cols : rows); !why.empty()) return why;
     if (std::string why = Number(operation, "count", count, 1, kMaxGridLines, true); !why.empty()) return why;
-    if ((columns ? cols : rows) + count > kMaxGridLines) return "the grid would grow too large";
-    EditGrid(containers, undo, [&](KivDBLayoutGrid& grid) {
+    if (TooLarge(rows + (columns ? 0 : count), cols + (columns ? count : 0))) return "the grid would grow too large";
+    return EditGrid(containers, undo, [&](KivDBLayoutGrid& grid) {
         if (columns) grid.ExpandHorizontally(at, count);
         else grid.ExpandVertically(at, count);
     });
-    return {};
 }
 
 std::string Clean(TreeSet& trees, const json& operation, std::vector<UndoStep>& undo) {
     std::vector<KivDBContainer*> containers;
     if (std::string why = Containers(trees, operation, containers); !why.empty()) return why;
-    EditGrid(containers, undo, [](KivDBLayoutGrid& grid) { grid.Clean(); });
-    return {};
+    return EditGrid(containers, undo, [](KivDBLayoutGrid& grid) { grid.Clean(); });
 }
 
 struct Operation {

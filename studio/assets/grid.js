@@ -28,6 +28,10 @@ function insertCell(line, at, count, onClick) {
 export function drawGrid(host, container, selected, armedKind, handlers) {
   host.replaceChildren();
   const [columns, rows] = container.grid;
+  if (rows * columns > 20000) {
+    host.append(element('p', 'hint', `${columns} columns × ${rows} rows: too many cells to show`));
+    return;
+  }
   const owner = Array.from({ length: rows }, () => new Array(columns).fill(null));
   for (const child of container.children) {
     if (!isLayoutChild(child)) continue;

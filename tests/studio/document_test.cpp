@@ -147,6 +147,20 @@ TEST_F(DocumentTest, GridEditsGoThroughTheLayoutGrid) {
     EXPECT_EQ(Node(document_->State(0), "NameLabel")["layout"], json::parse("[2, 0, 2, 1, 2]"));
 }
 
+TEST_F(DocumentTest, GridTooLargeToHoldIsNotEdited) {
+    dir_.Write("Huge.KivDlg", "KivDlgDialog Huge\n{\n  STYLE = KivDlgGridLayout;\n}\n\n"
+                              "KivDlgLabel Far\n{\n  FATHER = Huge;\n  GRID = { 3000, 3000, 1, 1, 0 };\n}\n\n");
+    document_ = OpenNamed("Huge");
+    ASSERT_NE(document_, nullptr);
+    EXPECT_EQ(Node(document_->State(0), "Huge")["grid"], json::parse("[3001, 3001]"));
+    for (const char* ops : {R"([{"op": "clean", "container": "Huge"}])", R"([{"op": "insert_rows", "container": "Huge", "at": 0}])",
+                            R"([{"op": "place", "node": "Far", "row": 0, "column": 0}])"}) {
+        Reply reply = Act(ops);
+        EXPECT_EQ(reply.status, 400) << ops;
+        EXPECT_NE(reply.body["error"].get<std::string>().find("too large"), std::string::npos) << reply.body.dump();
+    }
+}
+
 TEST_F(DocumentTest, RefusedActionsChangeNothing) {
     std::string original = Everything();
     long version = document_->Version();
@@ -177,6 +191,8 @@ TEST_F(DocumentTest, RefusedActionsChangeNothing) {
         {R"([{"op": "set", "node": "NameLabel", "key": "title", "value": 3}])", "", "title: a text is expected"},
         {R"([{"op": "insert_columns", "container": "Identity", "at": 9}])", "", "\"at\" must be a whole number from 0 to 2"},
         {R"([{"op": "insert_columns", "container": "NameLabel", "at": 0}])", "", "NameLabel is not a container"},
+        {R"([{"op": "place", "node": "NameLabel", "row": 4000, "column": 4000}])", "", "the grid would grow too large"},
+        {R"([{"op": "insert_rows", "container": "Identity", "at": 0, "count": 4096}])", "", "the grid would grow too large"},
         {R"([{"op": "set", "node": "NameLabel", "key": "title", "value": "x"}])", "de", "no catalog language de"},
     };
     for (const Case& c : cases) {
