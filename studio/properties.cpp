@@ -34,7 +34,8 @@ bool HasHelp(int k) { return k == 32 || Between(k, 101, 109) || Kinds<111, 112, 
 bool HasShortHelp(int k) { return k == 32 || Between(k, 101, 109) || Kinds<111, 112, 123>(k); }
 bool HasLongHelp(int k) { return Between(k, 101, 109) || Kinds<111, 112, 123>(k); }
 bool HasIcons(int k) { return Kinds<1, 101, 102, 103, 122>(k); }
-bool HasGridFlags(int k) { return Kinds<1, 2, 3, 4, 14, 15>(k); }
+// The writer writes ROWRES and COLRES for these kinds only.
+bool HasGridFlags(int k) { return Kinds<1, 2, 14, 15>(k); }
 bool HasSize(int k) { return Between(k, 1, 4) || k == 11; }
 
 KivDBContainer* AsContainer(KivDBDialog& node) { return dynamic_cast<KivDBContainer*>(&node); }
