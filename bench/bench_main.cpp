@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
     kivdb_bench::RegisterTeardownBenchmarks();
     kivdb_bench::RegisterCatalogsBenchmarks();
     kivdb_bench::RegisterReferenceBenchmarks();
+    kivdb_bench::RegisterPreviewBenchmarks();
 #ifdef KIVDB_BENCH_STUDIO
     kivdb_bench::RegisterStudioBenchmarks();
 #endif

@@ -13,6 +13,7 @@ void RegisterTeardownBenchmarks();
 void RegisterMemoryBenchmarks();
 void RegisterCatalogsBenchmarks();
 void RegisterReferenceBenchmarks();
+void RegisterPreviewBenchmarks();
 void RegisterStudioBenchmarks();
 
 }  // namespace kivdb_bench
