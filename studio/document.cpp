@@ -10,6 +10,7 @@
 #ifdef KIVDB_STUDIO_CHECKER
 #include "check/checker.h"
 #endif
+#include "studio/preview.h"
 #include "studio/properties.h"
 #include "studio/rewrite_loss.h"
 #include "studio/tree_json.h"
@@ -317,6 +318,12 @@ json Document::State(std::size_t language) {
             {"can_redo", !undone_.empty()},
             {"nodes", TreeJson(*roots_[language])},
             {"problems", Problems()}};
+}
+
+std::string Document::Preview(std::size_t language, std::string& error) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (language >= roots_.size()) language = 0;
+    return PreviewPage(*roots_[language], file_.name + " (kivdb studio)", error);
 }
 
 long Document::Version() {

@@ -64,6 +64,8 @@ public:
     Reply Reload();
     // The whole state for a page showing one language.
     nlohmann::json State(std::size_t language);
+    // The dialog in that language as the preview draws it; empty and `error` when it cannot.
+    std::string Preview(std::size_t language, std::string& error);
     long Version();
     // Waits until the version is newer than `seen` or the time is up; gives the version.
     long WaitNewer(long seen, std::chrono::milliseconds patience);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "studio/assets.h"
+#include "studio/preview.h"
 #include "studio/properties.h"
 #include "studio/tree_json.h"
 
@@ -24,7 +25,7 @@ void Harden(httplib::Response& response) {
     response.set_header("Referrer-Policy", "no-referrer");
     response.set_header("Content-Security-Policy",
                         "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' data:; "
-                        "connect-src 'self'; frame-ancestors 'none'; base-uri 'none'; form-action 'none'");
+                        "connect-src 'self'; frame-src 'self'; frame-ancestors 'none'; base-uri 'none'; form-action 'none'");
 }
 
 void Send(httplib::Response& response, const Reply& reply) {
@@ -166,7 +167,7 @@ void StudioServer::Routes() {
         json roots = json::array();
         for (const std::string& r : served_.roots()) roots.push_back(TextValue(r));
         Send(response, {200, {{"kinds", KindsJson()}, {"properties", properties}, {"files", files}, {"roots", roots},
-                              {"start", start_}}});
+                              {"start", start_}, {"preview", HasPreview()}}});
     });
 
     http.Post("/api/open", [this](const httplib::Request& request, httplib::Response& response) {
@@ -210,6 +211,26 @@ void StudioServer::Routes() {
         json state = document->State(static_cast<std::size_t>(language));
         state["doc"] = std::string(request.matches[1]);
         Send(response, {200, state});
+    });
+
+    // The preview's own page, shown in a sandboxed frame of the studio's: it
+    // may run its inline script and use its embedded font, and be framed by
+    // this origin only.
+    http.Get(R"(/api/doc/([a-z0-9]+)/preview)", [this](const httplib::Request& request, httplib::Response& response) {
+        std::shared_ptr<Document> document = FindDocument(request.matches[1]);
+        if (!document) return Fail(response, 404, "no document of that id");
+        int language = document->LanguageIndex(request.get_param_value("lang"));
+        if (language < 0) return Fail(response, 400, "no catalog language " + request.get_param_value("lang"));
+        std::string error;
+        std::string page = document->Preview(static_cast<std::size_t>(language), error);
+        if (page.empty()) return Fail(response, 503, error);
+        response.headers.erase("Content-Security-Policy");
+        response.headers.erase("X-Frame-Options");
+        response.set_header("Content-Security-Policy",
+                            "default-src 'none'; font-src data:; style-src 'unsafe-inline'; script-src 'unsafe-inline'; "
+                            "img-src data:; frame-ancestors 'self'; sandbox allow-scripts");
+        response.set_header("X-Frame-Options", "SAMEORIGIN");
+        response.set_content(page, "text/html; charset=utf-8");
     });
 
     http.Get(R"(/api/doc/([a-z0-9]+)/wait)", [this](const httplib::Request& request, httplib::Response& response) {

@@ -10,6 +10,7 @@
 //   POST /api/open   {file}     a document for a listed description
 //   POST /api/new    {root, name, kind}   a new dialog in a served directory
 //   GET  /api/doc/ID?lang=CODE  the document's state
+//   GET  /api/doc/ID/preview?lang=CODE  the dialog as the preview draws it (its own page)
 //   GET  /api/doc/ID/wait?since=V   answers once the version is past V (or after a while)
 //   POST /api/doc/ID/apply {ops, lang} | undo | redo | save {keep} | reload
 #pragma once

@@ -62,6 +62,7 @@ function render() {
     view.selected = name;
     render();
   };
+  drawPreview();
   drawDialog($('canvas'), root, view.selected, select);
   drawTree($('tree'), root, view.selected, select);
   const container = gridContainer();
@@ -80,6 +81,15 @@ function render() {
   const node = byName(view.selected);
   drawPanel($('panel'), node, node && node.parent >= 0 ? view.nodes[node.parent] : null, view.session, view.lang, act);
   drawProblems(state.problems);
+}
+
+// The preview's own drawing of this version, in a sandboxed frame.
+function drawPreview() {
+  const frame = $('preview');
+  frame.hidden = !view.session.preview;
+  if (frame.hidden) return;
+  const source = `/api/doc/${view.doc}/preview?lang=${encodeURIComponent(view.lang)}&v=${view.state.version}`;
+  if (frame.getAttribute('src') !== source) frame.setAttribute('src', source);
 }
 
 function drawPalette(container) {

@@ -57,7 +57,7 @@ try {
   const page = await browser.newPage();
   await page.setRequestInterception(true);
   page.on('request', (request) => {
-    if (request.url().startsWith(origin + '/')) return request.continue();
+    if (request.url().startsWith(origin + '/') || request.url().startsWith('data:')) return request.continue();
     failures += 1;
     console.error(`request outside the page's origin: ${request.url()}`);
     return request.abort();
@@ -78,11 +78,22 @@ try {
     await page.waitForSelector(selector);
     await page.$eval(selector, (e) => e.click());
   };
-  const shoot = async (name) => { if (screenshots) await page.screenshot({ path: join(screenshots, name) }); };
+  // The preview's frame of the version on show, drawn.
+  const previewDrawn = async () => {
+    const source = await page.$eval('#preview', (e) => e.getAttribute('src'));
+    const frame = await page.waitForFrame((f) => f.url().endsWith(source), { timeout: 10000 });
+    await frame.waitForFunction(() => document.readyState === 'complete' && document.body.childElementCount > 0, { timeout: 10000 });
+  };
+  const shoot = async (name) => {
+    if (!screenshots) return;
+    if (!(await page.$eval('#preview', (e) => e.hidden))) await previewDrawn();
+    await page.screenshot({ path: join(screenshots, name) });
+  };
 
   await page.goto(address);
   await page.waitForSelector('#tree li[data-node="Identity"]');
   check(page.url() === origin + '/#d1', `the token should leave the address bar (${page.url()})`);
+  await page.waitForFunction(() => document.getElementById('preview').getAttribute('src'));
   await shoot('studio-loaded.png');
 
   // A new column at the end of the frame Identity, a push button in it.

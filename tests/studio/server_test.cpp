@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "studio/preview.h"
 #include "studio_fixture.h"
 
 using nlohmann::json;
@@ -96,6 +97,24 @@ TEST_F(ServerTest, TokenOpensThePageOnceThenTheCookieCarriesIt) {
     EXPECT_FALSE(page->has_header("Access-Control-Allow-Origin"));
     EXPECT_EQ(Get("/studio.js")->status, 200);
     EXPECT_EQ(server_->Address(), "http://127.0.0.1:" + std::to_string(port_) + "/?token=" + kToken);
+}
+
+TEST_F(ServerTest, PreviewIsFramedByTheStudioOnlyAndSandboxed) {
+    std::string doc = OpenSettings();
+    auto page = Get("/api/doc/" + doc + "/preview?lang=fr");
+    ASSERT_TRUE(page);
+    if (!HasPreview()) {
+        EXPECT_EQ(page->status, 503);
+        return;
+    }
+    EXPECT_EQ(page->status, 200);
+    EXPECT_EQ(page->get_header_value_count("Content-Security-Policy"), 1u);
+    EXPECT_NE(page->get_header_value("Content-Security-Policy").find("frame-ancestors 'self'; sandbox allow-scripts"), std::string::npos);
+    EXPECT_EQ(page->get_header_value("X-Frame-Options"), "SAMEORIGIN");
+    EXPECT_NE(page->body.find("Pr\xc3\xa9" "f\xc3\xa9rences"), std::string::npos);  // the French title
+    EXPECT_EQ(Get("/api/doc/" + doc + "/preview?lang=xx")->status, 400);
+    // Every other answer may not be framed at all.
+    EXPECT_EQ(Get("/")->get_header_value("X-Frame-Options"), "DENY");
 }
 
 TEST_F(ServerTest, ForeignHostOrOriginIsRefusedEverywhere) {
