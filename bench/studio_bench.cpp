@@ -1,9 +1,10 @@
 // The studio's round trip on a dialog of N widgets: one user action applied
 // to the document (a title set), then everything the page is sent back for
-// it, the tree with its layout and settings and the problems found, as the
-// JSON text the server writes. "StudioRoundTrip" runs in process;
+// it: the tree with its layout and settings and the problems found, as the
+// JSON text the server writes, and the preview's page of the new version
+// (its boxes computed and drawn). "StudioRoundTrip" runs in process;
 // "StudioHttpRoundTrip" adds the server and a client on loopback: the
-// action posted, then the state fetched.
+// action posted, then the state and the preview fetched.
 //
 // Targets: under 50 ms at 1 000 widgets, under 500 ms at 10 000 (the
 // round trip grows with the tree, which the page is sent whole).
@@ -14,6 +15,7 @@
 #include "bench/bench_registry.h"
 #include "bench/bench_support.h"
 #include "studio/document.h"
+#include "studio/preview.h"
 #include "studio/server.h"
 
 namespace kivdb_bench {
@@ -50,12 +52,15 @@ void RoundTrip(benchmark::State& state) {
         watch.Start();
         kivdb_studio::Reply reply = document.Apply(action);
         std::string sent = document.State(0).dump();
+        // The boxes: the preview's layout and page of the new version.
+        std::string error, drawn = kivdb_studio::HasPreview() ? document.Preview(0, error) : std::string();
         watch.Stop(state);
         if (reply.status != 200) {
             state.SkipWithError(reply.body.dump().c_str());
             break;
         }
         benchmark::DoNotOptimize(sent.data());
+        benchmark::DoNotOptimize(drawn.data());
     }
     Report(state, watch);
 }
@@ -84,8 +89,13 @@ void HttpRoundTrip(benchmark::State& state) {
         watch.Start();
         auto applied = client.Post(("/api/doc/" + id + "/apply").c_str(), cookie, action, "application/json");
         auto fetched = client.Get(("/api/doc/" + id).c_str(), cookie);
+        bool drawn = true;
+        if (kivdb_studio::HasPreview()) {
+            auto page = client.Get(("/api/doc/" + id + "/preview").c_str(), cookie);
+            drawn = page && page->status == 200;
+        }
         watch.Stop(state);
-        if (!applied || applied->status != 200 || !fetched || fetched->status != 200) {
+        if (!applied || applied->status != 200 || !fetched || fetched->status != 200 || !drawn) {
             state.SkipWithError("the server refused the round trip");
             break;
         }
