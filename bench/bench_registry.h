@@ -13,6 +13,8 @@ void RegisterTeardownBenchmarks();
 void RegisterMemoryBenchmarks();
 void RegisterCatalogsBenchmarks();
 void RegisterReferenceBenchmarks();
+void RegisterThreadsBenchmarks();
+void RegisterProcessBenchmarks();
 void RegisterPreviewBenchmarks();
 void RegisterStudioBenchmarks();
 

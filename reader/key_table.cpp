@@ -86,15 +86,20 @@ constexpr KivDBKeyRow kKeys[] = {
          Component(s)->SetCustomCode(KivUnicodeString(v.text.data(), v.text.size()));
      }},
 };
+}  // namespace
 
-bool Allows(const KivDBKeyRow& row, int kind) {
+bool KivDBKeyAllows(const KivDBKeyRow& row, int kind) {
     for (int k : row.kinds) {
         if (k == 0) break;
-        if (k == kAll || k == kind) return true;
+        if (k == kKivDBAllKinds || k == kind) return true;
     }
     return false;
 }
 
+int KivDBKeyRowCount() { return static_cast<int>(std::size(kKeys)); }
+const KivDBKeyRow& KivDBKeyRowAt(int index) { return kKeys[index]; }
+
+namespace {
 // An open-addressed index of the keys, made at compile time: the slot of a
 // key holds 1 + the position of its first row (rows of one key follow one
 // another), 0 when free.
@@ -137,7 +142,7 @@ const KivDBKeyRow* KivDBFindKey(std::string_view key, int kind, const KivDBKeyRo
         if (kKeys[i].key != key) continue;
         known = &kKeys[i];
         for (; i < std::size(kKeys) && kKeys[i].key == key; ++i)
-            if (Allows(kKeys[i], kind)) return &kKeys[i];
+            if (KivDBKeyAllows(kKeys[i], kind)) return &kKeys[i];
         return nullptr;
     }
     return nullptr;

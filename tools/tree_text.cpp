@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "check/checker.h"
 #include "model/component_node.h"
 #include "model/container_node.h"
 #include "model/conversions.h"
@@ -276,7 +277,7 @@ int LineOf(const KivDBSourceMap& map, const KivDBDialog& node) {
 }  // namespace
 
 std::string WhatRewritingLoses(const DescriptionSource& source, const KivDBSourceMap& map, const KivDBDialog& root,
-                               const std::string& canonical) {
+                               const std::string& original, const std::string& canonical) {
     std::string errors;
     auto report = [&](int line, const std::string& message) {
         errors += (errors.empty() ? "" : "\n") + source.Shown() + ":" + std::to_string(line) + ": error: " + message;
@@ -287,28 +288,35 @@ std::string WhatRewritingLoses(const DescriptionSource& source, const KivDBSourc
         if (!block.node)
             report(block.block.begin.line, "block " + block.name + " belongs to no tree of " +
                                                root.GetName().CastToCharPtr() + " and would be lost");
-    KivDBResourceParser reader;
-    reader.SetMode(KivDBResourceParser::KivDBParserStructureOnly);
-    TreePtr again;
-    if (reader.LoadDialogText(canonical.data(), canonical.size(), KivString(source.name.c_str()), nullptr))
-        again.reset(reader.GetDBDialog());
-    if (!again) {
-        KivString message;
-        int line = reader.GetError(message);
-        report(1, "the canonical form would not load (line " + std::to_string(line + 1) + ": " +
-                      message.CastToCharPtr() + ")");
-        return errors;
+    {
+        KivDBResourceParser reader;
+        reader.SetMode(KivDBResourceParser::KivDBParserStructureOnly);
+        TreePtr again;
+        if (reader.LoadDialogText(canonical.data(), canonical.size(), KivString(source.name.c_str()), nullptr))
+            again.reset(reader.GetDBDialog());
+        if (!again) {
+            KivString message;
+            int line = reader.GetError(message);
+            report(1, "the canonical form would not load (line " + std::to_string(line + 1) + ": " +
+                          message.CastToCharPtr() + ")");
+            return errors;
+        }
+        if (const KivDBDialog* node = FirstDifference(root, *again))
+            report(LineOf(map, *node), std::string("settings of ") + node->GetName().CastToCharPtr() +
+                                           " would not read back the same from the canonical form");
     }
-    if (const KivDBDialog* node = FirstDifference(root, *again))
-        report(LineOf(map, *node), std::string("settings of ") + node->GetName().CastToCharPtr() +
-                                       " would not read back the same from the canonical form");
+    // Values the model cannot hold as written read back the same, as the
+    // model holds them: only the text knows what was lost.
+    KivDBCheckReport check = KivDBCheckText(original.data(), original.size(), KivDBCheckOptions{});
+    for (const KivDBProblem& p : check.problems)
+        if (p.code == "grid-range") report(p.span.begin.line, p.message + ", and would be written so");
     return errors;
 }
 
 int WriteRewritten(const DescriptionSource& source, const KivDBSourceMap& map, const KivDBDialog& root,
                    const std::string& original, const std::string& canonical, bool in_place) {
     // What the canonical form cannot hold is refused rather than dropped.
-    std::string loss = WhatRewritingLoses(source, map, root, canonical);
+    std::string loss = WhatRewritingLoses(source, map, root, original, canonical);
     if (!loss.empty()) {
         PrintMessageLines(loss);
         return kFailure;
