@@ -16,5 +16,6 @@ void RegisterReferenceBenchmarks();
 void RegisterThreadsBenchmarks();
 void RegisterProcessBenchmarks();
 void RegisterPreviewBenchmarks();
+void RegisterStudioBenchmarks();
 
 }  // namespace kivdb_bench
