@@ -49,7 +49,7 @@ bool WriteOutput(const std::string& path, const std::string& text) {
     if (path.empty() || path == "-") return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
     std::string error = WriteFileSafely(path, text);
     if (error.empty()) return true;
-    PrintMessage(Severity::kError, "kivdb preview", error);
+    PrintMessage(Severity::kError, path, error);
     return false;
 }
 
