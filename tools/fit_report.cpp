@@ -18,14 +18,15 @@ bool OpenPreviewFont(KivGeoFont& font) {
     return false;
 }
 
-std::string MessageCatalogShown(const DescriptionSource& source) {
+std::string MessageCatalogShown(const DescriptionSource& source, const KivDBDialog& root) {
+    const std::string name = source.name.empty() ? std::string(root.GetName().View()) : source.name;
     std::string list = source.has_search_path ? source.search_path : "";
     if (!source.has_search_path) {
         const char* env = KivGetEnv("KivMsgCatalogPath");
         list = env ? env : "";
     }
     for (const std::string& directory : SplitPath(list)) {
-        std::string file = directory + "/" + source.name + ".KivMsg";
+        std::string file = directory + "/" + name + ".KivMsg";
         if (std::ifstream(file)) return file.rfind("./", 0) == 0 ? file.substr(2) : file;
     }
     return {};
@@ -48,7 +49,7 @@ int RunFitCheck(const std::string& argument, const CommonOptions& options) {
     KivGeoFont font;
     if (!OpenPreviewFont(font)) return kFailure;
     const KivGeoLayout layout = KivGeoLayOut(*loaded.root, font, KivGeoOptions{});
-    return PrintMisfits(source, *loaded.map, layout, MessageCatalogShown(source)) ? kFailure : kSuccess;
+    return PrintMisfits(source, *loaded.map, layout, MessageCatalogShown(source, *loaded.root)) ? kFailure : kSuccess;
 }
 
 int FitUsageError() {

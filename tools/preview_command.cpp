@@ -69,7 +69,7 @@ int RunPreview(const PreviewOptions& options) {
     KivDBDialog* root = loaded.root.get();
     KivGeoFont font;
     if (!OpenPreviewFont(font)) return kFailure;
-    std::string origin = MessageCatalogShown(source);
+    std::string origin = MessageCatalogShown(source, *root);
     if (!options.pseudo.empty()) {
         KivGeoPseudoLocalize(*root);
         geometry.right_to_left = options.pseudo == "rtl";

@@ -11,6 +11,8 @@ kivdb preview --path data/fr data/Narrow.KivDlg -o narrow.fr.html --werror
 kivdb preview -q --path data/fr data/Narrow.KivDlg -o narrow.fr.html --werror
 kivdb preview --path data/fr --name Narrow - -o stdin.html <data/Narrow.KivDlg
 grep -c 'class="w ' stdin.html
+# Without --name, standard input's catalogs go by its root's name.
+kivdb preview --path data/fr - -o stdin.html <data/Narrow.KivDlg
 kivdb catalogs --fit --path data/fr data/Narrow.KivDlg
 kivdb catalogs --fit data/Narrow.KivDlg
 kivdb preview --pseudo --size 170x150 data/Narrow.KivDlg -o pseudo.html
