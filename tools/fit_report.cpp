@@ -53,7 +53,7 @@ int RunFitCheck(const std::string& argument, const CommonOptions& options) {
 }
 
 int FitUsageError() {
-    PrintMessage(Severity::kError, "kivdb catalogs", "--fit reports only; it does not go with --update or --init");
+    PrintMessage(Severity::kError, "kivdb catalogs", "--fit reports only the fit; it does not go with --update, --init or --stats");
     return kUsage;
 }
 

@@ -32,7 +32,8 @@ int PrintMisfits(const DescriptionSource& source, const KivDBSourceMap& map, con
 // and prints the misfits. 0 when every text fits, 1 otherwise or when the
 // description does not load.
 int RunFitCheck(const std::string& argument, const CommonOptions& options);
-// --fit given with --update or --init: says so, gives the usage status.
+// --fit given with --update, --init or --stats: says so, gives the usage
+// status.
 int FitUsageError();
 
 }  // namespace kivdb_tool

@@ -15,6 +15,9 @@ grep -c 'class="w ' stdin.html
 kivdb preview --path data/fr - -o stdin.html <data/Narrow.KivDlg
 kivdb catalogs --fit --path data/fr data/Narrow.KivDlg
 kivdb catalogs --fit data/Narrow.KivDlg
+# --fit reports the fit alone: with a catalog report it is a usage error.
+kivdb catalogs --fit --stats data/Narrow.KivDlg
+kivdb catalogs --fit --update data/Narrow.KivDlg
 kivdb preview --pseudo --size 170x150 data/Narrow.KivDlg -o pseudo.html
 grep -o 'Šåṽé' pseudo.html | head -1
 kivdb preview --pseudo=rtl --size 400x150 data/Narrow.KivDlg -o rtl.html
