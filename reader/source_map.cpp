@@ -29,6 +29,7 @@ KivDBTextPlace PlaceOnLine(const std::vector<std::size_t>& starts, std::size_t i
     place.column = offset >= start ? static_cast<int>(offset - start) + 1 : 1;
     return place;
 }
+
 constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 
 std::size_t OffsetIn(const KivDBParserState& s, const char* p) { return static_cast<std::size_t>(p - s.text.get()); }
@@ -230,7 +231,7 @@ void KivDBSourceMapWriter::Finish(KivDBParserState& s, const KivDBDialog* kept) 
     std::size_t line = 0;
     auto place_of = [&](std::size_t offset) {
         const std::vector<std::size_t>& starts = m.line_starts_;
-        for (int step = 0; step < 16 && !OnLine(starts, line, offset); ++step) line += offset < starts[line] ? -1 : 1;
+        for (int step = 0; step < 16 && !OnLine(starts, line, offset); ++step) offset < starts[line] ? --line : ++line;
         if (!OnLine(starts, line, offset)) line = LineIndex(starts, offset);
         return PlaceOnLine(starts, line, offset);
     };
