@@ -29,7 +29,7 @@ GROUPS = [
     ("Building", ["BuildAndFind", "DestroyDialog"]),
     ("Layout grid and catalogs", ["GridFill", "GridClean", "SetLayoutFromGrid",
                                   "CatalogsCheck", "CatalogsMerge"]),
-    ("Whole processes", ["ProcessFloor", "ProcessCheck", "LoadStructure"]),
+    ("Whole processes", ["ProcessFloor", "ProcessCheck", "CheckText"]),
 ]
 MEMORY = ["MemoryStructure", "MemoryCatalogs"]
 LOOKUPS = "FindByName"  # its own sizes, up to 1 000 000 names
@@ -261,10 +261,11 @@ def check_targets(runs, reps=None, threads=None, context=None):
         ratio = lookups[LOOKUP_TO]["ns_per_lookup"] / lookups[LOOKUP_FROM]["ns_per_lookup"]
         rows.append((f"lookups: {LOOKUPS} per lookup at {LOOKUP_TO:,} names / at {LOOKUP_FROM:,} <= {LOOKUP_LIMIT}",
                      f"{ratio:.2f}{spread(LOOKUPS, LOOKUP_FROM, LOOKUP_TO, LOOKUP_LIMIT)}", ratio <= LOOKUP_LIMIT))
-    process, in_process = runs.get("ProcessCheck", {}).get(LINEAR_TO), runs.get("LoadStructure", {}).get(LINEAR_TO)
+    # Like with like: the command against the same read and check in process.
+    process, in_process = runs.get("ProcessCheck", {}).get(LINEAR_TO), runs.get("CheckText", {}).get(LINEAR_TO)
     if process and in_process:
         ratio = process["real_time"] / in_process["real_time"]
-        rows.append((f"whole process: ProcessCheck at {LINEAR_TO:,} <= 1.5 x LoadStructure in process",
+        rows.append((f"whole process: ProcessCheck at {LINEAR_TO:,} <= 1.5 x CheckText in process",
                      f"{ratio:.2f}", ratio <= 1.5))
     floor_process, floor = runs.get("ProcessFloor", {}).get(LINEAR_TO), runs.get("Floor", {}).get(LINEAR_TO)
     if floor_process and floor:

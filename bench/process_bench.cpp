@@ -1,8 +1,9 @@
-// Whole processes: `kivdb check FILE` (a structure-only load, as a command
-// runs it: start-up, reading, the load, the release and the exit), beside
+// Whole processes: `kivdb check FILE` (the checker's pass as the command
+// runs it: start-up, reading, the check, the release and the exit), beside
 // the floor as a whole process (this program started again to read the
-// file and count its line feeds with memchr, nothing else). The in-process
-// figures of LoadStructure and Floor are what they are compared with.
+// file and count its line feeds with memchr, nothing else). The same pass
+// in process (CheckText: the file read into memory and checked) and the
+// floor in process are what they are compared with.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,6 +14,10 @@
 
 #include "bench/bench_registry.h"
 #include "bench/bench_support.h"
+#if defined(KIVDB_BENCH_CATALOGS)
+#include "check/checker.h"
+#include "tools/description.h"
+#endif
 
 extern char** environ;
 
@@ -57,6 +62,32 @@ void ProcessFloor(benchmark::State& state) {
     Timed(state, "/proc/self/exe", {"kivdb_bench", "--kivdb_count_lines=" + d.file});
 }
 
+#if defined(KIVDB_BENCH_CATALOGS)
+// What `kivdb check FILE` does between its start-up and its exit: the file
+// read whole, as the command reads it, and the checker's pass over it,
+// structure only.
+void CheckText(benchmark::State& state) {
+    const SizedDialog& d = DialogOf(static_cast<int>(state.range(0)));
+    Stopwatch watch;
+    for (auto _ : state) {
+        watch.Start();
+        std::string text;
+        bool read = kivdb_tool::ReadFile(d.file, text);
+        KivDBCheckOptions options;
+        options.file = d.file;
+        options.name = d.name;
+        options.catalog_path = d.directory;
+        const KivDBCheckReport report = KivDBCheckText(text.data(), text.size(), options);
+        watch.Stop(state);
+        if (!read || report.errors != 0) {
+            state.SkipWithError("the description does not check");
+            break;
+        }
+    }
+    Report(state, watch);
+}
+#endif
+
 #if defined(KIVDB_TOOL)
 void ProcessCheck(benchmark::State& state) {
     const SizedDialog& d = DialogOf(static_cast<int>(state.range(0)));
@@ -67,6 +98,9 @@ void ProcessCheck(benchmark::State& state) {
 }  // namespace
 
 void RegisterProcessBenchmarks() {
+#if defined(KIVDB_BENCH_CATALOGS)
+    AtEverySize(benchmark::RegisterBenchmark("CheckText", CheckText));
+#endif
     AtEverySize(benchmark::RegisterBenchmark("ProcessFloor", ProcessFloor));
 #if defined(KIVDB_TOOL)
     AtEverySize(benchmark::RegisterBenchmark("ProcessCheck", ProcessCheck));

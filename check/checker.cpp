@@ -63,6 +63,9 @@ const char* const kGridFields[] = {"row", "column", "column span", "row span"};
 class Reading final : public KivDBListener {
 public:
     Reading(KivDBParserState& s, Problems& problems) : s_(s), problems_(problems) {
+        // Saved blocks take a hundred characters or more.
+        blocks.reserve(s_.text_length / 128);
+        line_feeds_.reserve(static_cast<std::size_t>(std::count(s_.text.get(), s_.text.get() + s_.text_length, '\n')));
         for (std::size_t i = 0; i < s_.text_length; ++i)
             if (s_.text[i] == '\n') line_feeds_.push_back(i);
     }

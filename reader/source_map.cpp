@@ -9,6 +9,27 @@
 #include "reader/parser_private.h"
 
 namespace {
+
+// The line of an offset: the last line starting at or before it (the first
+// line for an offset before its start, after a byte order mark).
+std::size_t LineIndex(const std::vector<std::size_t>& starts, std::size_t offset) {
+    auto after = std::upper_bound(starts.begin(), starts.end(), offset);
+    return after == starts.begin() ? 0 : static_cast<std::size_t>(after - starts.begin()) - 1;
+}
+
+bool OnLine(const std::vector<std::size_t>& starts, std::size_t index, std::size_t offset) {
+    return (index == 0 || starts[index] <= offset) && (index + 1 == starts.size() || offset < starts[index + 1]);
+}
+
+KivDBTextPlace PlaceOnLine(const std::vector<std::size_t>& starts, std::size_t index, std::size_t offset) {
+    KivDBTextPlace place;
+    place.offset = offset;
+    const std::size_t start = starts[index];
+    place.line = static_cast<int>(index) + 1;
+    place.column = offset >= start ? static_cast<int>(offset - start) + 1 : 1;
+    return place;
+}
+
 constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 
 std::size_t OffsetIn(const KivDBParserState& s, const char* p) { return static_cast<std::size_t>(p - s.text.get()); }
@@ -96,12 +117,7 @@ KivDBTextPlace KivDBSourceMap::PlaceOf(std::size_t offset) const {
         place.column = static_cast<int>(offset) + 1;
         return place;
     }
-    auto after = std::upper_bound(line_starts_.begin(), line_starts_.end(), offset);
-    std::size_t index = after == line_starts_.begin() ? 0 : static_cast<std::size_t>(after - line_starts_.begin()) - 1;
-    std::size_t start = line_starts_[index];
-    place.line = static_cast<int>(index) + 1;
-    place.column = offset >= start ? static_cast<int>(offset - start) + 1 : 1;
-    return place;
+    return PlaceOnLine(line_starts_, LineIndex(line_starts_, offset), offset);
 }
 
 std::size_t KivDBSourceMap::OffsetOf(int line, int column) const {
@@ -115,7 +131,12 @@ KivDBBlockSpan* KivDBSourceMapWriter::Last(KivDBParserState& s) {
     return s.map->blocks_.empty() ? nullptr : &s.map->blocks_.back();
 }
 
-void KivDBSourceMapWriter::Begin(KivDBParserState& s) { s.map->Clear(); }
+void KivDBSourceMapWriter::Begin(KivDBParserState& s) {
+    s.map->Clear();
+    // Saved blocks take a hundred characters or more: room for that many
+    // spares the list its moves while it grows.
+    s.map->blocks_.reserve(s.text_length / 128);
+}
 
 void KivDBSourceMapWriter::Block(KivDBParserState& s, std::string_view class_name) {
     KivDBBlockSpan& b = s.map->blocks_.emplace_back();
@@ -146,6 +167,8 @@ void KivDBSourceMapWriter::BlockEnd(KivDBParserState& s) {
 void KivDBSourceMapWriter::Statement(KivDBParserState& s, std::string_view keyword) {
     KivDBBlockSpan* b = Last(s);
     if (!b) return;
+    // Most blocks hold a few statements: one allocation for them.
+    if (b->statements.empty()) b->statements.reserve(4);
     KivDBStatementSpan& st = b->statements.emplace_back();
     st.keyword = keyword;
     st.keyword_span.begin.offset = OffsetIn(s, keyword.data());
@@ -202,9 +225,19 @@ void KivDBSourceMapWriter::Finish(KivDBParserState& s, const KivDBDialog* kept) 
     for (std::size_t i = 0; i < s.text_length; ++i)
         if (text[i] == '\n') m.line_starts_.push_back(i + 1);
 
+    // The spans come in text order but for steps of a few lines back and
+    // forth within a block, so each line is first looked for near the last
+    // one found: a search of all the lines per span would be most of a check.
+    std::size_t line = 0;
+    auto place_of = [&](std::size_t offset) {
+        const std::vector<std::size_t>& starts = m.line_starts_;
+        for (int step = 0; step < 16 && !OnLine(starts, line, offset); ++step) offset < starts[line] ? --line : ++line;
+        if (!OnLine(starts, line, offset)) line = LineIndex(starts, offset);
+        return PlaceOnLine(starts, line, offset);
+    };
     auto place = [&](KivDBTextSpan& span) {
-        span.begin = m.PlaceOf(span.begin.offset);
-        span.end = m.PlaceOf(span.end.offset);
+        span.begin = place_of(span.begin.offset);
+        span.end = place_of(span.end.offset);
     };
     // Nodes of the tree handed out keep their place; the others are gone.
     std::unordered_set<const KivDBDialog*> in_tree;

@@ -246,10 +246,41 @@ Loaded LoadMappedOrReport(const DescriptionSource& source, int mode) {
 
 bool ReadFile(const std::string& path, std::string& content) {
     content.clear();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    bool ok = ReadStream(file, content);
-    std::fclose(file);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // A regular file is read into one buffer of its size, in as few reads
+    // as the system allows; what is not regular (a pipe, a device) or grows
+    // meanwhile is read on in chunks.
+    struct stat info {};
+    std::size_t size = 0;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        size = static_cast<std::size_t>(info.st_size);
+    std::size_t got = 0;
+    bool ok = true;
+    if (size > 0) {
+        content.resize(size);
+        while (got < size) {
+            const ssize_t n = ::read(fd, content.data() + got, size - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) ok = false;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        content.resize(got);
+    }
+    if (ok && got == size) {
+        char chunk[1 << 16];
+        for (;;) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) ok = false;
+            if (n <= 0) break;
+            content.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+    const int reason = errno;
+    ::close(fd);
+    errno = reason;
     return ok;
 }
 

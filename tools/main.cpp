@@ -7,6 +7,7 @@
 
 #include "tools/command.h"
 #include "tools/messages.h"
+#include "tools/process_heap.h"
 
 namespace kivdb_tool {
 namespace {
@@ -23,6 +24,7 @@ std::string CommandPath(const CLI::App& tool) {
 
 int main(int argc, char** argv) {
     using namespace kivdb_tool;
+    PrepareProcessHeap();
     CLI::App tool{"kivdb: check, show, format, generate, build and lay out dialog descriptions, or design them in the studio", "kivdb"};
     tool.set_version_flag("--version", "kivdb " KIVDB_VERSION);
     tool.require_subcommand(1);
