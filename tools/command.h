@@ -37,5 +37,6 @@ Command AddFmtCommand(CLI::App& tool);
 Command AddBuildCommand(CLI::App& tool);
 Command AddLayoutCommand(CLI::App& tool);
 Command AddCatalogsCommand(CLI::App& tool);
+Command AddLspCommand(CLI::App& tool);
 
 }  // namespace kivdb_tool

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
 
     std::vector<Command> commands = {
         AddCheckCommand(tool),  AddShowCommand(tool),   AddGenerateCommand(tool), AddFmtCommand(tool),
-        AddBuildCommand(tool),  AddLayoutCommand(tool), AddCatalogsCommand(tool),
+        AddBuildCommand(tool),  AddLayoutCommand(tool), AddCatalogsCommand(tool), AddLspCommand(tool),
     };
     // CLI11 would call a misspelt subcommand a missing one.
     bool known = argc < 2 || argv[1][0] == '-';

@@ -1,0 +1,89 @@
+#include "lsp/diagnostic_queue.h"
+
+#include <chrono>
+
+#include "lsp/protocol.h"
+#include "lsp/world.h"
+
+namespace kivdb_lsp {
+
+DiagnosticQueue::~DiagnosticQueue() {
+    for (Job& job : running_)
+        if (job.result.valid()) job.result.wait();
+}
+
+void DiagnosticQueue::Schedule(const std::string& uri, std::int64_t now) { waiting_[uri] = now + debounce_ms_; }
+
+void DiagnosticQueue::Forget(const std::string& uri) { waiting_.erase(uri); }
+
+std::int64_t DiagnosticQueue::NextDue() const {
+    std::int64_t next = -1;
+    for (const auto& [uri, due] : waiting_)
+        if (next < 0 || due < next) next = due;
+    return next;
+}
+
+void DiagnosticQueue::Run(World& world, bool wait) {
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        bool busy = false;
+        for (const Job& job : running_) busy = busy || job.uri == it->first;
+        Document* document = world.Find(it->first);
+        if (!document) {
+            it = waiting_.erase(it);
+            continue;
+        }
+        if (it->second > world.now || busy) {
+            ++it;
+            continue;
+        }
+        Job job;
+        job.uri = it->first;
+        job.version = document->Version();
+        job.result = std::async(std::launch::async,
+                                [text = document->Text(), name = document->Name(), path = world.search_path] {
+                                    return std::make_unique<Analysis>(Analyze(text, name, path));
+                                });
+        running_.push_back(std::move(job));
+        it = waiting_.erase(it);
+    }
+    for (auto it = running_.begin(); it != running_.end();) {
+        if (!wait && it->result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        Publish(world, *it);
+        it = running_.erase(it);
+    }
+}
+
+void DiagnosticQueue::Publish(World& world, Job& job) {
+    std::unique_ptr<Analysis> analysis = job.result.get();
+    Document* document = world.Find(job.uri);
+    // Closed or changed since the job started: the result describes a text
+    // the client no longer has.
+    if (!document || document->Version() != job.version || waiting_.count(job.uri)) return;
+    const Analysis& kept = document->Adopt(std::move(analysis), world.search_path);
+    if (world.notify)
+        world.notify("textDocument/publishDiagnostics",
+                     DiagnosticsParams(job.uri, &kept, job.version, document, world.encoding));
+}
+
+nlohmann::json DiagnosticsParams(const std::string& uri, const Analysis* analysis, int version,
+                                 const Document* document, PositionEncoding encoding) {
+    nlohmann::json params = {{"uri", uri}, {"diagnostics", nlohmann::json::array()}};
+    if (document) params["version"] = version;
+    if (!analysis || !document) return params;
+    for (const Problem& problem : analysis->problems) {
+        nlohmann::json diagnostic = {
+            {"range", RangeJson(*document, problem.span, encoding)},
+            {"severity", problem.severity},
+            {"source", "kivdb"},
+            {"message", problem.message},
+        };
+        if (!problem.code.empty()) diagnostic["code"] = problem.code;
+        params["diagnostics"].push_back(std::move(diagnostic));
+    }
+    return params;
+}
+
+}  // namespace kivdb_lsp

@@ -1,0 +1,45 @@
+#include "lsp/protocol.h"
+
+#include "lsp/world.h"
+
+namespace kivdb_lsp {
+
+nlohmann::json PositionJson(Position position) {
+    return {{"line", position.line}, {"character", position.character}};
+}
+
+nlohmann::json RangeJson(const Document& document, Span span, PositionEncoding encoding) {
+    return {{"start", PositionJson(document.Map().At(span.begin, encoding))},
+            {"end", PositionJson(document.Map().At(span.end, encoding))}};
+}
+
+const std::string& StringMember(const nlohmann::json& object, const char* name) {
+    if (!object.is_object() || !object.contains(name) || !object[name].is_string())
+        throw RpcError{kInvalidParams, std::string("missing string ") + name};
+    return object[name].get_ref<const std::string&>();
+}
+
+Document& RequestDocument(World& world, const nlohmann::json& params) {
+    if (!params.is_object() || !params.contains("textDocument"))
+        throw RpcError{kInvalidParams, "missing textDocument"};
+    const std::string& uri = StringMember(params["textDocument"], "uri");
+    Document* document = world.Find(uri);
+    if (!document) throw RpcError{kInvalidParams, "document not open: " + uri};
+    return *document;
+}
+
+std::size_t RequestOffset(const World& world, const Document& document, const nlohmann::json& params) {
+    if (!params.contains("position") || !params["position"].is_object())
+        throw RpcError{kInvalidParams, "missing position"};
+    const nlohmann::json& p = params["position"];
+    if (!p.contains("line") || !p.contains("character") || !p["line"].is_number_integer() ||
+        !p["character"].is_number_integer())
+        throw RpcError{kInvalidParams, "malformed position"};
+    long long line = p["line"].get<long long>(), character = p["character"].get<long long>();
+    if (line < 0 || character < 0) throw RpcError{kInvalidParams, "negative position"};
+    constexpr long long kBig = 1 << 30;
+    Position position{static_cast<int>(line < kBig ? line : kBig), static_cast<int>(character < kBig ? character : kBig)};
+    return document.Map().Offset(position, world.encoding);
+}
+
+}  // namespace kivdb_lsp
