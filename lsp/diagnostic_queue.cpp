@@ -24,6 +24,15 @@ std::int64_t DiagnosticQueue::NextDue() const {
 }
 
 void DiagnosticQueue::Run(World& world, bool wait) {
+    // Results first, then new jobs: a job started here is published by a
+    // later call, whatever its speed, so a change that arrives meanwhile
+    // always finds it running.
+    Collect(world, wait);
+    Start(world);
+    if (wait) Collect(world, true);
+}
+
+void DiagnosticQueue::Start(World& world) {
     for (auto it = waiting_.begin(); it != waiting_.end();) {
         bool busy = false;
         for (const Job& job : running_) busy = busy || job.uri == it->first;
@@ -46,6 +55,9 @@ void DiagnosticQueue::Run(World& world, bool wait) {
         running_.push_back(std::move(job));
         it = waiting_.erase(it);
     }
+}
+
+void DiagnosticQueue::Collect(World& world, bool wait) {
     for (auto it = running_.begin(); it != running_.end();) {
         if (!wait && it->result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             ++it;

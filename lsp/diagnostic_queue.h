@@ -48,6 +48,8 @@ private:
     int debounce_ms_;
     std::map<std::string, std::int64_t> waiting_;  // uri to due time
     std::vector<Job> running_;
+    void Start(World& world);
+    void Collect(World& world, bool wait);
     void Publish(World& world, Job& job);
 };
 

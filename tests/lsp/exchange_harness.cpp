@@ -118,6 +118,9 @@ std::string RunExchange(const std::string& path, const std::string& fixtures_dir
             } else if (word == "...") {
                 now += std::stoll(rest);
                 server.Tick(now, true);
+            } else if (word == "start") {
+                now += std::stoll(rest);
+                server.Tick(now, false);
             } else if (word == "<--" || word == "<~~") {
                 json expected = json::parse(rest);
                 run.Substitute(expected);

@@ -7,6 +7,9 @@
 //   <-- JSON            the next message from the server, exactly ("jsonrpc" aside)
 //   <~~ JSON            the next message from the server holds at least this
 //   ... MS              MS milliseconds pass; due diagnostics are computed
+//                       and published
+//   start MS            MS milliseconds pass; due diagnostics are started
+//                       and left running
 //   # ...               a remark
 // In JSON, "$TEXT" stands for the fixture's text as a string, "$URI" for its
 // URI, "@m" for the position of the marker |m| and "@m..n" for the range
