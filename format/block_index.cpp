@@ -1,6 +1,6 @@
-#include "tools/block_index.h"
+#include "format/block_index.h"
 
-namespace kivdb_tool {
+namespace kivdb_format {
 
 namespace {
 
@@ -99,4 +99,4 @@ BlockIndex IndexBlocks(std::string_view text) {
     return index;
 }
 
-}  // namespace kivdb_tool
+}  // namespace kivdb_format
