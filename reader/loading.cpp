@@ -10,6 +10,7 @@
 #include "model/dialog_node.h"
 #include "reader/parser_private.h"
 #include "reader/resource_parser.h"
+#include "reader/source_map.h"
 
 namespace {
 constexpr std::size_t kFirstRoom = 4096;
@@ -66,6 +67,7 @@ void ReleaseLeftovers(KivDBParserState& s, KivDBDialog* kept) {
 }
 
 int Fail(KivDBParserState& s) {
+    if (s.map) KivDBSourceMapWriter::Finish(s, nullptr);
     ReleaseLeftovers(s, nullptr);
     return 0;
 }
@@ -93,18 +95,17 @@ KivDBFatherEntry* NearFather(const KivDBParserState& s) {
     return nullptr;
 }
 
-int Load(KivDBParserState& s, const KivString& name, const char* path) {
-    s.root = nullptr;
-    s.line = 0;
-    const char* list = path ? path : KivGetEnv("KivMsgCatalogPath");
-    std::unique_ptr<std::FILE, FileCloser> file(OpenDescription(name, list));
-    if (!file) return KivDBRecord(s, KivDBMessage::UnableToAccess, 0, name.CastToCharPtr());
-    if (!ReadWhole(file.get(), s)) return KivDBRecord(s, KivDBMessage::ErrorReading, 0, name.CastToCharPtr());
-    file.reset();
+// A text saved by editors that mark UTF-8 starts with this mark.
+bool StartsWithByteOrderMark(const KivDBParserState& s) {
+    return s.text_length >= 3 && std::memcmp(s.text.get(), "\xEF\xBB\xBF", 3) == 0;
+}
 
+// Reads the text now in the storage; the one road of files and texts.
+int Parse(KivDBParserState& s, const KivString& name, const char* path) {
     s.name = name;
     s.path = path;
-    s.pos = s.text.get();
+    s.pos = s.text.get() + (StartsWithByteOrderMark(s) ? 3 : 0);
+    if (s.map) KivDBSourceMapWriter::Begin(s);
     s.line = 0;
     s.fatal = false;
     s.error[0] = '\0';
@@ -137,8 +138,41 @@ int Load(KivDBParserState& s, const KivString& name, const char* path) {
         KivDBCreateDBObjectsTree(s, root);
     }
     s.root = roots->first->node;
+    if (s.map) KivDBSourceMapWriter::Finish(s, s.root);
     ReleaseLeftovers(s, s.root);
     return 1;
+}
+
+int Load(KivDBParserState& s, const KivString& name, const char* path) {
+    s.root = nullptr;
+    s.line = 0;
+    if (s.map) s.map->Clear();
+    const char* list = path ? path : KivGetEnv("KivMsgCatalogPath");
+    std::unique_ptr<std::FILE, FileCloser> file(OpenDescription(name, list));
+    if (!file) return KivDBRecord(s, KivDBMessage::UnableToAccess, 0, name.CastToCharPtr());
+    if (!ReadWhole(file.get(), s)) return KivDBRecord(s, KivDBMessage::ErrorReading, 0, name.CastToCharPtr());
+    file.reset();
+    return Parse(s, name, path);
+}
+
+int LoadText(KivDBParserState& s, const char* text, std::size_t length, const KivString& name, const char* path) {
+    s.root = nullptr;
+    s.line = 0;
+    if (!text) length = 0;
+    Reserve(s, length + 1, 0);
+    if (length) std::memcpy(s.text.get(), text, length);
+    s.text[length] = '\0';
+    s.text_length = length;
+    return Parse(s, name, path);
+}
+
+// Nothing escapes the library (storage runs out, in practice); the nodes
+// made so far go.
+int OutOfMemory(KivDBParserState& s) {
+    s.root = nullptr;
+    if (s.map) s.map->Clear();
+    ReleaseLeftovers(s, nullptr);
+    return KivDBRecord(s, KivDBMessage::NoMemory, s.line);
 }
 }  // namespace
 
@@ -155,13 +189,19 @@ int KivDBResourceParser::LoadDialogResources(const KivString& name, const char* 
     try {
         return Load(*state_, name, path);
     } catch (...) {
-        // Nothing escapes the library (storage runs out, in practice); the
-        // nodes made so far go.
-        state_->root = nullptr;
-        ReleaseLeftovers(*state_, nullptr);
-        return KivDBRecord(*state_, KivDBMessage::NoMemory, state_->line);
+        return OutOfMemory(*state_);
     }
 }
+
+int KivDBResourceParser::LoadDialogText(const char* text, size_t length, const KivString& name, const char* path) {
+    try {
+        return LoadText(*state_, text, length, name, path);
+    } catch (...) {
+        return OutOfMemory(*state_);
+    }
+}
+
+void KivDBResourceParser::SetSourceMap(KivDBSourceMap* map) { state_->map = map; }
 
 KivDBDialog* KivDBResourceParser::GetDBDialog() const { return state_->root; }
 

@@ -14,6 +14,9 @@
 #include "host/strings.h"
 
 class KivDBDialog;
+class KivDBSourceMap;
+struct KivDBBlockSpan;
+struct KivDBStatementSpan;
 
 // Messages, in one table (messages.cpp); the line messages get their
 // "Line %d : " prefix in one place.
@@ -140,6 +143,9 @@ struct KivDBParserState {
     };
     std::vector<KindName> kind_names;
 
+    // Where blocks and statements lie, when the caller asked for it.
+    KivDBSourceMap* map = nullptr;
+
     // Locale object for the real conversions ("C"), made on first use.
     locale_t c_locale = static_cast<locale_t>(0);
 
@@ -210,6 +216,28 @@ void KivDBCreateDBObjectsTree(KivDBParserState& s, const KivDBFatherEntry* root)
 // localisation.cpp
 void KivDBGetNLSResources(KivDBParserState& s, KivDBDialog* node, std::string_view prefix);
 void KivDBDropCatalogs(KivDBParserState& s);
+
+// source_map.cpp: recording places while a map is given (every call is
+// made only when s.map is set). Places are taken as pointers into the text.
+struct KivDBSourceMapWriter {
+    static void Begin(KivDBParserState& s);
+    static void Block(KivDBParserState& s, std::string_view class_name);
+    static void Name(KivDBParserState& s, std::string_view name);
+    static void BlockEnd(KivDBParserState& s);
+    static void Statement(KivDBParserState& s, std::string_view keyword);
+    static void ValueBegin(KivDBParserState& s);
+    static void ValueEnd(KivDBParserState& s);
+    static void StatementEnd(KivDBParserState& s);
+    static void Comment(KivDBParserState& s, const char* begin, const char* end);
+    // Turns offsets into lines and columns; `kept` is the root handed out
+    // (null after a failure): blocks of nodes outside its tree lose their node.
+    static void Finish(KivDBParserState& s, const KivDBDialog* kept);
+
+private:
+    static KivDBBlockSpan* Last(KivDBParserState& s);
+    static KivDBStatementSpan* LastStatement(KivDBParserState& s);
+    static void Reach(KivDBParserState& s, KivDBStatementSpan& st, std::size_t offset);
+};
 
 // key_table.cpp: the key statements, one row per key and value form.
 enum class KivDBForm { Integer, Real, Word, DefaultButton, State, Style, Grid, RowRes, ColRes, ColVis, ColWth, Form, Code };

@@ -13,11 +13,13 @@
 // a time.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "host/strings.h"
 
 class KivDBDialog;
+class KivDBSourceMap;
 struct KivDBParserState;
 
 class KivDBResourceParser {
@@ -37,6 +39,16 @@ public:
     // directories, or null for the value of KivMsgCatalogPath. 1 on success,
     // 0 on failure (GetError then tells why).
     int LoadDialogResources(const KivString& name, const char* path);
+    // Loads the description held in `length` bytes at `text`, as if a file
+    // held them (a NUL byte ends the description; a UTF-8 byte order mark at
+    // the start is passed over). `name` is the dialog's name for its
+    // catalogs, `path` their search path as above. The parser keeps its own
+    // copy; the caller's text may go once the call returns.
+    int LoadDialogText(const char* text, size_t length, const KivString& name, const char* path);
+    // The map that the following loads fill with the places of blocks and
+    // statements (reader/source_map.h); null, the default, records nothing.
+    // The map stays the caller's and must outlive those loads.
+    void SetSourceMap(KivDBSourceMap* map);
     // The first root of the last successful load, or null.
     KivDBDialog* GetDBDialog() const;
     // Copies the last recorded message and answers the line counter (lines

@@ -71,7 +71,9 @@ int KivDBSkipWhitesAndComments(KivDBParserState& s) {
         } else if (c == '/') {
             ++p;
             if (*p != '/') continue;  // a lone slash is dropped
+            const char* comment = p - 1;
             while (*p != '\n' && *p != '\0') ++p;
+            if (s.map) KivDBSourceMapWriter::Comment(s, comment, p);
         } else {
             s.pos = p;
             s.line = line;

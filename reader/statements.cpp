@@ -161,6 +161,7 @@ int ExpectDialogName(KivDBParserState& s) {
     std::string_view name;
     if (!KivDBReadRun(s, KivDBRun::Word, name)) return 0;
     if (name.empty()) return KivDBRecord(s, KivDBMessage::ObjectNameExpected, s.line);
+    if (s.map) KivDBSourceMapWriter::Name(s, name);
     KivDBFatherEntry& entry = KivDBEntryFor(s, name);
     if (entry.node) {
         s.fatal = true;
@@ -195,12 +196,14 @@ int KivDBExpectDialogType(KivDBParserState& s) {
     s.current_father = {};
     s.current_entry = nullptr;
     node->SetKind(code);
+    if (s.map) KivDBSourceMapWriter::Block(s, type);
     if (!ExpectDialogName(s)) return 0;
     if (!KivDBExpectOpenBrace(s)) return 0;
     while (KivDBExpectResourceKeyword(s)) {
     }
-    if (s.fatal) return 0;
-    return KivDBExpectClosingBrace(s);
+    if (s.fatal || !KivDBExpectClosingBrace(s)) return 0;
+    if (s.map) KivDBSourceMapWriter::BlockEnd(s);
+    return 1;
 }
 
 // statement: keyword "=" value ";"
@@ -208,6 +211,7 @@ int KivDBExpectResourceKeyword(KivDBParserState& s) {
     int kind = CurrentKind(s);
     std::string_view keyword;
     if (!KivDBReadRun(s, KivDBRun::Word, keyword) || keyword.empty()) return 0;
+    if (s.map) KivDBSourceMapWriter::Statement(s, keyword);
     if (!KivDBExpectEqual(s)) return 0;
     const KivDBKeyRow* known = nullptr;
     const KivDBKeyRow* row = KivDBFindKey(keyword, kind, known);
@@ -215,11 +219,16 @@ int KivDBExpectResourceKeyword(KivDBParserState& s) {
     if (!row && !(known && known->other == KivDBOtherKind::SkipValue))
         return KivDBRecord(s, KivDBMessage::CorrectKeyword, s.line);
     if (row) {
+        if (s.map && KivDBCleanWhitesAndComments(s)) KivDBSourceMapWriter::ValueBegin(s);
         KivDBStatementValue value;
-        if (!ReadValue(s, *row, value)) return 0;
+        int read = ReadValue(s, *row, value);
+        if (s.map) KivDBSourceMapWriter::ValueEnd(s);
+        if (!read) return 0;
         if (s.current) row->apply(s, value);
     }
-    return KivDBExpectSemiColumn(s);
+    if (!KivDBExpectSemiColumn(s)) return 0;
+    if (s.map) KivDBSourceMapWriter::StatementEnd(s);
+    return 1;
 }
 
 // style: word

@@ -1,0 +1,97 @@
+// Where the blocks and statements of a description text lie, for tools that
+// point at the text: checkers, editors, formatters.
+//
+// A parser fills a map only when it has been given one (SetSourceMap), so a
+// plain load records nothing. The map is the caller's and outlives the
+// parser; each load empties it first.
+//
+// Places:
+// - lines are 1-based;
+// - columns are 1-based and count bytes from the start of the line (a tab
+//   is one column, a UTF-8 character as many columns as it has bytes); a
+//   UTF-8 byte order mark at the start of the text is not counted;
+// - offsets are 0-based byte offsets into the text as the reader got it;
+// - a span runs from its first byte to just past its last byte.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class KivDBDialog;
+
+struct KivDBTextPlace {
+    int line = 0;    // 1-based
+    int column = 0;  // 1-based, in bytes
+    std::size_t offset = 0;
+};
+
+struct KivDBTextSpan {
+    KivDBTextPlace begin;
+    KivDBTextPlace end;  // just past the last byte
+    bool Contains(std::size_t offset) const { return offset >= begin.offset && offset < end.offset; }
+};
+
+// One key statement: "KEYWORD = value ;".
+struct KivDBStatementSpan {
+    std::string keyword;
+    KivDBTextSpan keyword_span;
+    KivDBTextSpan value;  // the value's first token up to where it ended (before the ";")
+    KivDBTextSpan whole;  // keyword up to the ";" included, or to where reading stopped
+};
+
+// One block: "ClassName NodeName { statements }".
+struct KivDBBlockSpan {
+    // The node read from this block while it is part of the tree handed out;
+    // null for a block outside that tree and after a failed load.
+    KivDBDialog* node = nullptr;
+    std::string class_name;
+    std::string name;
+    std::string father;  // value of its FATHER statement, empty for a root
+    KivDBTextSpan block;  // class name up to the closing brace included
+    KivDBTextSpan class_span;
+    KivDBTextSpan name_span;
+    std::vector<KivDBStatementSpan> statements;  // in text order
+    bool complete = false;  // read up to its closing brace
+    // The statement of that keyword that took effect last, or null.
+    const KivDBStatementSpan* Statement(std::string_view keyword) const;
+};
+
+class KivDBSourceMap {
+public:
+    // Blocks in text order, the failed block of a failed load last.
+    const std::vector<KivDBBlockSpan>& Blocks() const { return blocks_; }
+    // Comments ("//" up to the end of the line), in text order.
+    const std::vector<KivDBTextSpan>& Comments() const { return comments_; }
+
+    // The block a node was read from, or null.
+    const KivDBBlockSpan* BlockOf(const KivDBDialog* node) const;
+    // The first block of that node name, or null.
+    const KivDBBlockSpan* BlockNamed(std::string_view name) const;
+    // The block whose span holds the place, or null.
+    const KivDBBlockSpan* BlockAt(int line, int column) const;
+    // The node of the block at the place (null outside a block or when the
+    // block's node is in no tree).
+    KivDBDialog* NodeAt(int line, int column) const;
+    // The statement whose span holds the place, or null.
+    const KivDBStatementSpan* StatementAt(int line, int column) const;
+
+    // Conversions between offsets and places of the text last mapped.
+    KivDBTextPlace PlaceOf(std::size_t offset) const;
+    std::size_t OffsetOf(int line, int column) const;
+    // Number of lines of the text (a last line without a line feed counts).
+    int LineCount() const { return static_cast<int>(line_starts_.size()); }
+
+    void Clear();
+
+private:
+    friend struct KivDBSourceMapWriter;
+    std::vector<KivDBBlockSpan> blocks_;
+    std::vector<KivDBTextSpan> comments_;
+    std::vector<std::size_t> line_starts_;  // offset of each line's first column
+    std::size_t text_length_ = 0;
+    std::unordered_map<const KivDBDialog*, std::size_t> by_node_;
+    std::unordered_map<std::string, std::size_t> by_name_;
+};

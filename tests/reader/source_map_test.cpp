@@ -1,0 +1,122 @@
+// Loading from a text in memory, and the places of blocks and statements.
+#include <string>
+
+#include "reader/source_map.h"
+#include "reader_support.h"
+#include "support/tree_equal.h"
+
+namespace {
+
+const std::string kText =
+    "// dialog\n"
+    "KivDlgDialog D {\n"
+    "  WIDTH = 10;\n"
+    "}\n"
+    "KivDlgPushButton B {\n"
+    "\tFATHER = D; STYLE = KivDlgPusRepetitive |  KivDlgShow ;\n"
+    "}\n"
+    "KivDlgLabel Lost { FATHER = Nobody; }\n";
+
+struct Mapped {
+    KivDBSourceMap map;
+    Loaded loaded;
+    explicit Mapped(const std::string& text) {
+        KivDBResourceParser parser;
+        parser.SetMode(KivDBResourceParser::KivDBParserStructureOnly);
+        parser.SetSourceMap(&map);
+        loaded.From(parser, parser.LoadDialogText(text.data(), text.size(), "T", nullptr));
+    }
+};
+
+// line:column-line:column of a span.
+std::string Where(const KivDBTextSpan& span) {
+    return std::to_string(span.begin.line) + ":" + std::to_string(span.begin.column) + "-" +
+           std::to_string(span.end.line) + ":" + std::to_string(span.end.column);
+}
+
+TEST(TextLoad, GivesTheTreeOfTheSameFile) {
+    Loaded from_file;
+    LoadText(from_file, kText);
+    KivDBResourceParser parser;
+    parser.SetMode(KivDBResourceParser::KivDBParserStructureOnly);
+    Loaded from_text;
+    from_text.From(parser, parser.LoadDialogText(kText.data(), kText.size(), "T", nullptr));
+    ASSERT_TRUE(from_text.ok) << from_text.error;
+    EXPECT_EQ(kivtest::TreeDifference(from_file.root, from_text.root), "");
+}
+
+TEST(TextLoad, NulByteEndsTheTextAndByteOrderMarkIsPassedOver) {
+    const std::string text = "\xEF\xBB\xBFKivDlgDialog D { }" + std::string(1, '\0') + "garbage {";
+    KivDBResourceParser parser;
+    Loaded loaded;
+    loaded.From(parser, parser.LoadDialogText(text.data(), text.size(), "D", nullptr));
+    ASSERT_TRUE(loaded.ok) << loaded.error;
+    EXPECT_EQ(std::string(loaded.root->GetName().CastToCharPtr()), "D");
+}
+
+TEST(SourceMap, PlacesOfBlocksNamesAndStatements) {
+    Mapped m(kText);
+    ASSERT_TRUE(m.loaded.ok);
+    ASSERT_EQ(m.map.Blocks().size(), 3u);
+    const KivDBBlockSpan& d = m.map.Blocks()[0];
+    EXPECT_EQ(d.class_name, "KivDlgDialog");
+    EXPECT_EQ(Where(d.block), "2:1-4:2");
+    EXPECT_EQ(Where(d.name_span), "2:14-2:15");
+    EXPECT_TRUE(d.complete);
+    EXPECT_EQ(d.node, m.loaded.root);
+
+    const KivDBBlockSpan* b = m.map.BlockNamed("B");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->father, "D");
+    ASSERT_EQ(b->statements.size(), 2u);
+    EXPECT_EQ(b->statements[0].keyword, "FATHER");
+    EXPECT_EQ(Where(b->statements[0].keyword_span), "6:2-6:8");  // a tab is one column
+    EXPECT_EQ(Where(b->statements[0].value), "6:11-6:12");
+    const KivDBStatementSpan* style = b->Statement("STYLE");
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(Where(style->value), "6:22-6:55");
+    EXPECT_EQ(Where(style->whole), "6:14-6:57");
+    EXPECT_EQ(m.map.BlockOf(b->node), b);
+
+    ASSERT_EQ(m.map.Comments().size(), 1u);
+    EXPECT_EQ(Where(m.map.Comments()[0]), "1:1-1:10");
+}
+
+TEST(SourceMap, FindsTheNodeAndStatementAtAPlace) {
+    Mapped m(kText);
+    const KivDBDialog* button = m.map.BlockNamed("B")->node;
+    EXPECT_EQ(m.map.NodeAt(6, 1), button);
+    EXPECT_EQ(m.map.NodeAt(7, 1), button);  // its closing brace
+    EXPECT_EQ(m.map.NodeAt(1, 3), nullptr);  // the comment before every block
+    ASSERT_NE(m.map.StatementAt(6, 25), nullptr);
+    EXPECT_EQ(m.map.StatementAt(6, 25)->keyword, "STYLE");
+    EXPECT_EQ(m.map.StatementAt(6, 13), nullptr);  // the blank between two statements
+    KivDBTextPlace place = m.map.PlaceOf(m.map.OffsetOf(6, 14));
+    EXPECT_EQ(place.line, 6);
+    EXPECT_EQ(place.column, 14);
+}
+
+TEST(SourceMap, BlocksOutsideTheTreeAndFailedLoadsKeepPlacesWithoutNodes) {
+    Mapped m(kText);
+    const KivDBBlockSpan* lost = m.map.BlockNamed("Lost");
+    ASSERT_NE(lost, nullptr);
+    EXPECT_EQ(lost->node, nullptr);
+    EXPECT_EQ(lost->block.begin.line, 8);
+
+    Mapped failed("KivDlgDialog D {\n  WIDTH = 1\n}\n");
+    ASSERT_FALSE(failed.loaded.ok);
+    ASSERT_EQ(failed.map.Blocks().size(), 1u);
+    const KivDBBlockSpan& d = failed.map.Blocks()[0];
+    EXPECT_EQ(d.node, nullptr);
+    EXPECT_FALSE(d.complete);
+    ASSERT_EQ(d.statements.size(), 1u);
+    EXPECT_EQ(Where(d.statements[0].value), "2:11-2:12");
+}
+
+TEST(SourceMap, ColumnsOfTheFirstLineLeaveOutTheByteOrderMark) {
+    Mapped m("\xEF\xBB\xBFKivDlgDialog D { }");
+    ASSERT_TRUE(m.loaded.ok) << m.loaded.error;
+    EXPECT_EQ(Where(m.map.Blocks()[0].class_span), "1:1-1:13");
+}
+
+}  // namespace
