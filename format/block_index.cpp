@@ -60,58 +60,33 @@ BlockIndex IndexBlocks(std::string_view text) {
     while (cursor.Skip()) {
         Block block;
         block.line = cursor.line;
-        block.begin = cursor.at;
         block.class_name = cursor.Word();
-        bool more = cursor.Skip();
-        block.name_at = cursor.at;
-        if (!more) break;
+        if (!cursor.Skip()) break;
         block.name = cursor.Word();
         if (!cursor.Skip() || cursor.Peek() != '{') {
             index.complete = false;
             break;
         }
-        block.open = cursor.at++;
+        ++cursor.at;
         bool closed = false;
-        Statement* statement = nullptr;
-        auto finish = [&](std::size_t value_end, std::size_t end) {
-            if (!statement) return;
-            if (!statement->has_equal) statement->value_begin = value_end;
-            while (value_end > statement->value_begin && IsSpace(text[value_end - 1])) --value_end;
-            statement->value_end = value_end;
-            statement->end = end;
-            statement = nullptr;
-        };
+        bool statement_start = true;
         while (cursor.Skip()) {
             char c = cursor.Peek();
             if (c == '}') {
-                finish(cursor.at, cursor.at);
                 ++cursor.at;
                 closed = true;
                 break;
             }
-            if (!statement && IsWordChar(c)) {
-                block.statements.emplace_back();
-                statement = &block.statements.back();
-                statement->begin = cursor.at;
-                statement->keyword = cursor.Word();
-                if (statement->keyword == "FATHER") block.has_father = true;
+            if (statement_start && IsWordChar(c)) {
+                if (cursor.Word() == "FATHER") block.has_father = true;
+                statement_start = false;
                 continue;
             }
-            std::size_t at = cursor.at++;
-            if (c == '=' && statement && !statement->has_equal) {
-                statement->has_equal = true;
-                cursor.Skip();
-                statement->value_begin = cursor.at;
-            } else if (c == '"') {
-                cursor.SkipPast('"', false);
-            } else if (c == '{') {
-                cursor.SkipPast('}', true);
-            } else if (c == ';') {
-                finish(at, cursor.at);
-            }
+            ++cursor.at;
+            if (c == '"') cursor.SkipPast('"', false);
+            else if (c == '{') cursor.SkipPast('}', true);
+            else if (c == ';') statement_start = true;
         }
-        finish(cursor.at, cursor.at);
-        block.end = cursor.at;
         index.line_of.emplace(block.name, block.line);
         index.blocks.push_back(std::move(block));
         if (!closed) {

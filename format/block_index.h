@@ -10,26 +10,11 @@
 
 namespace kivdb_format {
 
-// Places are byte offsets into the text.
-struct Statement {
-    std::string keyword;
-    std::size_t begin = 0;        // the keyword
-    std::size_t value_begin = 0;  // after "=" and blanks; the value ends before the blanks ahead of ";"
-    std::size_t value_end = 0;
-    std::size_t end = 0;          // after the ";" (or where the statement stopped)
-    bool has_equal = false;
-};
-
 struct Block {
     std::string class_name;
     std::string name;
     int line = 0;  // 1-based line of the class name
     bool has_father = false;
-    std::size_t begin = 0;    // the class name
-    std::size_t name_at = 0;  // the node name (empty when it is missing)
-    std::size_t open = std::string::npos;  // the "{", npos when there is none
-    std::size_t end = 0;      // after the "}" (or the end of the text)
-    std::vector<Statement> statements;
 };
 
 struct BlockIndex {

@@ -1,7 +1,5 @@
 #include "lsp/analysis.h"
 
-#include "lsp/text_load.h"
-
 namespace kivdb_lsp {
 
 namespace {
@@ -24,8 +22,10 @@ Span LineSpan(const std::string& text, int line) {
 
 Analysis Analyze(const std::string& text, const std::string& name, const std::string& search_path) {
     Analysis analysis;
-    LoadedText loaded = LoadText(text, name, search_path, false);
-    if (!loaded.root) {
+    LoadedText loaded = LoadText(text, name, search_path, false, &analysis.outline.Map());
+    analysis.outline.Build();
+    analysis.root = std::move(loaded.root);
+    if (!analysis.root) {
         Problem problem;
         problem.span = loaded.line >= 0 ? LineSpan(text, loaded.line) : Span{0, 0};
         problem.message = loaded.message;

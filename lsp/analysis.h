@@ -1,19 +1,16 @@
-// What the server works out from one text: the checker's problems and the
-// tree of blocks with their places in the text. Made from a copy of the
-// text, so it can be made off the message loop.
+// What the server works out from one text: the checker's problems, the tree
+// (structure only) and where its blocks lie. Made from a copy of the text,
+// so it can be made off the message loop.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
-namespace kivdb_lsp {
+#include "lsp/outline.h"
+#include "lsp/text_load.h"
 
-// A byte range of the text.
-struct Span {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-};
+namespace kivdb_lsp {
 
 struct Fix {
     std::string title;
@@ -30,6 +27,8 @@ struct Problem {
 };
 
 struct Analysis {
+    TreePtr root;  // the nodes the outline's blocks point at
+    Outline outline;
     std::vector<Problem> problems;
 };
 

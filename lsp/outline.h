@@ -1,17 +1,23 @@
-// The blocks of a text with their places, their kinds and their family:
-// what the position-based requests work from. Made from the block index of
-// the canonical form, so it also describes a text that does not load.
+// The blocks of a text with their places (the reader's source map), their
+// kinds and their family: what the position-based requests work from.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
-#include "format/block_index.h"
-#include "lsp/analysis.h"
+#include "reader/source_map.h"
 
 namespace kivdb_lsp {
+
+// A byte range of the text.
+struct Span {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+inline Span SpanOf(const KivDBTextSpan& span) { return {span.begin.offset, span.end.offset}; }
 
 // What lies at an offset of the text.
 enum class Role { Outside, ClassName, NodeName, Keyword, Value, Body };
@@ -25,37 +31,33 @@ struct Place {
 class Outline {
 public:
     Outline() = default;
-    explicit Outline(std::string_view text);
+    void Build();  // after the map was filled
 
-    const std::vector<kivdb_format::Block>& Blocks() const { return index_.blocks; }
-    const kivdb_format::Block& BlockOf(int block) const { return index_.blocks[static_cast<std::size_t>(block)]; }
+    KivDBSourceMap& Map() { return map_; }
+    const std::vector<KivDBBlockSpan>& Blocks() const { return map_.Blocks(); }
+    const KivDBBlockSpan& BlockOf(int block) const { return Blocks()[static_cast<std::size_t>(block)]; }
+    const KivDBStatementSpan& StatementOf(const Place& place) const {
+        return BlockOf(place.block).statements[static_cast<std::size_t>(place.statement)];
+    }
     int Kind(int block) const { return kinds_[static_cast<std::size_t>(block)]; }
     // The block of the parent, -1 for a root or a FATHER that names no block.
     int Parent(int block) const { return parents_[static_cast<std::size_t>(block)]; }
+    // In the parent's order: file order, tool bars, status bars and menus last.
     const std::vector<int>& Children(int block) const { return children_[static_cast<std::size_t>(block)]; }
     // The first block of that name, -1 for none.
     int Find(std::string_view name) const;
-    // The last FATHER statement of a block, -1 for none.
-    int FatherStatement(int block) const;
+    int IndexOf(const KivDBBlockSpan* block) const;
     // The catalog key prefix of a block: its ancestors below the root, then
     // itself, each followed by "."; empty for a root.
     std::string KeyPrefix(int block) const;
 
     Place At(std::size_t offset) const;
 
-    Span NameSpan(int block) const;
-    Span ValueSpan(int block, int statement) const;
-    std::string_view Value(std::string_view text, int block, int statement) const;
-
 private:
-    kivdb_format::BlockIndex index_;
+    KivDBSourceMap map_;
     std::vector<int> kinds_;
     std::vector<int> parents_;
     std::vector<std::vector<int>> children_;
-    std::unordered_map<std::string_view, int> by_name_;
 };
-
-// The kind code of a type keyword the reader takes, 0 for none.
-int KindOfClass(std::string_view class_name);
 
 }  // namespace kivdb_lsp

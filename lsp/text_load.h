@@ -1,11 +1,13 @@
-// A description loaded from a text in memory, as the reader reads a file:
-// the tree (with its catalog texts when asked) or the reader's message.
+// A description loaded from a text in memory: the tree (with its catalog
+// texts when asked) or the reader's message, and where its blocks lie.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "model/dialog_node.h"
+
+class KivDBSourceMap;
 
 namespace kivdb_lsp {
 
@@ -22,8 +24,9 @@ struct LoadedText {
     std::string message;   // without the reader's "Line %d : " prefix
 };
 
-// `name` names the catalogs, looked up along `search_path`.
+// `name` names the catalogs, looked up along `search_path`; `map`, when
+// given, receives the places of the blocks and statements.
 LoadedText LoadText(const std::string& text, const std::string& name, const std::string& search_path,
-                    bool with_catalogs);
+                    bool with_catalogs, KivDBSourceMap* map = nullptr);
 
 }  // namespace kivdb_lsp
