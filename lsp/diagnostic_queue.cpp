@@ -49,7 +49,7 @@ void DiagnosticQueue::Start(World& world) {
         job.uri = it->first;
         job.version = document->Version();
         job.result = std::async(std::launch::async,
-                                [text = document->Text(), name = document->Name(), path = world.search_path] {
+                                [text = document->Text(), name = document->Name(), path = CatalogSearchPath(world, *document)] {
                                     return std::make_unique<Analysis>(Analyze(text, name, path));
                                 });
         running_.push_back(std::move(job));
@@ -74,7 +74,7 @@ void DiagnosticQueue::Publish(World& world, Job& job) {
     // Closed or changed since the job started: the result describes a text
     // the client no longer has.
     if (!document || document->Version() != job.version || waiting_.count(job.uri)) return;
-    const Analysis& kept = document->Adopt(std::move(analysis), world.search_path);
+    const Analysis& kept = document->Adopt(std::move(analysis), CatalogSearchPath(world, *document));
     if (world.notify)
         world.notify("textDocument/publishDiagnostics",
                      DiagnosticsParams(job.uri, &kept, job.version, document, world.encoding));
@@ -85,16 +85,8 @@ nlohmann::json DiagnosticsParams(const std::string& uri, const Analysis* analysi
     nlohmann::json params = {{"uri", uri}, {"diagnostics", nlohmann::json::array()}};
     if (document) params["version"] = version;
     if (!analysis || !document) return params;
-    for (const Problem& problem : analysis->problems) {
-        nlohmann::json diagnostic = {
-            {"range", RangeJson(*document, problem.span, encoding)},
-            {"severity", problem.severity},
-            {"source", "kivdb"},
-            {"message", problem.message},
-        };
-        if (!problem.code.empty()) diagnostic["code"] = problem.code;
-        params["diagnostics"].push_back(std::move(diagnostic));
-    }
+    for (const Problem& problem : analysis->problems)
+        params["diagnostics"].push_back(DiagnosticJson(*document, problem, encoding));
     return params;
 }
 

@@ -35,6 +35,7 @@ public:
 
     KivDBSourceMap& Map() { return map_; }
     const std::vector<KivDBBlockSpan>& Blocks() const { return map_.Blocks(); }
+    const std::vector<KivDBTextSpan>& Comments() const { return map_.Comments(); }
     const KivDBBlockSpan& BlockOf(int block) const { return Blocks()[static_cast<std::size_t>(block)]; }
     const KivDBStatementSpan& StatementOf(const Place& place) const {
         return BlockOf(place.block).statements[static_cast<std::size_t>(place.statement)];

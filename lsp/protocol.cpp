@@ -13,6 +13,34 @@ nlohmann::json RangeJson(const Document& document, Span span, PositionEncoding e
             {"end", PositionJson(document.Map().At(span.end, encoding))}};
 }
 
+nlohmann::json DiagnosticJson(const Document& document, const Problem& problem, PositionEncoding encoding) {
+    nlohmann::json diagnostic = {
+        {"range", RangeJson(document, problem.span, encoding)},
+        {"severity", problem.severity},
+        {"source", "kivdb"},
+        {"message", problem.message},
+    };
+    if (!problem.code.empty()) diagnostic["code"] = problem.code;
+    return diagnostic;
+}
+
+nlohmann::json LocationJson(const Document& document, Span span, PositionEncoding encoding) {
+    return {{"uri", document.Uri()}, {"range", RangeJson(document, span, encoding)}};
+}
+
+const Analysis& AnalysisOf(World& world, Document& document) {
+    return document.Analyzed(CatalogSearchPath(world, document));
+}
+
+std::string CatalogSearchPath(const World& world, const Document& document) {
+    std::string file = FilePath(document.Uri());
+    std::size_t slash = file.rfind('/');
+    std::string directory = slash == std::string::npos ? std::string() : file.substr(0, slash == 0 ? 1 : slash);
+    if (directory.find(';') != std::string::npos) directory.clear();
+    if (world.search_path.empty()) return directory;
+    return directory.empty() ? world.search_path : world.search_path + ";" + directory;
+}
+
 const std::string& StringMember(const nlohmann::json& object, const char* name) {
     if (!object.is_object() || !object.contains(name) || !object[name].is_string())
         throw RpcError{kInvalidParams, std::string("missing string ") + name};

@@ -39,6 +39,18 @@ nlohmann::json RangeJson(const Document& document, Span span, PositionEncoding e
 Document& RequestDocument(World& world, const nlohmann::json& params);
 // The byte offset of params.position in that document.
 std::size_t RequestOffset(const World& world, const Document& document, const nlohmann::json& params);
+// A checker problem as a protocol diagnostic.
+nlohmann::json DiagnosticJson(const Document& document, const Problem& problem, PositionEncoding encoding);
+nlohmann::json LocationJson(const Document& document, Span span, PositionEncoding encoding);
+// The analysis of a document's current text.
+const Analysis& AnalysisOf(World& world, Document& document);
+// Where a document's catalogs are looked for: the search path in force,
+// then the document's own directory.
+std::string CatalogSearchPath(const World& world, const Document& document);
+inline std::string_view TextOf(const Document& document, Span span) {
+    return std::string_view(document.Text()).substr(span.begin, span.end - span.begin);
+}
+
 // A string member of an object, or raises.
 const std::string& StringMember(const nlohmann::json& object, const char* name);
 

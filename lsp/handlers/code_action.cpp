@@ -1,3 +1,5 @@
+// textDocument/codeAction: the checker's fix-its for the problems in the
+// range asked about, as quick fixes.
 #include "lsp/handlers/handlers.h"
 #include "lsp/protocol.h"
 #include "lsp/world.h"
@@ -5,8 +7,25 @@
 namespace kivdb_lsp {
 
 nlohmann::json CodeAction(World& world, const nlohmann::json& params) {
-    RequestDocument(world, params);
-    return nullptr;
+    Document& document = RequestDocument(world, params);
+    const Analysis& analysis = AnalysisOf(world, document);
+    if (!params.contains("range") || !params["range"].is_object()) throw RpcError{kInvalidParams, "missing range"};
+    std::size_t begin = RequestOffset(world, document, {{"position", params["range"]["start"]}});
+    std::size_t end = RequestOffset(world, document, {{"position", params["range"]["end"]}});
+    nlohmann::json actions = nlohmann::json::array();
+    for (const Problem& problem : analysis.problems) {
+        if (problem.span.end < begin || problem.span.begin > end) continue;
+        nlohmann::json diagnostic = DiagnosticJson(document, problem, world.encoding);
+        for (const Fix& fix : problem.fixes) {
+            nlohmann::json edit = {{"range", RangeJson(document, fix.span, world.encoding)}, {"newText", fix.replacement}};
+            actions.push_back({{"title", fix.title},
+                               {"kind", "quickfix"},
+                               {"diagnostics", nlohmann::json::array({diagnostic})},
+                               {"isPreferred", problem.fixes.size() == 1},
+                               {"edit", {{"changes", {{document.Uri(), nlohmann::json::array({edit})}}}}}});
+        }
+    }
+    return actions;
 }
 
 }  // namespace kivdb_lsp

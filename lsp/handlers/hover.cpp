@@ -1,12 +1,100 @@
+// textDocument/hover: the block under the cursor: its kind and class, its
+// catalog keys with their texts from the catalogs on the search path, and
+// its style bits by name.
+#include "host/catalogs.h"
 #include "lsp/handlers/handlers.h"
 #include "lsp/protocol.h"
+#include "lsp/vocabulary.h"
 #include "lsp/world.h"
+#include "model/component_node.h"
+#include "reader/catalog_keys.h"
 
 namespace kivdb_lsp {
 
+namespace {
+
+char Hex(unsigned value) { return "0123456789abcdef"[value & 15]; }
+
+std::string HexNumber(std::uint64_t value) {
+    std::string digits;
+    do digits.insert(digits.begin(), Hex(static_cast<unsigned>(value & 15)));
+    while (value >>= 4);
+    return "0x" + digits;
+}
+
+// A catalog text on one line of a table cell.
+std::string Cell(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += "\\n";
+        else if (c == '|') out += "\\|";
+        else out += c;
+    }
+    return out;
+}
+
+struct Catalogs {
+    KivMsgCatalog messages;
+    KivRscCatalog resources;
+    bool have_messages = false;
+    bool have_resources = false;
+};
+
+void KeyRow(std::string& out, const Catalogs& catalogs, const std::string& key, bool resource) {
+    std::string_view text;
+    bool found = resource ? catalogs.have_resources && catalogs.resources.FindText(key, text)
+                          : catalogs.have_messages && catalogs.messages.FindText(key, text);
+    out += "| `" + key + "` | " + (resource ? "resource" : "message") + " | " +
+           (found ? Cell(text) : std::string("*(missing)*")) + " |\n";
+}
+
+}  // namespace
+
 nlohmann::json Hover(World& world, const nlohmann::json& params) {
-    RequestDocument(world, params);
-    return nullptr;
+    Document& document = RequestDocument(world, params);
+    const Analysis& analysis = AnalysisOf(world, document);
+    const Outline& outline = analysis.outline;
+    std::size_t offset = RequestOffset(world, document, params);
+    Place place = outline.At(offset);
+    if (place.block < 0) return nullptr;
+    const KivDBBlockSpan& block = outline.BlockOf(place.block);
+    int kind = outline.Kind(place.block);
+
+    std::string out = "**" + (block.name.empty() ? std::string("(unnamed)") : block.name) + "**: " +
+                      KindDescription(kind) + "\n\n";
+    if (!block.node) out += "*Not in the dialog's tree: the description does not load, or no FATHER leads to a root.*\n\n";
+
+    Catalogs catalogs;
+    std::string path = CatalogSearchPath(world, document);
+    catalogs.have_messages = catalogs.messages.LoadMsgCatalog(document.Name().c_str(), path.c_str()) != 0;
+    catalogs.have_resources = catalogs.resources.LoadRscCatalog(document.Name().c_str(), path.c_str()) != 0;
+    std::string prefix = outline.KeyPrefix(place.block);
+    std::string keys;
+    for (int i = 0; i < KivDBCatalogKeyCount(kind); ++i) {
+        KivDBCatalogKey key = KivDBCatalogKeyAt(kind, i);
+        KeyRow(keys, catalogs, prefix + key.word, key.resource);
+    }
+    if (KivDBReadsColumnTitles(kind) && block.node) {
+        int columns = static_cast<const KivDBComponent*>(block.node)->GetColumnCount();
+        for (int i = 1; i <= columns && i <= 64; ++i) KeyRow(keys, catalogs, prefix + "ColumnTitle" + std::to_string(i), false);
+    }
+    if (!keys.empty()) {
+        out += "| Key | Catalog | Text |\n|---|---|---|\n" + keys + "\n";
+        if (!catalogs.have_messages) out += "*No message catalog " + document.Name() + ".KivMsg on the search path.*\n\n";
+    }
+
+    if (block.node) {
+        std::uint64_t style = block.node->GetStyle();
+        out += "Style " + HexNumber(style);
+        std::vector<KivStyleName> names = StyleBitNames(kind, style);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            out += std::string(i == 0 ? ": " : ", ") + "`" + names[i].name + "` (" + HexNumber(names[i].value) + ")";
+        out += "\n";
+    }
+    nlohmann::json hover = {{"contents", {{"kind", "markdown"}, {"value", out}}}};
+    if (place.role == Role::NodeName) hover["range"] = RangeJson(document, SpanOf(block.name_span), world.encoding);
+    if (place.role == Role::ClassName) hover["range"] = RangeJson(document, SpanOf(block.class_span), world.encoding);
+    return hover;
 }
 
 }  // namespace kivdb_lsp

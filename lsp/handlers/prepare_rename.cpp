@@ -1,12 +1,18 @@
+// textDocument/prepareRename: only a node name, or a FATHER value, can be
+// renamed.
 #include "lsp/handlers/handlers.h"
+#include "lsp/handlers/node_reference.h"
 #include "lsp/protocol.h"
 #include "lsp/world.h"
 
 namespace kivdb_lsp {
 
 nlohmann::json PrepareRename(World& world, const nlohmann::json& params) {
-    RequestDocument(world, params);
-    return nullptr;
+    Document& document = RequestDocument(world, params);
+    const Outline& outline = AnalysisOf(world, document).outline;
+    std::optional<NodeReference> reference = NodeReferenceAt(document, outline, RequestOffset(world, document, params));
+    if (!reference) return nullptr;
+    return {{"range", RangeJson(document, reference->span, world.encoding)}, {"placeholder", reference->name}};
 }
 
 }  // namespace kivdb_lsp

@@ -37,8 +37,11 @@ bool Holds(const json& actual, const json& expected) {
         return true;
     }
     if (expected.is_array()) {
-        if (!actual.is_array() || actual.size() != expected.size()) return false;
-        for (std::size_t i = 0; i < expected.size(); ++i)
+        // A last element "..." lets the actual array go on.
+        bool open = !expected.empty() && expected.back() == "...";
+        std::size_t count = open ? expected.size() - 1 : expected.size();
+        if (!actual.is_array() || (open ? actual.size() < count : actual.size() != count)) return false;
+        for (std::size_t i = 0; i < count; ++i)
             if (!Holds(actual[i], expected[i])) return false;
         return true;
     }
@@ -52,20 +55,37 @@ struct Run {
     PositionEncoding encoding = PositionEncoding::Utf16;
     kivdb_lsp::PositionMap map;
 
+    // "m" or "m+N": the marker, or N units further on its line.
     json Position(const std::string& marker) {
-        auto it = fixture.markers.find(marker);
+        std::size_t plus = marker.find('+');
+        auto it = fixture.markers.find(marker.substr(0, plus));
         if (it == fixture.markers.end()) throw std::runtime_error("no marker |" + marker + "|");
         kivdb_lsp::Position p = map.At(it->second, encoding);
+        if (plus != std::string::npos) p.character += std::stoi(marker.substr(plus + 1));
         return {{"line", p.line}, {"character", p.character}};
+    }
+    std::string WithDirectory(std::string text) {
+        for (std::size_t at; (at = text.find("$DIR")) != std::string::npos;) text.replace(at, 4, fixtures_dir);
+        return text;
     }
     // Replaces the "$TEXT", "$URI" and "@..." strings anywhere in a value.
     void Substitute(json& value) {
-        if (value.is_object() || value.is_array()) {
+        if (value.is_object()) {
+            json renamed = json::object();
+            for (auto it = value.begin(); it != value.end(); ++it) {
+                renamed[WithDirectory(it.key())] = it.value();
+                Substitute(renamed[WithDirectory(it.key())]);
+            }
+            value = std::move(renamed);
+            return;
+        }
+        if (value.is_array()) {
             for (auto& item : value) Substitute(item);
             return;
         }
         if (!value.is_string()) return;
-        std::string text = value.get<std::string>();
+        std::string text = WithDirectory(value.get<std::string>());
+        value = text;
         if (text == "$TEXT") value = fixture.text;
         else if (text == "$URI") value = uri;
         else if (text.size() > 1 && text[0] == '@') {

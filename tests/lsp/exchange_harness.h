@@ -12,8 +12,10 @@
 //                       and left running
 //   # ...               a remark
 // In JSON, "$TEXT" stands for the fixture's text as a string, "$URI" for its
-// URI, "@m" for the position of the marker |m| and "@m..n" for the range
-// from |m| to |n|. A marker is a lowercase letter and an optional digit
+// URI, "$DIR" (in any string or key) for the fixtures' directory, "@m" for
+// the position of the marker |m|, "@m+N" for N units further on its line and
+// "@m..n" for the range from |m| to |n|. In an expected array, a last
+// element "..." lets the actual array have more elements. A marker is a lowercase letter and an optional digit
 // between bars, counted in UTF-16 units (or in the encoding the file names
 // with "encoding utf-8" / "encoding utf-32").
 #pragma once

@@ -1,8 +1,8 @@
-#include "tools/catalog_file.h"
+#include "format/catalog_file.h"
 
 #include <algorithm>
 
-namespace kivdb_tool {
+namespace kivdb_format {
 
 namespace {
 
@@ -95,4 +95,4 @@ CatalogFile ParseCatalog(std::string_view text) {
     return file;
 }
 
-}  // namespace kivdb_tool
+}  // namespace kivdb_format
