@@ -3,9 +3,11 @@
 #include "host/catalogs.h"
 
 #include <fcntl.h>
+#include <time.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <mutex>
@@ -14,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/catalog_text.h"
 #include "host/environment.h"
 
 // Keys and values side by side in one text, found through an open-addressing
@@ -62,34 +65,6 @@ private:
 };
 
 namespace {
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-struct Line {
-    std::size_t begin, end;  // end: at the line feed or the end of the text
-    std::size_t closing;     // the `"` of a closing `";`, or npos
-};
-
-std::vector<Line> SplitLines(std::string_view text) {
-    std::vector<Line> lines;
-    lines.reserve(text.size() / 32 + 16);  // catalog lines run to 30-60 bytes
-    for (std::size_t begin = 0; begin <= text.size();) {
-        std::size_t end = text.find('\n', begin);
-        if (end == std::string_view::npos) end = text.size();
-        std::size_t last = end;
-        while (last > begin && IsBlank(text[last - 1])) --last;
-        std::size_t closing = std::string_view::npos;
-        if (last > begin && text[last - 1] == ';') {
-            std::size_t q = last - 1;
-            while (q > begin && IsBlank(text[q - 1])) --q;
-            if (q > begin && text[q - 1] == '"') closing = q - 1;
-        }
-        lines.push_back(Line{begin, end, closing});
-        if (end == text.size()) break;
-        begin = end + 1;
-    }
-    return lines;
-}
-
 // "\n" in a value stands for a line feed; the runs between backslashes are
 // copied whole.
 void AppendUnescaped(std::string& out, std::string_view raw) {
@@ -155,49 +130,55 @@ void KivCatalogData::Put(std::string_view key, std::string_view raw_value) {
     e.value_length = static_cast<std::uint32_t>(store_.size() - e.value);
 }
 
-// key = "value";   A value ends at the last `"` before the `;` that ends
-// its line, on this line or a later one; a line that does not fit is skipped.
 KivCatalogData::KivCatalogData(std::string_view text) {
     store_.reserve(text.size());
-    std::vector<Line> lines = SplitLines(text);
     // A line holds at most one entry: a table for them all never grows.
+    const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
     std::size_t room = 64;
-    while (room < 2 * (lines.size() + 1)) room *= 2;
+    while (room < 2 * (lines + 1)) room *= 2;
     tags_.assign(room, 0);
     slots_.assign(room, 0);
-    entries_.reserve(lines.size());
-    // next[i]: the first line from i on that closes a value.
-    std::vector<std::size_t> next(lines.size() + 1, lines.size());
-    for (std::size_t i = lines.size(); i-- > 0;)
-        next[i] = lines[i].closing != std::string_view::npos ? i : next[i + 1];
-
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::size_t p = lines[i].begin, end = lines[i].end;
-        while (p < end && IsBlank(text[p])) ++p;
-        if (p == end || text.substr(p, 2) == "//") continue;
-        std::size_t key_begin = p;
-        while (p < end && !IsBlank(text[p]) && text[p] != '=') ++p;
-        std::string_view key = text.substr(key_begin, p - key_begin);
-        while (p < end && IsBlank(text[p])) ++p;
-        if (key.empty() || p == end || text[p] != '=') continue;
-        ++p;
-        while (p < end && IsBlank(text[p])) ++p;
-        if (p == end || text[p] != '"') continue;
-        std::size_t value_begin = p + 1;
-        std::size_t last = lines[i].closing != std::string_view::npos && lines[i].closing >= value_begin
-                               ? i
-                               : next[i + 1];
-        if (last == lines.size()) continue;  // never closed: only this line is skipped
-        Put(key, text.substr(value_begin, lines[last].closing - value_begin));
-        i = last;
-    }
+    entries_.reserve(lines);
+    KivScanCatalogText(
+        text, [this](const KivCatalogEntry& entry) { Put(entry.key, entry.value); }, [](int) {});
 }
 
 namespace {
+// What tells one state of a file from another: the file (device and inode,
+// so a version renamed into place is a new file) and its size and times.
+struct FileState {
+    unsigned long long device = 0, inode = 0;
+    long long size = -1, modified = 0, changed = 0;  // times in nanoseconds
+    bool operator==(const FileState&) const = default;
+};
+
+FileState StateOf(const struct stat& info) {
+    auto nanoseconds = [](const timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; };
+    return FileState{static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino),
+                     static_cast<long long>(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+}
+
+// A file's times tick with a coarse clock, so two writes of the same size
+// close together can leave the same state. A file cached while its times
+// were that recent is "racy": a load that finds the same state still reads
+// it and compares what it holds with the text kept for that (a parse saved,
+// not a read), until the file has aged past the clock's tick.
+constexpr long long kRacyNanoseconds = 1000000000LL;
+
+long long Now() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+bool IsRacy(const FileState& state, long long read_at) {
+    return read_at - std::max(state.modified, state.changed) < kRacyNanoseconds;
+}
+
 struct CachedFile {
-    long long size = -1;
-    long long modified = 0;  // nanoseconds
+    FileState state;
     std::shared_ptr<const KivCatalogData> data;
+    std::shared_ptr<const std::string> racy_text;  // null once the file is old enough to trust its state
 };
 
 // The parsed catalogs by file path, shared by every load: the one piece of
@@ -211,32 +192,24 @@ CatalogCache& Cache() {
     return cache;
 }
 
-// Reads straight into the text the bytes stat saw, in one read as a rule:
-// the cache keeps the text under that size and time, so a file that
-// changes meanwhile is read again by the next load that sees it changed.
-// A file whose size stat does not tell (0) is read to its end. Plain
-// system calls: the stream functions cost a buffer and two more calls per
-// file, a good part of a small dialog's load here.
-bool ReadFile(const std::string& path, std::size_t expected, std::string& text) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool to_end = expected == 0;
-    text.resize(to_end ? 4096 : expected);
+// Reads the open file to its end: the text is always one whole version of
+// the file, whatever is renamed over its path meanwhile. The size fstat
+// gave sizes the buffer so that a file is read in one call and the end
+// seen by the next. Plain system calls: the stream functions cost a buffer
+// and two more calls per file, a good part of a small dialog's load here.
+bool ReadToEnd(int fd, std::size_t size_hint, std::string& text) {
+    text.resize(size_hint + 1);
     std::size_t got = 0;
-    bool ok = true;
-    while (got < text.size() || to_end) {
+    for (;;) {
         if (got == text.size()) text.resize(2 * text.size());
         ssize_t n = ::read(fd, text.data() + got, text.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            ok = n == 0;
-            break;
+            text.resize(got);
+            return n == 0;
         }
         got += static_cast<std::size_t>(n);
     }
-    text.resize(got);
-    ::close(fd);
-    return ok;
 }
 
 // The catalog file name + extension in the first directory of the list
@@ -248,21 +221,47 @@ std::shared_ptr<const KivCatalogData> LoadCatalog(const char* name, const char* 
     for (KivString dir = tokens.GetNextToken(";"); !dir.IsEmpty(); dir = tokens.GetNextToken(";")) {
         std::string path = std::string(dir.View()) + "/" + name + extension;
         struct stat info;
-        if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        long long size = static_cast<long long>(info.st_size);
-        long long modified = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+        if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
         CatalogCache& cache = Cache();
+        std::shared_ptr<const std::string> racy_text;
         {
+            // The path holds the very file, unchanged, that was parsed.
             std::lock_guard<std::mutex> guard(cache.lock);
             auto it = cache.files.find(path);
-            if (it != cache.files.end() && it->second.size == size && it->second.modified == modified)
-                return it->second.data;
+            if (it != cache.files.end() && it->second.state == StateOf(info)) {
+                if (!it->second.racy_text) return it->second.data;
+                racy_text = it->second.racy_text;
+            }
         }
+        const long long read_at = Now();
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return nullptr;
         std::string text;
-        if (!ReadFile(path, static_cast<std::size_t>(size), text)) return nullptr;
-        auto data = std::make_shared<const KivCatalogData>(text);
-        std::lock_guard<std::mutex> guard(cache.lock);
-        cache.files[path] = CachedFile{size, modified, data};
+        bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                  ReadToEnd(fd, static_cast<std::size_t>(info.st_size), text);
+        ::close(fd);
+        if (!ok) return nullptr;
+        FileState state = StateOf(info);
+        std::shared_ptr<const KivCatalogData> data;
+        if (racy_text && *racy_text == text) {
+            std::lock_guard<std::mutex> guard(cache.lock);
+            auto it = cache.files.find(path);
+            if (it != cache.files.end() && it->second.racy_text == racy_text) {
+                data = it->second.data;
+                if (it->second.state == state && !IsRacy(state, read_at)) it->second.racy_text = nullptr;
+            }
+        }
+        if (data) return data;
+        data = std::make_shared<const KivCatalogData>(text);
+        // Cached under the state of the file that was read, and only when
+        // what was read is all that state held: a file written in place
+        // while it was read is read again by the next load.
+        if (static_cast<long long>(text.size()) == state.size) {
+            CachedFile cached{state, data, nullptr};
+            if (IsRacy(state, read_at)) cached.racy_text = std::make_shared<const std::string>(std::move(text));
+            std::lock_guard<std::mutex> guard(cache.lock);
+            cache.files[path] = std::move(cached);
+        }
         return data;
     }
     return nullptr;

@@ -6,48 +6,51 @@
 namespace kivdb_tool {
 
 namespace {
-
 constexpr std::string_view kColumnTitle = "ColumnTitle";
-
-// The reader's own list of the kind's key words.
-bool ReaderLooksUp(int kind, bool resource, std::string_view word) {
-    int count = KivDBCatalogKeyCount(kind);
-    for (int i = 0; i < count; ++i) {
-        KivDBCatalogKey key = KivDBCatalogKeyAt(kind, i);
-        if (key.word && key.resource == resource && word == key.word) return true;
-    }
-    return false;
-}
-
-// "ColumnTitle" + a number from 1 to the count, written as the reader forms it.
-bool IsColumnTitle(std::string_view word, int count) {
-    if (word.substr(0, kColumnTitle.size()) != kColumnTitle) return false;
-    std::string_view digits = word.substr(kColumnTitle.size());
-    if (digits.empty() || digits.size() > 9 || digits[0] == '0') return false;
-    int value = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    return value >= 1 && value <= count;
-}
-
+constexpr std::string_view kTitle = "Title";
 }  // namespace
 
-int ColumnTitleCount(const KivDBDialog& node) {
-    if (!KivDBReadsColumnTitles(node.GetKind())) return 0;
-    auto* list = dynamic_cast<const KivDBComponent*>(&node);
-    return list ? list->GetColumnCount() : 0;
+NodeKeyWords::NodeKeyWords(const KivDBDialog& node, bool resource) : kind_(node.GetKind()), resource_(resource) {
+    const int count = KivDBCatalogKeyCount(kind_);
+    for (int i = 0; i < count; ++i) {
+        KivDBCatalogKey key = KivDBCatalogKeyAt(kind_, i);
+        if (key.word && key.resource == resource) ++listed_;
+    }
+    if (!resource && KivDBReadsColumnTitles(kind_))
+        if (auto* list = dynamic_cast<const KivDBComponent*>(&node))
+            columns_ = list->GetColumnCount() > 0 ? list->GetColumnCount() : 0;
 }
 
-bool ReadsTitle(const KivDBDialog& node) { return ReaderLooksUp(node.GetKind(), false, "Title"); }
-
-bool ReadsMessage(const KivDBDialog& node, std::string_view word) {
-    return ReaderLooksUp(node.GetKind(), false, word) || IsColumnTitle(word, ColumnTitleCount(node));
+const char* NodeKeyWords::Listed(int i) const {
+    const int count = KivDBCatalogKeyCount(kind_);
+    for (int k = 0; k < count; ++k) {
+        KivDBCatalogKey key = KivDBCatalogKeyAt(kind_, k);
+        if (key.word && key.resource == resource_ && i-- == 0) return key.word;
+    }
+    return "";
 }
 
-bool ReadsResource(const KivDBDialog& node, std::string_view word) {
-    return ReaderLooksUp(node.GetKind(), true, word);
+std::string NodeKeyWords::Word(int id) const {
+    if (id < listed_) return Listed(id);
+    return std::string(kColumnTitle) + std::to_string(id - listed_ + 1);
 }
+
+int NodeKeyWords::Find(std::string_view word) const {
+    for (int i = 0; i < listed_; ++i)
+        if (word == Listed(i)) return i;
+    // "ColumnTitle" and a number from 1 to the count, written as the reader
+    // forms it.
+    if (word.substr(0, kColumnTitle.size()) != kColumnTitle) return -1;
+    std::string_view digits = word.substr(kColumnTitle.size());
+    if (digits.empty() || digits.size() > 9 || digits[0] == '0') return -1;
+    int value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value >= 1 && value <= columns_ ? listed_ + value - 1 : -1;
+}
+
+bool NodeKeyWords::Required(int id) const { return id >= listed_ || Listed(id) == kTitle; }
 
 }  // namespace kivdb_tool

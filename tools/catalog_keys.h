@@ -9,27 +9,29 @@
 
 namespace kivdb_tool {
 
-// Whether the reader looks the key word up for this node, in the message
-// catalog or in the resource catalog. The column titles of a multi-column
-// list are "ColumnTitle" followed by 1 to its column count.
-bool ReadsMessage(const KivDBDialog& node, std::string_view word);
-bool ReadsResource(const KivDBDialog& node, std::string_view word);
+// The key words the reader looks up for a node in one catalog, numbered
+// from 0: the reader's list for the node's kind, in its order, then in the
+// message catalog of a multi-column list "ColumnTitle1" to its column count.
+class NodeKeyWords {
+public:
+    NodeKeyWords() = default;
+    NodeKeyWords(const KivDBDialog& node, bool resource);
 
-// The message key words a complete catalog holds for the node, in order:
-// the title of every kind that shows one (those whose title the reader
-// looks up), then the column titles of a multi-column list.
-template <typename Visit>
-void ForEachRequiredWord(const KivDBDialog& node, Visit visit);
+    int Count() const { return listed_ + columns_; }
+    std::string Word(int id) const;
+    // The number of a word, or -1 when the reader never looks it up.
+    int Find(std::string_view word) const;
+    // Titles and column titles: every catalog of a dialog holds them.
+    bool Required(int id) const;
 
-// Implementation details of the template.
-bool ReadsTitle(const KivDBDialog& node);
-int ColumnTitleCount(const KivDBDialog& node);
+private:
+    // The word of the i-th key of the kind's list that is in this catalog.
+    const char* Listed(int i) const;
 
-template <typename Visit>
-void ForEachRequiredWord(const KivDBDialog& node, Visit visit) {
-    if (ReadsTitle(node)) visit(std::string("Title"));
-    int columns = ColumnTitleCount(node);
-    for (int i = 1; i <= columns; ++i) visit("ColumnTitle" + std::to_string(i));
-}
+    int kind_ = 0;
+    bool resource_ = false;
+    int listed_ = 0;
+    int columns_ = 0;
+};
 
 }  // namespace kivdb_tool

@@ -1,24 +1,37 @@
-// kivdb catalogs NAME|FILE [--update [-i]]: holds a description against its
-// message and resource catalogs in one catalog directory (one language).
-// Reports titles the message catalog lacks and keys the reader never looks
-// up; --update merges them in without losing a line a translator wrote.
+// kivdb catalogs NAME|FILE [--update [-i]] [--init] [--stats]: holds a
+// description against its message and resource catalogs in one catalog
+// directory (one language). Every key the reader looks up for a node is
+// checked in both catalogs: the titles, which every catalog holds, and every
+// key the source language (the description's own directory) gives a text.
+// Missing and empty texts and keys the reader never looks up are reported;
+// --update merges the missing keys in without losing a line a translator
+// wrote: a commented-out entry whose key returns is revived, a renamed
+// node's translation is offered for review, an unused entry is commented
+// out, and each file keeps its line endings.
 //
-// Everything is linear in the size of the tree and the catalogs: keys are
-// views into the texts read, found through flat hash indexes, and the
+// Everything is linear in the size of the description and the catalogs:
+// keys are resolved name by name, prefixes formed as the walk goes, and the
 // update emits each line once.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/environment.h"
 #include "tools/block_index.h"
 #include "tools/catalog_file.h"
-#include "tools/catalog_keys.h"
+#include "tools/catalog_tree.h"
 #include "tools/command.h"
 #include "tools/description.h"
+#include "tools/file_write.h"
 #include "tools/key_index.h"
+
+namespace fs = std::filesystem;
 
 namespace kivdb_tool {
 
@@ -28,97 +41,136 @@ struct CatalogsOptions {
     CommonOptions common;
     std::string argument;
     bool update = false;
+    bool init = false;
     bool in_place = false;
+    bool stats = false;
 };
 
-struct NodeInfo {
-    const KivDBDialog* node;
-    std::string_view prefix;
-    int last_message_line = -1;  // last line of the node's used message entries
-};
+constexpr const char* kExtensions[] = {".KivMsg", ".KivRsc"};
+constexpr std::string_view kSourceComment = "// source: ";
 
-struct WalkedNodes {
-    // Every node's prefix, one after the other; on the heap so that moves
-    // keep it in place for the views.
-    std::unique_ptr<std::string> prefixes = std::make_unique<std::string>();
-    std::vector<NodeInfo> nodes;
-};
-
-// The nodes in walk order (pre-order, children in order), with their prefixes.
-WalkedNodes WalkNodes(const KivDBDialog& root) {
-    WalkedNodes walked;
-    std::string& prefixes = *walked.prefixes;
-    struct Span { std::size_t at, size; };
-    struct Item { const KivDBDialog* node; Span prefix; };
-    std::vector<Item> stack{{&root, {0, 0}}};
-    std::vector<Span> spans;
-    while (!stack.empty()) {
-        Item item = stack.back();
-        stack.pop_back();
-        for (int i = item.node->GetChildCount(); i >= 1; --i) {
-            const KivDBDialog* child = item.node->GetChild(i);
-            if (!child) continue;
-            const std::size_t at = prefixes.size();
-            prefixes.append(prefixes, item.prefix.at, item.prefix.size).append(child->GetName().View()).push_back('.');
-            stack.push_back({child, {at, prefixes.size() - at}});
-        }
-        walked.nodes.push_back({item.node, {}});
-        spans.push_back(item.prefix);
-    }
-    // The text has stopped growing: the views stay valid.
-    for (std::size_t n = 0; n < spans.size(); ++n)
-        walked.nodes[n].prefix = std::string_view(prefixes).substr(spans[n].at, spans[n].size);
-    return walked;
-}
-
+// One catalog file, its entries placed in the tree.
 struct Catalog {
     std::string path;
-    std::unique_ptr<std::string> text;  // what `file` views; on the heap so moves keep it in place
+    std::unique_ptr<std::string> text = std::make_unique<std::string>();  // what `file` views
     CatalogFile file;
-    KeyIndex last_of;                             // key to the entry that is read (a later one wins)
-    std::vector<bool> superseded;                 // per entry: a later entry has its key
-    std::vector<bool> unused;                     // per entry
-    std::vector<std::vector<std::string>> added;  // lines to add after line i (index i + 1; 0 is the top)
+    std::vector<int> slot_entry;   // per (node, word) slot: the entry read for it, -1 for none
+    std::vector<CatalogTree::Resolved> resolved;  // per entry
+    std::vector<bool> unused;      // per entry
+    std::vector<int> last_line;    // per node: the last line of its used entries, -1
+    // The merge: lines to add after line i (index i + 1; 0 is the top), and
+    // the comment lines to uncomment.
+    std::vector<std::vector<std::string>> added;
+    std::vector<bool> revived;
+    const char* eol() const { return file.crlf ? "\r\n" : "\n"; }
+    std::string_view Value(int slot) const {
+        const int e = slot_entry[static_cast<std::size_t>(slot)];
+        return e < 0 ? std::string_view() : file.entries[static_cast<std::size_t>(e)].value;
+    }
 };
 
-Catalog ReadCatalog(const std::string& path) {
-    Catalog catalog;
+bool ReadCatalog(Catalog& catalog, const std::string& path, std::string& reason) {
     catalog.path = path;
-    catalog.text = std::make_unique<std::string>();
-    if (ReadFile(path, *catalog.text)) catalog.file = ParseCatalog(*catalog.text);
-    catalog.last_of = KeyIndex(catalog.file.entries.size());
-    catalog.superseded.assign(catalog.file.entries.size(), false);
-    for (std::size_t e = 0; e < catalog.file.entries.size(); ++e)
-        if (auto earlier = catalog.last_of.Set(catalog.file.entries[e].key, static_cast<int>(e)))
-            catalog.superseded[static_cast<std::size_t>(*earlier)] = true;
-    catalog.unused.assign(catalog.file.entries.size(), false);
-    catalog.added.resize(catalog.file.lines.size() + 1);
-    return catalog;
+    bool exists = false;
+    if (!ReadCatalogText(path, *catalog.text, exists, reason)) return false;
+    if (exists) catalog.file = ParseCatalog(*catalog.text);
+    return true;
 }
 
-// Every line kept where it is, unused entries turned into comments, the
-// added lines after their anchors.
+// Places every entry: the slot it fills, or unused (and why).
+struct Finding {
+    int catalog;
+    int line;    // 0-based
+    int column;  // 1-based, 0 for none
+    std::string text;
+};
+
+void PlaceEntries(const CatalogTree& tree, CatalogKind c, Catalog& catalog, std::vector<Finding>* findings) {
+    const auto& entries = catalog.file.entries;
+    catalog.slot_entry.assign(static_cast<std::size_t>(tree.SlotCount(c)), -1);
+    catalog.unused.assign(entries.size(), false);
+    catalog.resolved.resize(entries.size());
+    catalog.last_line.assign(static_cast<std::size_t>(tree.NodeCount()), -1);
+    catalog.added.resize(catalog.file.lines.size() + 1);
+    catalog.revived.assign(catalog.file.lines.size(), false);
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        const CatalogTree::Resolved r = tree.Resolve(entries[e].key, c);
+        catalog.resolved[e] = r;
+        if (r.node < 0 || r.word < 0) {
+            catalog.unused[e] = true;
+            if (findings)
+                findings->push_back({c, entries[e].first_line, entries[e].column + 1,
+                                     std::string("unused key \"").append(entries[e].key).append("\"")});
+            continue;
+        }
+        int& read = catalog.slot_entry[static_cast<std::size_t>(tree.Slot(r.node, c, r.word))];
+        // A key given twice takes the later value; the earlier is never read.
+        if (read >= 0) catalog.unused[static_cast<std::size_t>(read)] = true;
+        read = static_cast<int>(e);
+    }
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        const CatalogTree::Resolved& r = catalog.resolved[e];
+        if (r.node < 0 || r.word < 0) continue;
+        const int read = catalog.slot_entry[static_cast<std::size_t>(tree.Slot(r.node, c, r.word))];
+        if (read != static_cast<int>(e)) {
+            if (findings)
+                findings->push_back({c, entries[e].first_line, entries[e].column + 1,
+                                     std::string("duplicate key \"").append(entries[e].key).append("\": line ") +
+                                         std::to_string(entries[static_cast<std::size_t>(read)].first_line + 1) +
+                                         " is the one read"});
+            continue;
+        }
+        int& last = catalog.last_line[static_cast<std::size_t>(r.node)];
+        last = std::max(last, entries[e].last_line);
+    }
+}
+
+// Every line kept where it is, unused entries turned into comments, revived
+// ones uncommented, the added lines after their anchors.
 std::string MergedText(const Catalog& catalog) {
     const CatalogFile& file = catalog.file;
     std::vector<bool> commented(file.lines.size(), false);
     for (std::size_t e = 0; e < file.entries.size(); ++e)
         if (catalog.unused[e])
             for (int l = file.entries[e].first_line; l <= file.entries[e].last_line; ++l) commented[l] = true;
+    const std::string eol = catalog.eol();
     std::string out;
     out.reserve(catalog.text->size() + catalog.text->size() / 8);
     auto add_lines = [&](const std::vector<std::string>& lines) {
-        for (const std::string& line : lines) out.append(line).push_back('\n');
+        for (const std::string& line : lines) out.append(line).append(eol);
     };
     add_lines(catalog.added[0]);
     for (std::size_t l = 0; l < file.lines.size(); ++l) {
         if (commented[l]) out += "// ";
-        out += file.lines[l];
+        out += catalog.revived[l] ? Uncommented(file.lines[l]) : file.lines[l];
         bool last = l + 1 == file.lines.size();
-        if (!last || file.final_line_feed || !catalog.added[l + 1].empty()) out += "\n";
+        if (!last || file.final_line_feed) out += "\n";
+        else if (!catalog.added[l + 1].empty()) out += eol;
         add_lines(catalog.added[l + 1]);
     }
     return out;
 }
+
+// A source text on one comment line: its line feeds shown as "\n".
+std::string SourceComment(std::string_view text) {
+    std::string line(kSourceComment);
+    for (char c : text) {
+        if (c == '\n') line += "\\n";
+        else if (c != '\r') line += c;
+    }
+    return line;
+}
+
+// The entries left by a node that is gone, under its parent, by name: a
+// renamed node's translations, which its new name may be offered.
+struct Vanished {
+    std::map<std::pair<int, std::string_view>, std::vector<int>> entries;  // (parent, name) -> entries
+    std::map<std::pair<int, std::string>, int> missing;                   // (parent, word) -> nodes that miss it
+};
+
+struct Counts {
+    int translated = 0, review = 0, empty = 0, missing = 0, unused = 0;
+};
 
 int RunCatalogs(const CatalogsOptions& options) {
     DescriptionSource source = Resolve(options.argument, options.common);
@@ -134,128 +186,237 @@ int RunCatalogs(const CatalogsOptions& options) {
         return line == blocks->line_of.end() ? 1 : line->second;
     };
 
-    // One language at a time: the first directory of --path, else the
-    // description's own.
-    std::vector<std::string> directories = SplitPath(options.common.path);
-    std::string directory = options.common.path_given && !directories.empty() ? directories.front() : source.directory;
-    Catalog messages = ReadCatalog(directory + "/" + source.name + ".KivMsg");
-    Catalog resources = ReadCatalog(directory + "/" + source.name + ".KivRsc");
+    // One language at a time: the first directory of the search path (the
+    // option, else for a NAME the variable, as the reader takes them), else
+    // the description's own. The description's own catalogs are the source
+    // language's.
+    const char* variable = KivGetEnv("KivMsgCatalogPath");
+    std::string list = options.common.path_given ? options.common.path
+                       : source.has_search_path ? std::string()
+                                                : std::string(variable ? variable : "");
+    std::vector<std::string> directories = SplitPath(list);
+    std::string directory = directories.empty() ? source.directory : directories.front();
+    std::error_code not_same;
+    const bool has_source = !fs::equivalent(directory, source.directory, not_same);
 
-    WalkedNodes walked = WalkNodes(*root);
-    std::vector<NodeInfo>& nodes = walked.nodes;
-    // A key is a node's prefix and a word without dots; names have none.
-    KeyIndex node_of_prefix(nodes.size());
-    for (int n = 0; n < static_cast<int>(nodes.size()); ++n) node_of_prefix.Add(nodes[n].prefix, n);
-    // The node that reads a key from a catalog, or -1. Catalogs list their
-    // keys in walk order as a rule, so the node of the key before and the
-    // one after it are tried before the index (prefixes are unique: the
-    // reader refuses a name given twice).
-    int near = 0;
-    auto owner = [&](std::string_view key, bool message) {
-        std::size_t dot = key.rfind('.');
-        std::string_view prefix = dot == std::string_view::npos ? std::string_view() : key.substr(0, dot + 1);
-        std::string_view word = dot == std::string_view::npos ? key : key.substr(dot + 1);
-        int found = -1;
-        for (int n = near; n <= near + 1 && n < static_cast<int>(nodes.size()); ++n)
-            if (nodes[n].prefix == prefix) found = n;
-        if (found < 0) {
-            const int* indexed = node_of_prefix.Find(prefix);
-            if (!indexed) return -1;
-            found = *indexed;
+    Catalog target[2], reference[2];
+    for (CatalogKind c : {kMessages, kResources}) {
+        const std::string name = source.name + kExtensions[c];
+        for (auto [catalog, from] : {std::pair{&target[c], directory}, std::pair{&reference[c], source.directory}}) {
+            if (catalog == &reference[c] && !has_source) continue;
+            std::string reason;
+            if (!ReadCatalog(*catalog, from + "/" + name, reason)) {
+                std::fprintf(stderr, "%s: error: cannot read the catalog: %s\n", catalog->path.c_str(), reason.c_str());
+                return kFailure;
+            }
         }
-        near = found;
-        const KivDBDialog& node = *nodes[found].node;
-        return (message ? ReadsMessage(node, word) : ReadsResource(node, word)) ? found : -1;
-    };
+    }
+    const bool seeding = options.init || (options.update && !target[0].file.exists && !target[1].file.exists);
 
-    std::string report;
-    auto warn = [&report](const std::string& where, int line, std::string_view what) {
-        report.append(where).append(":").append(std::to_string(line)).append(": warning: ").append(what).push_back('\n');
-    };
-    // Findings in the catalogs, reported per catalog in line order.
-    struct Finding {
-        int catalog;
-        int line;  // 0-based
-        std::string text;
-    };
+    CatalogTree tree(*root);
     std::vector<Finding> findings;
-    auto check_entries = [&](Catalog& catalog, bool message) {
-        int which = message ? 0 : 1;
-        for (std::size_t e = 0; e < catalog.file.entries.size(); ++e) {
-            const CatalogEntry& entry = catalog.file.entries[e];
-            int node = owner(entry.key, message);
-            if (node < 0) {
-                catalog.unused[e] = true;
-                findings.push_back({which, entry.first_line, std::string("unused key \"").append(entry.key).append("\"")});
-                continue;
-            }
-            // A key given twice takes the later value; the earlier is never read.
-            if (catalog.superseded[e]) {
-                const std::size_t final_entry = static_cast<std::size_t>(*catalog.last_of.Find(entry.key));
-                catalog.unused[e] = true;
-                findings.push_back({which, entry.first_line,
-                                    std::string("duplicate key \"").append(entry.key).append("\": line ") +
-                                        std::to_string(catalog.file.entries[final_entry].first_line + 1) +
-                                        " is the one read"});
-                continue;
-            }
-            if (!message) continue;
-            int& last = nodes[node].last_message_line;
-            if (entry.last_line > last) last = entry.last_line;
-        }
+    for (CatalogKind c : {kMessages, kResources}) {
+        PlaceEntries(tree, c, target[c], &findings);
+        if (has_source) PlaceEntries(tree, c, reference[c], nullptr);
+        for (int line : target[c].file.stray_lines)
+            findings.push_back({c, line, 0, "not a key = \"value\"; entry: the catalog skips this line"});
+    }
+
+    // Printed as found: a deep tree's keys may be long, and only what is
+    // printed need be as large as they are.
+    // An update reports only its errors: what it found, it mends.
+    bool warned = false;
+    const bool quiet = options.update || options.init;
+    auto warn = [&warned, quiet](const std::string& where, int line, int column, std::string_view what) {
+        warned = true;
+        if (quiet) return;
+        if (column > 0) std::fprintf(stderr, "%s:%d:%d: warning: ", where.c_str(), line, column);
+        else std::fprintf(stderr, "%s:%d: warning: ", where.c_str(), line);
+        std::fwrite(what.data(), 1, what.size(), stderr);
+        std::fputc('\n', stderr);
     };
-    check_entries(messages, true);
-    check_entries(resources, false);
-    for (int which : {0, 1})
-        for (int line : (which == 0 ? messages : resources).file.stray_lines)
-            findings.push_back({which, line, "not a key = \"value\"; entry: the catalog skips this line"});
+
+    // The keys a catalog must hold: titles, and what the source language
+    // gives a text (every key the reader looks up when seeding).
+    auto expected = [&](CatalogKind c, int n, int word) {
+        if (seeding || tree.Words(n, c).Required(word)) return true;
+        return has_source && !reference[c].Value(tree.Slot(n, c, word)).empty();
+    };
+    Counts counts[2];
+    Vanished vanished[2];
+    for (CatalogKind c : {kMessages, kResources}) {
+        const Catalog& catalog = target[c];
+        for (std::size_t e = 0; e < catalog.file.entries.size(); ++e) {
+            if (!catalog.unused[e]) continue;
+            ++counts[c].unused;
+            const CatalogTree::Resolved& r = catalog.resolved[e];
+            if (r.vanished_parent >= 0 && !catalog.file.entries[e].value.empty())
+                vanished[c].entries[{r.vanished_parent, r.vanished_name}].push_back(static_cast<int>(e));
+        }
+        for (int n = 0; n < tree.NodeCount(); ++n) {
+            const NodeKeyWords& words = tree.Words(n, c);
+            for (int w = 0; w < words.Count(); ++w) {
+                if (!expected(c, n, w)) {
+                    if (!catalog.Value(tree.Slot(n, c, w)).empty()) ++counts[c].translated;
+                    continue;
+                }
+                const int e = catalog.slot_entry[static_cast<std::size_t>(tree.Slot(n, c, w))];
+                if (e < 0) {
+                    ++counts[c].missing;
+                    continue;
+                }
+                const CatalogEntry& entry = catalog.file.entries[static_cast<std::size_t>(e)];
+                const bool source_empty = has_source && reference[c].Value(tree.Slot(n, c, w)).empty() &&
+                                          !tree.Words(n, c).Required(w);
+                if (entry.value.empty() && !source_empty) {
+                    ++counts[c].empty;
+                    findings.push_back({c, entry.first_line, entry.column + 1,
+                                        std::string("empty \"").append(entry.key).append("\"")});
+                } else if (entry.fuzzy) {
+                    ++counts[c].review;
+                    findings.push_back({c, entry.first_line, entry.column + 1,
+                                        std::string("\"").append(entry.key).append(
+                                            "\" was offered from a renamed node: review it, then remove the "
+                                            "\"// fuzzy\" line above it")});
+                } else {
+                    ++counts[c].translated;
+                }
+            }
+        }
+    }
+
+    // A commented-out entry per key, the last one of the file.
+    KeyIndex commented[2];
+    for (CatalogKind c : {kMessages, kResources})
+        for (std::size_t i = 0; i < target[c].file.commented.size(); ++i)
+            commented[c].Set(target[c].file.commented[i].key, static_cast<int>(i));
+    KeyIndex reference_keys[2];
+    for (CatalogKind c : {kMessages, kResources})
+        for (std::size_t i = 0; i < reference[c].file.entries.size(); ++i)
+            reference_keys[c].Set(reference[c].file.entries[i].key, static_cast<int>(i));
+
+    // The translation a renamed node is offered: the one entry of the one
+    // node gone from under the same parent that used the same word, when no
+    // other node there misses it, the gone node looked up only words this
+    // node's kind does, and the source text is the same.
+    auto offer = [&](CatalogKind c, int n, int w, std::string_view new_source) -> int {
+        const int parent = tree.Parent(n);
+        if (parent < 0) return -1;
+        const std::string word = tree.Words(n, c).Word(w);
+        auto missing = vanished[c].missing.find({parent, word});
+        if (missing == vanished[c].missing.end() || missing->second != 1) return -1;
+        int found = -1, candidates = 0;
+        const Catalog& catalog = target[c];
+        for (auto it = vanished[c].entries.lower_bound({parent, std::string_view()});
+             it != vanished[c].entries.end() && it->first.first == parent; ++it) {
+            int with_word = -1;
+            bool same_kind = true;
+            for (int e : it->second) {
+                const CatalogTree::Resolved& r = catalog.resolved[static_cast<std::size_t>(e)];
+                if (tree.Words(n, c).Find(r.word_text) < 0) same_kind = false;
+                if (r.word_text == word) with_word = e;
+            }
+            if (with_word < 0 || !same_kind) continue;
+            ++candidates;
+            found = with_word;
+        }
+        if (candidates != 1) return -1;
+        if (has_source) {
+            const int* old_source = reference_keys[c].Find(catalog.file.entries[static_cast<std::size_t>(found)].key);
+            if (old_source && reference[c].file.entries[static_cast<std::size_t>(*old_source)].value != new_source)
+                return -1;
+        }
+        return found;
+    };
+
+    // Missing keys, in walk order; each is revived, offered or added after
+    // its node's own lines, or after whatever the nodes before it placed.
+    struct Added {
+        CatalogKind c;
+        int node, word, anchor;
+        std::string key;
+    };
+    std::vector<Added> to_add;
+    int anchor[2] = {target[0].file.header_end, target[1].file.header_end};
+    tree.ForEachWithPrefix([&](int n, std::string_view prefix) {
+        for (CatalogKind c : {kMessages, kResources}) {
+            Catalog& catalog = target[c];
+            if (catalog.last_line[static_cast<std::size_t>(n)] >= 0) anchor[c] = catalog.last_line[static_cast<std::size_t>(n)];
+            const NodeKeyWords& words = tree.Words(n, c);
+            for (int w = 0; w < words.Count(); ++w) {
+                if (!expected(c, n, w) || catalog.slot_entry[static_cast<std::size_t>(tree.Slot(n, c, w))] >= 0) continue;
+                std::string key = std::string(prefix).append(words.Word(w));
+                warn(source.Shown(), line_of(tree.Node(n)), 0, "no \"" + key + "\" in " + catalog.path);
+                if (!options.update && !options.init) continue;
+                if (const int* dead = commented[c].Find(key)) {
+                    const KivCatalogEntry& entry = catalog.file.commented[static_cast<std::size_t>(*dead)];
+                    if (!catalog.revived[static_cast<std::size_t>(entry.first_line)]) {
+                        for (int l = entry.first_line; l <= entry.last_line; ++l)
+                            catalog.revived[static_cast<std::size_t>(l)] = true;
+                        continue;
+                    }
+                }
+                // Only where a node is gone can one be offered its translation.
+                auto gone = vanished[c].entries.lower_bound({tree.Parent(n), std::string_view()});
+                if (gone != vanished[c].entries.end() && gone->first.first == tree.Parent(n))
+                    ++vanished[c].missing[{tree.Parent(n), words.Word(w)}];
+                to_add.push_back({c, n, w, anchor[c], std::move(key)});
+            }
+        }
+    });
+    for (const Added& a : to_add) {
+        Catalog& catalog = target[a.c];
+        std::vector<std::string>& lines = catalog.added[static_cast<std::size_t>(a.anchor + 1)];
+        const int slot = tree.Slot(a.node, a.c, a.word);
+        const std::string_view source_text = has_source ? reference[a.c].Value(slot) : "";
+        const int offered = offer(a.c, a.node, a.word, source_text);
+        if (offered >= 0) {
+            const CatalogEntry& old = catalog.file.entries[static_cast<std::size_t>(offered)];
+            lines.push_back(std::string(kFuzzyMarker).append("from ").append(old.key));
+            lines.push_back(a.key + " = \"" + std::string(old.value) + "\";");
+            continue;
+        }
+        if (!source_text.empty()) lines.push_back(SourceComment(source_text));
+        lines.push_back(a.key + " = \"\";");
+    }
     std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
         return a.catalog != b.catalog ? a.catalog < b.catalog : a.line < b.line;
     });
+    for (const Finding& f : findings) warn(target[f.catalog].path, f.line + 1, f.column, f.text);
 
-    // A message key is present when the entry read for it is used.
-    auto present = [&](std::string_view key) {
-        const int* entry = messages.last_of.Find(key);
-        return entry && !messages.unused[static_cast<std::size_t>(*entry)];
-    };
-    // Missing keys, in walk order; each goes after its node's own lines, or
-    // after whatever the nodes before it in walk order placed.
-    int anchor = messages.file.header_end;
-    std::string key;
-    for (const NodeInfo& info : nodes) {
-        if (info.last_message_line >= 0) anchor = info.last_message_line;
-        ForEachRequiredWord(*info.node, [&](const std::string& word) {
-            key.assign(info.prefix).append(word);
-            if (present(key)) return;
-            warn(source.Shown(), line_of(*info.node),
-                 "no \"" + key + "\" in " + messages.path);
-            messages.added[anchor + 1].push_back(key + " = \"\";");
-        });
-    }
-    for (const Finding& f : findings) warn(f.catalog == 0 ? messages.path : resources.path, f.line + 1, f.text);
+    if (options.stats)
+        for (CatalogKind c : {kMessages, kResources})
+            std::printf("%s: %d translated, %d to review, %d empty, %d missing, %d unused\n", target[c].path.c_str(),
+                        counts[c].translated, counts[c].review, counts[c].empty, counts[c].missing, counts[c].unused);
 
-    if (!options.update) {
-        std::fputs(report.c_str(), stderr);
-        return report.empty() ? kSuccess : kFailure;
-    }
-    int status = kSuccess;
-    for (const Catalog* catalog : {&messages, &resources}) {
-        std::string merged = MergedText(*catalog);
-        if (!catalog->file.exists && merged.empty()) continue;
+    if (!options.update && !options.init) return warned ? kFailure : kSuccess;
+    // Both catalogs are written together: each is complete beside its file
+    // before either replaces its file.
+    FileWrites writes;
+    for (CatalogKind c : {kMessages, kResources}) {
+        Catalog& catalog = target[c];
+        // A new file takes the source language's line endings.
+        if (!catalog.file.exists && has_source) catalog.file.crlf = reference[c].file.crlf;
+        std::string merged = MergedText(catalog);
+        if (!catalog.file.exists && merged.empty()) continue;
         if (!options.in_place) {
-            std::printf("==> %s <==\n", catalog->path.c_str());
+            std::printf("==> %s <==\n", catalog.path.c_str());
             std::fwrite(merged.data(), 1, merged.size(), stdout);
             continue;
         }
-        std::string current;
-        if (catalog->file.exists && ReadFile(catalog->path, current) && current == merged) continue;
-        std::string error = ReplaceFile(catalog->path, merged);
+        if (catalog.file.exists && *catalog.text == merged) continue;
+        std::string error = writes.Add(catalog.path, merged);
         if (!error.empty()) {
-            std::fprintf(stderr, "%s: error: %s\n", catalog->path.c_str(), error.c_str());
-            status = kFailure;
+            std::fprintf(stderr, "%s: error: %s\n", catalog.path.c_str(), error.c_str());
+            return kFailure;
         }
     }
-    return status;
+    std::string error = writes.Commit();
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s: error: %s\n", directory.c_str(), error.c_str());
+        return kFailure;
+    }
+    return kSuccess;
 }
 
 }  // namespace
@@ -263,16 +424,28 @@ int RunCatalogs(const CatalogsOptions& options) {
 Command AddCatalogsCommand(CLI::App& tool) {
     auto options = std::make_shared<CatalogsOptions>();
     CLI::App* app = tool.add_subcommand(
-        "catalogs", "Report missing titles and unused keys of the catalogs in one catalog directory (language)");
+        "catalogs", "Report missing, empty and unused texts of the catalogs in one catalog directory (language)");
     app->add_option("description", options->argument, "Description to hold the catalogs against")
         ->required()
         ->type_name("NAME|FILE");
-    auto* update = app->add_flag("--update", options->update,
-                                 "Write the catalogs merged: missing titles added empty, unused keys commented out");
-    app->add_flag("-i,--in-place", options->in_place, "With --update: rewrite the catalog files in place")->needs(update);
+    app->add_flag("--update", options->update,
+                                 "Write the catalogs merged: missing keys added (commented-out ones revived, a renamed "
+                                 "node's translations offered for review), unused keys commented out");
+    app->add_flag("--init", options->init,
+                               "Like --update, adding every key the reader looks up (values empty, the source "
+                               "texts as comments); what --update does in a directory without catalogs");
+    app->add_flag("-i,--in-place", options->in_place, "With --update or --init: rewrite the catalog files in place");
+    app->callback([options] {
+        if (options->in_place && !options->update && !options->init)
+            throw CLI::ValidationError("--in-place requires --update or --init");
+    });
+    app->add_flag("--stats", options->stats,
+                  "Print per catalog how many texts are translated, to review, empty, missing and unused");
     AddCommonOptions(*app, options->common, 0, "the catalog files are read directly");
     app->get_option("--path")->description(
-        "Search path; its first directory is the catalog directory checked (default: the description's directory)");
+        "Search path (default: $KivMsgCatalogPath for a NAME); its first directory is the catalog directory "
+        "checked, the description's own directory holds the source language (default: the description's "
+        "directory)");
     return {app, [options] { return RunCatalogs(*options); }};
 }
 

@@ -41,12 +41,6 @@ bool IsFileArgument(const std::string& argument) {
            (argument.size() > suffix.size() && argument.compare(argument.size() - suffix.size(), suffix.size(), suffix) == 0);
 }
 
-mode_t CurrentUmask() {
-    mode_t mask = umask(0);
-    umask(mask);
-    return mask;
-}
-
 bool IsReadable(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     return static_cast<bool>(in);
@@ -189,40 +183,6 @@ bool ReadFile(const std::string& path, std::string& content) {
     bool ok = !std::ferror(file);
     std::fclose(file);
     return ok;
-}
-
-std::string ReplaceFile(const std::string& path, const std::string& content) {
-    // A fresh file of our own beside the target (mkstemp: never an existing
-    // file or link), renamed over it once complete.
-    std::string pattern = path + ".XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) return "cannot write " + path + ": " + std::strerror(errno);
-    std::string temporary = name.data();
-    const char* data = content.data();
-    std::size_t left = content.size();
-    int error_number = 0;
-    while (left > 0) {
-        ssize_t written = write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            error_number = errno;
-            break;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    struct stat info;
-    mode_t mode = stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : (0666 & ~CurrentUmask());
-    if (error_number == 0 && fchmod(fd, mode) != 0) error_number = errno;
-    if (close(fd) != 0 && error_number == 0) error_number = errno;
-    if (error_number == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) error_number = errno;
-    if (error_number != 0) {
-        std::remove(temporary.c_str());
-        return "cannot write " + path + ": " + std::strerror(error_number);
-    }
-    return {};
 }
 
 }  // namespace kivdb_tool

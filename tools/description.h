@@ -58,9 +58,5 @@ std::vector<std::string> SplitPath(const std::string& path);
 
 // The whole content of a file; false when it cannot be read.
 bool ReadFile(const std::string& path, std::string& content);
-// Replaces a file's content through a temporary file in the same directory,
-// so a failure leaves the old content intact. Gives an error text, empty on
-// success.
-std::string ReplaceFile(const std::string& path, const std::string& content);
 
 }  // namespace kivdb_tool

@@ -1,5 +1,6 @@
 // kivdb generate KIND NAME|FILE [-o OUT]: one of the generator's six texts.
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -7,6 +8,10 @@
 #include "generator/resource_generator.h"
 #include "tools/command.h"
 #include "tools/description.h"
+#include "tools/file_write.h"
+#include "tools/tree_text.h"
+
+namespace fs = std::filesystem;
 
 namespace kivdb_tool {
 
@@ -44,7 +49,18 @@ int RunGenerate(const GenerateOptions& options) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         return kSuccess;
     }
-    std::string error = ReplaceFile(options.output, text);
+    // Saving over the description itself is a rewrite like fmt -i: what the
+    // writer's form cannot hold is refused rather than dropped.
+    std::error_code not_same;
+    if (options.kind == "save" && !source.file.empty() && fs::equivalent(options.output, source.file, not_same)) {
+        std::string original;
+        if (!ReadFile(source.file, original)) {
+            std::fprintf(stderr, "%s: error: cannot read the file\n", source.Shown().c_str());
+            return kFailure;
+        }
+        return WriteRewritten(source, *root, original, text, true);
+    }
+    std::string error = WriteFileSafely(options.output, text);
     if (!error.empty()) {
         std::fprintf(stderr, "%s: error: %s\n", options.output.c_str(), error.c_str());
         return kFailure;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "format/rewrite_losses.h"
+#include "tools/file_write.h"
 
 namespace fs = std::filesystem;
 
@@ -29,7 +30,7 @@ TreePtr LoadText(const std::string& name, const std::string& text, std::string& 
     std::string directory = buffer.data();
     std::string file = directory + "/" + name + ".KivDlg";
     TreePtr root;
-    error = ReplaceFile(file, text);
+    error = WriteFileSafely(file, text);
     if (error.empty()) {
         CommonOptions options;
         DescriptionSource source = Resolve(file, options);
@@ -66,7 +67,7 @@ int WriteRewritten(const DescriptionSource& source, const KivDBDialog& root, con
         return kSuccess;
     }
     if (canonical == original) return kSuccess;
-    std::string error = ReplaceFile(source.file, canonical);
+    std::string error = WriteFileSafely(source.file, canonical);
     if (!error.empty()) {
         std::fprintf(stderr, "%s: error: %s\n", source.Shown().c_str(), error.c_str());
         return kFailure;

@@ -5,7 +5,7 @@
 #include <set>
 #include <sstream>
 
-#include "format/catalog_file.h"
+#include "host/catalog_text.h"
 #include "lsp/handlers/handlers.h"
 #include "lsp/handlers/node_reference.h"
 #include "lsp/protocol.h"
@@ -48,14 +48,15 @@ nlohmann::json CatalogEdits(const std::string& text, const std::string& old_pref
                             PositionEncoding encoding) {
     nlohmann::json edits = nlohmann::json::array();
     PositionMap map(text);
-    for (const kivdb_format::CatalogEntry& entry : kivdb_format::ParseCatalog(text).entries) {
-        if (entry.key.compare(0, old_prefix.size(), old_prefix) != 0) continue;
+    auto entry = [&](const KivCatalogEntry& entry) {
+        if (entry.key.compare(0, old_prefix.size(), old_prefix) != 0) return;
         std::size_t at = static_cast<std::size_t>(entry.key.data() - text.data());
         edits.push_back({{"range",
                           {{"start", PositionJson(map.At(at, encoding))},
                            {"end", PositionJson(map.At(at + old_prefix.size(), encoding))}}},
                          {"newText", new_prefix}});
-    }
+    };
+    KivScanCatalogText(text, entry, [](int) {});
     return edits;
 }
 

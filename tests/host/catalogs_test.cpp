@@ -127,6 +127,18 @@ TEST(Catalogs, ChangedFileIsReadAgain) {
     EXPECT_EQ(Message(second, "K"), "newer");
 }
 
+// Written in place at once, same size: file times tick too coarsely to
+// tell the two versions apart, the text does.
+TEST(Catalogs, SameSizeRewriteIsReadAgain) {
+    TempDir dir;
+    for (const char* value : {"one", "two", "six"}) {
+        dir.Write("N.KivMsg", std::string("K = \"") + value + "\";\n");
+        KivMsgCatalog c;
+        ASSERT_NE(c.LoadMsgCatalog("N", dir.Path().c_str()), 0);
+        EXPECT_EQ(Message(c, "K"), value);
+    }
+}
+
 TEST(Catalogs, StaticLookupAlongTheEnvironment) {
     TempDir dir;
     dir.Write("Gen.KivMsg", "D.Title = \"Generated\";\n");

@@ -6,7 +6,8 @@
 # files. Each `kivdb` call in it prints its stdout, then its stderr after a
 # "--- stderr" line, then "--- exit N". The whole output must equal CASE.out
 # byte for byte; with KIVDB_UPDATE_GOLDEN=1 CASE.out is rewritten instead.
-# Each call is announced by a "$ kivdb ARGS" line.
+# Each call is announced by a "$ kivdb ARGS" line. A case that exits 77 is
+# skipped.
 set -u
 kivdb_binary=$1
 case_script=$2
@@ -35,6 +36,8 @@ kivdb() {
 
 actual="$work/.capture/actual"
 (cd "$work" && source "$case_script") >"$actual" 2>&1
+# A case that cannot run here says so with 77 (a skip for CTest).
+[ $? = 77 ] && exit 77
 
 if [ "${KIVDB_UPDATE_GOLDEN:-}" = 1 ]; then
     cp "$actual" "$expected"

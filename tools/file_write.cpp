@@ -1,0 +1,267 @@
+#include "tools/file_write.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+namespace kivdb_tool {
+
+namespace {
+
+// The temporary files that exist right now, for the signal handler: fixed
+// storage, since a handler may neither allocate nor lock.
+constexpr int kTemporarySlots = 16;
+char g_temporary[kTemporarySlots][PATH_MAX];
+volatile sig_atomic_t g_temporary_used[kTemporarySlots];
+
+constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void RemoveTemporariesAndDie(int signal_number) {
+    for (int i = 0; i < kTemporarySlots; ++i)
+        if (g_temporary_used[i]) ::unlink(g_temporary[i]);
+    // Die of the signal, as the caller expects.
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, nullptr);
+    raise(signal_number);
+}
+
+// Installed once; a signal the process ignores (nohup) stays ignored.
+void InstallHandlers() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    for (int signal_number : kCleanedSignals) {
+        struct sigaction old {};
+        if (sigaction(signal_number, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_handler = RemoveTemporariesAndDie;
+        sigemptyset(&action.sa_mask);
+        for (int other : kCleanedSignals) sigaddset(&action.sa_mask, other);
+        sigaction(signal_number, &action, nullptr);
+    }
+}
+
+// Holds the cleaned signals back while a temporary file is made and
+// registered, so that none is left between the two.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int signal_number : kCleanedSignals) sigaddset(&held, signal_number);
+        sigprocmask(SIG_BLOCK, &held, &old_);
+    }
+    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t old_;
+};
+
+std::string Reason(int error_number) { return std::string("cannot write: ") + std::strerror(error_number); }
+
+std::string DirectoryOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The descriptor a name such as /dev/stdout stands for, or -1. Writing to
+// it keeps what the shell set up (a redirection that appends, a pipe).
+int DescriptorNamed(const std::string& path) {
+    if (path == "/dev/stdout") return 1;
+    if (path == "/dev/stderr") return 2;
+    for (const char* head : {"/dev/fd/", "/proc/self/fd/"}) {
+        const std::size_t n = std::strlen(head);
+        if (path.compare(0, n, head) != 0 || path.size() == n || path.size() > n + 6) continue;
+        int fd = 0;
+        for (std::size_t i = n; i < path.size(); ++i) {
+            if (path[i] < '0' || path[i] > '9') return -1;
+            fd = fd * 10 + (path[i] - '0');
+        }
+        return fd;
+    }
+    return -1;
+}
+
+bool WriteAll(int fd, std::string_view content, int& error_number) {
+    while (!content.empty()) {
+        ssize_t written = ::write(fd, content.data(), content.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            error_number = errno;
+            return false;
+        }
+        content.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// The file a path names once its symbolic links are followed; `special`
+// when a link leads into /proc or /dev/fd (an open descriptor's name).
+bool FollowLinks(std::string path, std::string& target, bool& special, int& error_number) {
+    special = false;
+    for (int hops = 0; hops < 40; ++hops) {
+        if (path.compare(0, 6, "/proc/") == 0 || path.compare(0, 8, "/dev/fd/") == 0) special = true;
+        struct stat info;
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            target = path;
+            return true;
+        }
+        char buffer[PATH_MAX];
+        ssize_t n = ::readlink(path.c_str(), buffer, sizeof buffer - 1);
+        if (n < 0) {
+            error_number = errno;
+            return false;
+        }
+        std::string link(buffer, static_cast<std::size_t>(n));
+        path = link.front() == '/' ? link : DirectoryOf(path) + "/" + link;
+    }
+    error_number = ELOOP;
+    return false;
+}
+
+}  // namespace
+
+struct FileWrites::Pending {
+    std::string target;     // the file that ends up holding the content
+    std::string temporary;  // beside the target; empty when written in place
+    int slot = -1;          // of the temporary in the signal handler's table
+    int descriptor = -1;    // a named descriptor written to directly
+    std::string content;    // what an in-place write writes at the commit
+
+    void Forget() {
+        if (slot >= 0) g_temporary_used[slot] = 0;
+        slot = -1;
+    }
+    ~Pending() {
+        if (!temporary.empty()) ::unlink(temporary.c_str());
+        Forget();
+    }
+};
+
+FileWrites::~FileWrites() {
+    for (Pending* p : pending_) delete p;
+}
+
+std::string FileWrites::Add(const std::string& path, std::string_view content) {
+    auto* pending = new Pending;
+    pending_.push_back(pending);
+    pending->descriptor = DescriptorNamed(path);
+    if (pending->descriptor >= 0) {
+        pending->content.assign(content);
+        return {};
+    }
+    bool special = false;
+    int error_number = 0;
+    if (!FollowLinks(path, pending->target, special, error_number)) return Reason(error_number);
+    const std::string& target = pending->target;
+    struct stat info;
+    const bool exists = ::stat(target.c_str(), &info) == 0;
+    if (!exists && errno != ENOENT) return Reason(errno);
+    // Writing over a file the user may not write is refused even where the
+    // directory would let a rename replace it.
+    if (exists && ::access(target.c_str(), W_OK) != 0) return Reason(errno);
+    if (exists && (special || !S_ISREG(info.st_mode))) {
+        // A device or a pipe is written, never replaced by a file.
+        pending->content.assign(content);
+        return {};
+    }
+
+    std::string pattern = DirectoryOf(target) + "/." + BaseOf(target) + ".XXXXXX";
+    if (pattern.size() >= PATH_MAX) return Reason(ENAMETOOLONG);
+    int fd = -1;
+    {
+        SignalsHeld held;
+        InstallHandlers();
+        for (int i = 0; i < kTemporarySlots && pending->slot < 0; ++i)
+            if (!g_temporary_used[i]) pending->slot = i;
+        if (pending->slot < 0) return "too many files written at once";
+        std::memcpy(g_temporary[pending->slot], pattern.c_str(), pattern.size() + 1);
+        fd = ::mkstemp(g_temporary[pending->slot]);
+        if (fd < 0) {
+            error_number = errno;
+            pending->slot = -1;
+            return Reason(error_number);
+        }
+        g_temporary_used[pending->slot] = 1;
+        pending->temporary = g_temporary[pending->slot];
+    }
+    mode_t mode;
+    if (exists) {
+        mode = info.st_mode & 07777;
+        if ((info.st_uid != ::geteuid() || info.st_gid != ::getegid()) && ::fchown(fd, info.st_uid, info.st_gid) != 0)
+            error_number = errno;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (error_number != 0) {
+        ::close(fd);
+        return "cannot keep its owner and group: " + std::string(std::strerror(error_number));
+    }
+    if (::fchmod(fd, mode) != 0 || !WriteAll(fd, content, error_number) || ::fsync(fd) != 0) {
+        if (error_number == 0) error_number = errno;
+        ::close(fd);
+        return Reason(error_number);
+    }
+    if (::close(fd) != 0) return Reason(errno);
+    return {};
+}
+
+std::string FileWrites::Commit() {
+    // In-place writes first: they are the ones that can still fail.
+    for (Pending* p : pending_) {
+        if (!p->temporary.empty()) continue;
+        int error_number = 0;
+        if (p->descriptor >= 0) {
+            if (p->descriptor == 1) std::fflush(stdout);
+            if (!WriteAll(p->descriptor, p->content, error_number)) return Reason(error_number);
+            continue;
+        }
+        int fd = ::open(p->target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return Reason(errno);
+        bool ok = WriteAll(fd, p->content, error_number);
+        if (::close(fd) != 0 && ok) {
+            ok = false;
+            error_number = errno;
+        }
+        if (!ok) return Reason(error_number);
+    }
+    for (Pending* p : pending_) {
+        if (p->temporary.empty()) continue;
+        if (::rename(p->temporary.c_str(), p->target.c_str()) != 0) return Reason(errno);
+        p->temporary.clear();
+        p->Forget();
+        // The rename itself reaches the disk with its directory.
+        int directory = ::open(DirectoryOf(p->target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (directory >= 0) {
+            ::fsync(directory);
+            ::close(directory);
+        }
+    }
+    return {};
+}
+
+std::string WriteFileSafely(const std::string& path, std::string_view content) {
+    FileWrites writes;
+    std::string error = writes.Add(path, content);
+    return error.empty() ? writes.Commit() : error;
+}
+
+}  // namespace kivdb_tool

@@ -1,0 +1,43 @@
+// How every subcommand writes a file it was asked to write (-o, -i): a
+// regular file is replaced atomically (a temporary file beside it, synced,
+// then renamed over it) with its owner, group and mode; a symbolic link is
+// followed and its target replaced, so the link stays a link; a target that
+// is not a regular file (a device, a pipe, /dev/stdout) is written in place.
+// A file the user may not write is refused. A temporary file never outlives
+// an interrupted run (SIGINT, SIGTERM, SIGHUP).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kivdb_tool {
+
+// Several files written together: each is prepared in full first, and the
+// files are put in place only once every one of them is ready, so a failure
+// writes none of them.
+class FileWrites {
+public:
+    FileWrites() = default;
+    FileWrites(const FileWrites&) = delete;
+    FileWrites& operator=(const FileWrites&) = delete;
+    // Removes the temporary files of a set that was not committed.
+    ~FileWrites();
+
+    // Prepares `content` for `path`; on failure gives the error (the path
+    // and the reason, "Permission denied" for a file the user may not
+    // write) and prepares nothing.
+    std::string Add(const std::string& path, std::string_view content);
+    // Puts every prepared file in place; gives the first error, empty on
+    // success.
+    std::string Commit();
+
+private:
+    struct Pending;
+    std::vector<Pending*> pending_;
+};
+
+// One file written the same way; the error, or empty on success.
+std::string WriteFileSafely(const std::string& path, std::string_view content);
+
+}  // namespace kivdb_tool
