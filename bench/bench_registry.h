@@ -13,5 +13,6 @@ void RegisterTeardownBenchmarks();
 void RegisterMemoryBenchmarks();
 void RegisterCatalogsBenchmarks();
 void RegisterReferenceBenchmarks();
+void RegisterLspBenchmarks();
 
 }  // namespace kivdb_bench

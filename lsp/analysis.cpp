@@ -18,19 +18,30 @@ Span LineSpan(const std::string& text, int line) {
     return {at, end};
 }
 
+// The problems of a load.
+std::vector<Problem> Problems(const std::string& text, const LoadedText& loaded) {
+    std::vector<Problem> problems;
+    if (!loaded.root) {
+        Problem problem;
+        problem.span = loaded.line >= 0 ? LineSpan(text, loaded.line) : Span{0, 0};
+        problem.message = loaded.message;
+        problems.push_back(std::move(problem));
+    }
+    return problems;
+}
+
 }  // namespace
+
+std::vector<Problem> Diagnose(const std::string& text, const std::string& name, const std::string& search_path) {
+    return Problems(text, LoadText(text, name, search_path, false));
+}
 
 Analysis Analyze(const std::string& text, const std::string& name, const std::string& search_path) {
     Analysis analysis;
     LoadedText loaded = LoadText(text, name, search_path, false, &analysis.outline.Map());
     analysis.outline.Build();
+    analysis.problems = Problems(text, loaded);
     analysis.root = std::move(loaded.root);
-    if (!analysis.root) {
-        Problem problem;
-        problem.span = loaded.line >= 0 ? LineSpan(text, loaded.line) : Span{0, 0};
-        problem.message = loaded.message;
-        analysis.problems.push_back(std::move(problem));
-    }
     return analysis;
 }
 

@@ -32,6 +32,10 @@ struct Analysis {
     std::vector<Problem> problems;
 };
 
+// The problems of a text: what the diagnostics publish. Made without the
+// places of every block, which only the requests about positions need.
+std::vector<Problem> Diagnose(const std::string& text, const std::string& name, const std::string& search_path);
+// Everything, for the requests about positions.
 Analysis Analyze(const std::string& text, const std::string& name, const std::string& search_path);
 
 }  // namespace kivdb_lsp

@@ -50,7 +50,7 @@ void DiagnosticQueue::Start(World& world) {
         job.version = document->Version();
         job.result = std::async(std::launch::async,
                                 [text = document->Text(), name = document->Name(), path = CatalogSearchPath(world, *document)] {
-                                    return std::make_unique<Analysis>(Analyze(text, name, path));
+                                    return Diagnose(text, name, path);
                                 });
         running_.push_back(std::move(job));
         it = waiting_.erase(it);
@@ -69,23 +69,22 @@ void DiagnosticQueue::Collect(World& world, bool wait) {
 }
 
 void DiagnosticQueue::Publish(World& world, Job& job) {
-    std::unique_ptr<Analysis> analysis = job.result.get();
+    std::vector<Problem> problems = job.result.get();
     Document* document = world.Find(job.uri);
     // Closed or changed since the job started: the result describes a text
     // the client no longer has.
     if (!document || document->Version() != job.version || waiting_.count(job.uri)) return;
-    const Analysis& kept = document->Adopt(std::move(analysis), CatalogSearchPath(world, *document));
     if (world.notify)
         world.notify("textDocument/publishDiagnostics",
-                     DiagnosticsParams(job.uri, &kept, job.version, document, world.encoding));
+                     DiagnosticsParams(job.uri, &problems, job.version, document, world.encoding));
 }
 
-nlohmann::json DiagnosticsParams(const std::string& uri, const Analysis* analysis, int version,
+nlohmann::json DiagnosticsParams(const std::string& uri, const std::vector<Problem>* problems, int version,
                                  const Document* document, PositionEncoding encoding) {
     nlohmann::json params = {{"uri", uri}, {"diagnostics", nlohmann::json::array()}};
     if (document) params["version"] = version;
-    if (!analysis || !document) return params;
-    for (const Problem& problem : analysis->problems)
+    if (!problems || !document) return params;
+    for (const Problem& problem : *problems)
         params["diagnostics"].push_back(DiagnosticJson(*document, problem, encoding));
     return params;
 }

@@ -43,7 +43,7 @@ private:
     struct Job {
         std::string uri;
         int version = 0;
-        std::future<std::unique_ptr<Analysis>> result;
+        std::future<std::vector<Problem>> result;
     };
     int debounce_ms_;
     std::map<std::string, std::int64_t> waiting_;  // uri to due time
@@ -54,7 +54,7 @@ private:
 };
 
 // The publishDiagnostics parameters of an analysis, or of nothing (cleared).
-nlohmann::json DiagnosticsParams(const std::string& uri, const Analysis* analysis, int version,
+nlohmann::json DiagnosticsParams(const std::string& uri, const std::vector<Problem>* problems, int version,
                                  const Document* document, PositionEncoding encoding);
 
 }  // namespace kivdb_lsp

@@ -105,10 +105,4 @@ const Analysis& Document::Analyzed(const std::string& search_path) {
     return *analysis_;
 }
 
-const Analysis& Document::Adopt(std::unique_ptr<Analysis> analysis, const std::string& search_path) {
-    analysis_ = std::move(analysis);
-    analysis_path_ = search_path;
-    return *analysis_;
-}
-
 }  // namespace kivdb_lsp

@@ -35,8 +35,6 @@ public:
 
     // The analysis of the current text, made on first need.
     const Analysis& Analyzed(const std::string& search_path);
-    // Keeps an analysis made elsewhere of the current text.
-    const Analysis& Adopt(std::unique_ptr<Analysis> analysis, const std::string& search_path);
 
 private:
     std::string uri_;
