@@ -3,12 +3,11 @@
 // read back the same are losses, and a rewrite that has one is refused.
 #pragma once
 
-#include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "model/dialog_node.h"
+#include "reader/source_map.h"
 
 namespace kivdb_format {
 
@@ -17,13 +16,10 @@ struct RewriteLoss {
     std::string message;
 };
 
-// Loads a text as a description (structure only): the root, which the
-// caller releases, or null with the reason in `error`.
-using LoadTextFn = std::function<KivDBDialog*(const std::string& text, std::string& error)>;
-
-// `root` is the tree loaded from `original`, `canonical` the writer's text
-// of it. Empty when nothing would be lost.
-std::vector<RewriteLoss> RewriteLosses(const KivDBDialog& root, std::string_view original, const std::string& canonical,
-                                       const LoadTextFn& load);
+// `root` is the tree loaded from a text whose places `map` holds, `name` its
+// description name, `canonical` the writer's text of it. Empty when nothing
+// would be lost. Works in memory.
+std::vector<RewriteLoss> RewriteLosses(const KivDBSourceMap& map, const KivDBDialog& root, const std::string& name,
+                                       const std::string& canonical);
 
 }  // namespace kivdb_format

@@ -199,6 +199,20 @@ std::string NodeLine(const KivDBDialog& node, bool with_texts, bool as_written) 
     return line.text;
 }
 
+// Pre-order without recursion, so a deep tree cannot exhaust the stack.
+template <typename Visit>
+void Walk(const KivDBDialog& root, Visit visit) {
+    struct Item { const KivDBDialog* node; int depth; };
+    std::vector<Item> stack{{&root, 0}};
+    while (!stack.empty()) {
+        Item item = stack.back();
+        stack.pop_back();
+        visit(*item.node, item.depth);
+        for (int i = item.node->GetChildCount(); i >= 1; --i)
+            if (const KivDBDialog* child = item.node->GetChild(i)) stack.push_back({child, item.depth + 1});
+    }
+}
+
 }  // namespace
 
 std::string TreeText(const KivDBDialog& root, bool with_texts, bool as_written) {
@@ -209,6 +223,32 @@ std::string TreeText(const KivDBDialog& root, bool with_texts, bool as_written) 
         out += '\n';
     });
     return out;
+}
+
+// The first node, in pre-order, whose line or children differ between the
+// two trees; null when they are the same. Both walks go together, one node
+// line at a time, so the comparison takes no more room than the deepest
+// path.
+const KivDBDialog* FirstDifference(const KivDBDialog& a, const KivDBDialog& b) {
+    struct Pair { const KivDBDialog* a; const KivDBDialog* b; };
+    std::vector<Pair> stack{{&a, &b}};
+    while (!stack.empty()) {
+        Pair p = stack.back();
+        stack.pop_back();
+        if (NodeLine(*p.a, false, true) != NodeLine(*p.b, false, true)) return p.a;
+        int count = p.a->GetChildCount();
+        if (count != p.b->GetChildCount()) return p.a;
+        for (int i = count; i >= 1; --i) {
+            const KivDBDialog* x = p.a->GetChild(i);
+            const KivDBDialog* y = p.b->GetChild(i);
+            if (!x || !y) {
+                if (x != y) return p.a;
+                continue;
+            }
+            stack.push_back({x, y});
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace kivdb_format

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "model/dialog_node.h"
 
@@ -15,18 +14,8 @@ namespace kivdb_format {
 // the grid-layout bit that the writer adds to documents, dialogs and frames.
 std::string TreeText(const KivDBDialog& root, bool with_texts, bool as_written = false);
 
-// Pre-order without recursion, so a deep tree cannot exhaust the stack.
-template <typename Visit>
-void Walk(const KivDBDialog& root, Visit visit) {
-    struct Item { const KivDBDialog* node; int depth; };
-    std::vector<Item> stack{{&root, 0}};
-    while (!stack.empty()) {
-        Item item = stack.back();
-        stack.pop_back();
-        visit(*item.node, item.depth);
-        for (int i = item.node->GetChildCount(); i >= 1; --i)
-            if (const KivDBDialog* child = item.node->GetChild(i)) stack.push_back({child, item.depth + 1});
-    }
-}
+// The first node, in pre-order, whose line (as written, without texts) or
+// children differ between the two trees; null when they are the same.
+const KivDBDialog* FirstDifference(const KivDBDialog& a, const KivDBDialog& b);
 
 }  // namespace kivdb_format

@@ -1,5 +1,5 @@
-// Shared pieces of the fuzz harnesses: a reader of fuzz bytes, a scratch
-// directory per process and the checks that stop a run.
+// Shared pieces of the fuzz harnesses: a reader of fuzz bytes and the
+// checks that stop a run.
 //
 // The harnesses are headers so that the libFuzzer targets, the replay
 // programs and the corpus test of tests/hostile all run the same code.
@@ -10,10 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 namespace kivfuzz {
 
@@ -93,54 +91,6 @@ private:
     std::size_t size_;
     std::size_t position_ = 0;
 };
-
-// A directory of this process under the system's temporary directory,
-// removed when the process ends.
-class ScratchDirectory {
-public:
-    ScratchDirectory() {
-        std::error_code error;
-        std::filesystem::path base = std::filesystem::temp_directory_path(error);
-        if (error) base = "/tmp";
-        std::string pattern = (base / "kivfuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) Fail("cannot make a scratch directory", pattern.c_str());
-        path_ = pattern;
-    }
-    ~ScratchDirectory() {
-        std::error_code error;
-        std::filesystem::remove_all(path_, error);
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-    const std::string& Path() const { return path_; }
-
-    // Writes (or replaces) a file of this directory.
-    void Write(const std::string& file_name, std::string_view bytes) const {
-        const std::string full = path_ + "/" + file_name;
-        std::FILE* file = std::fopen(full.c_str(), "wb");
-        if (file == nullptr) Fail("cannot write", full.c_str());
-        if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
-            std::fclose(file);
-            Fail("cannot write", full.c_str());
-        }
-        std::fclose(file);
-    }
-    void Remove(const std::string& file_name) const {
-        std::error_code error;
-        std::filesystem::remove(path_ + "/" + file_name, error);
-    }
-
-private:
-    std::string path_;
-};
-
-// The one scratch directory of the process; each thread that fuzzes gets its
-// own so that parallel replays never share a file.
-inline const ScratchDirectory& Scratch() {
-    thread_local ScratchDirectory directory;
-    return directory;
-}
 
 // The process locale as a name, to check that a load or a generation put it
 // back as it found it.

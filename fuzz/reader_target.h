@@ -15,11 +15,12 @@
 
 namespace kivfuzz {
 
-// Loads the description `name` from the scratch directory; gives the root
-// (the caller releases it) or null.
-inline KivDBDialog* LoadFromScratch(KivDBResourceParser& parser, const char* name) {
+// Loads a description text under that name, its catalogs (if any) along
+// `path`; gives the root (the caller releases it) or null.
+inline KivDBDialog* LoadFromText(KivDBResourceParser& parser, std::string_view text, const char* name,
+                                 const char* path = nullptr) {
     const std::string before = CurrentLocale();
-    const int loaded = parser.LoadDialogResources(KivString(name), Scratch().Path().c_str());
+    const int loaded = parser.LoadDialogText(text.data(), text.size(), KivString(name), path);
     Check(CurrentLocale() == before, "the load changed the process locale to", CurrentLocale().c_str());
     KivString message;
     parser.GetError(message);
@@ -73,13 +74,13 @@ inline std::string StructureDifference(const KivDBDialog* a, const KivDBDialog* 
 
 inline int FuzzReader(const std::uint8_t* data, std::size_t size) {
     UseNonClassicLocale();
-    Scratch().Write("Fuzzed.KivDlg", std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     KivDBResourceParser parser;
     parser.SetMode(KivDBResourceParser::KivDBParserStructureOnly);
-    KivDBDialog* first = LoadFromScratch(parser, "Fuzzed");
+    KivDBDialog* first = LoadFromText(parser, text, "Fuzzed");
     // A second load with the same parser reuses its storage and father table.
-    KivDBDialog* second = LoadFromScratch(parser, "Fuzzed");
+    KivDBDialog* second = LoadFromText(parser, text, "Fuzzed");
     Check((first == nullptr) == (second == nullptr), "a second load of the same text ended differently");
     if (first) {
         const std::string difference = kivtest::TreeDifference(first, second);

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,13 @@ inline int RunTool(std::vector<std::string> args) {
     return kivdb_tool_main(static_cast<int>(args.size()), argv.data());
 }
 
+// The rewriting subcommands work on files: each thread gets a directory of
+// its own.
+inline const CatalogDirectory& Scratch() {
+    thread_local CatalogDirectory directory;
+    return directory;
+}
+
 inline std::string ReadScratch(const std::string& name) {
     std::string text;
     std::FILE* file = std::fopen((Scratch().Path() + "/" + name).c_str(), "rb");
@@ -93,7 +101,7 @@ inline Files ReadFiles() {
 inline KivDBDialog* LoadStructure() {
     KivDBResourceParser parser;
     parser.SetMode(KivDBResourceParser::KivDBParserStructureOnly);
-    return LoadFromScratch(parser, kRewritten);
+    return parser.LoadDialogResources(KivString(kRewritten), Scratch().Path().c_str()) ? parser.GetDBDialog() : nullptr;
 }
 
 // Every non-empty text the library reads for the tree, by key: each key the
@@ -177,6 +185,21 @@ inline int FuzzRewrite(const std::uint8_t* data, std::size_t size) {
                 if (found == texts_after.end() || found->second != text)
                     Fail("catalogs --update changed the text the library reads for", key.c_str());
             }
+            // A text read only now is a revived entry or an offered one.
+            std::set<std::string> may_appear;
+            for (const std::string* text : {&before.messages, &before.resources}) {
+                const char* catalog = text == &before.messages ? "msg " : "rsc ";
+                for (const KivCatalogEntry& e : kivdb_tool::ParseCatalog(*text).commented)
+                    may_appear.insert(catalog + std::string(e.key));
+            }
+            for (const std::string* text : {&updated.messages, &updated.resources}) {
+                const char* catalog = text == &updated.messages ? "msg " : "rsc ";
+                for (const kivdb_tool::CatalogEntry& e : kivdb_tool::ParseCatalog(*text).entries)
+                    if (e.fuzzy) may_appear.insert(catalog + std::string(e.key));
+            }
+            for (const auto& [key, text] : texts_after)
+                if (!texts_before.count(key) && !may_appear.count(key))
+                    Fail("catalogs --update gave a text to", key.c_str());
         }
         Check(RunTool({"catalogs", "--update", "-i", file}) == 0, "a second catalogs --update failed");
         Check(ReadFiles() == updated, "a second catalogs --update changed the catalogs");

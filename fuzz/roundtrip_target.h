@@ -26,8 +26,7 @@ inline std::string SaveFormat(KivDBDialog* root) {
 }
 
 inline KivDBDialog* ReloadOrFail(KivDBResourceParser& parser, const std::string& saved) {
-    Scratch().Write("Trip.KivDlg", saved);
-    KivDBDialog* root = LoadFromScratch(parser, "Trip");
+    KivDBDialog* root = LoadFromText(parser, saved, "Trip");
     if (root == nullptr) {
         KivString message;
         const int line = parser.GetError(message);
@@ -39,10 +38,9 @@ inline KivDBDialog* ReloadOrFail(KivDBResourceParser& parser, const std::string&
 
 inline int FuzzRoundTrip(const std::uint8_t* data, std::size_t size) {
     UseNonClassicLocale();
-    Scratch().Write("Trip.KivDlg", std::string_view(reinterpret_cast<const char*>(data), size));
     KivDBResourceParser parser;
     parser.SetMode(KivDBResourceParser::KivDBParserStructureOnly);
-    KivDBDialog* first = LoadFromScratch(parser, "Trip");
+    KivDBDialog* first = LoadFromText(parser, std::string_view(reinterpret_cast<const char*>(data), size), "Trip");
     if (first == nullptr) return 0;
     const std::string saved = SaveFormat(first);
     KivDBDialog* second = ReloadOrFail(parser, saved);

@@ -20,6 +20,31 @@ const KivDBStatementSpan* KivDBBlockSpan::Statement(std::string_view keyword) co
     return nullptr;
 }
 
+KivDBSourceMap::KivDBSourceMap(const KivDBSourceMap& other)
+    : blocks_(other.blocks_),
+      comments_(other.comments_),
+      line_starts_(other.line_starts_),
+      text_length_(other.text_length_) {
+    Reindex();
+}
+
+KivDBSourceMap& KivDBSourceMap::operator=(const KivDBSourceMap& other) {
+    if (this != &other) *this = KivDBSourceMap(other);
+    return *this;
+}
+
+// The name index views the blocks' own names, so it is made anew for each
+// copy of them.
+void KivDBSourceMap::Reindex() {
+    by_node_.clear();
+    by_name_.clear();
+    by_name_.reserve(blocks_.size());
+    for (std::size_t n = 0; n < blocks_.size(); ++n) {
+        if (blocks_[n].node) by_node_.emplace(blocks_[n].node, n);
+        by_name_.emplace(std::string_view(blocks_[n].name), n);
+    }
+}
+
 void KivDBSourceMap::Clear() {
     blocks_.clear();
     comments_.clear();
@@ -35,7 +60,7 @@ const KivDBBlockSpan* KivDBSourceMap::BlockOf(const KivDBDialog* node) const {
 }
 
 const KivDBBlockSpan* KivDBSourceMap::BlockNamed(std::string_view name) const {
-    auto found = by_name_.find(std::string(name));
+    auto found = by_name_.find(name);
     return found == by_name_.end() ? nullptr : &blocks_[found->second];
 }
 
@@ -193,11 +218,8 @@ void KivDBSourceMapWriter::Finish(KivDBParserState& s, const KivDBDialog* kept) 
                 if (const KivDBDialog* child = node->GetChild(i)) pending.push_back(child);
         }
     }
-    for (std::size_t n = 0; n < m.blocks_.size(); ++n) {
-        KivDBBlockSpan& b = m.blocks_[n];
+    for (KivDBBlockSpan& b : m.blocks_) {
         if (b.node && !in_tree.count(b.node)) b.node = nullptr;
-        if (b.node) m.by_node_.emplace(b.node, n);
-        m.by_name_.emplace(b.name, n);
         place(b.block);
         place(b.class_span);
         place(b.name_span);
@@ -210,4 +232,5 @@ void KivDBSourceMapWriter::Finish(KivDBParserState& s, const KivDBDialog* kept) 
         }
     }
     for (KivDBTextSpan& c : m.comments_) place(c);
+    m.Reindex();
 }

@@ -61,6 +61,12 @@ struct KivDBBlockSpan {
 
 class KivDBSourceMap {
 public:
+    KivDBSourceMap() = default;
+    KivDBSourceMap(const KivDBSourceMap& other);
+    KivDBSourceMap& operator=(const KivDBSourceMap& other);
+    KivDBSourceMap(KivDBSourceMap&&) noexcept = default;
+    KivDBSourceMap& operator=(KivDBSourceMap&&) noexcept = default;
+
     // Blocks in text order, the failed block of a failed load last.
     const std::vector<KivDBBlockSpan>& Blocks() const { return blocks_; }
     // Comments ("//" up to the end of the line), in text order.
@@ -88,10 +94,11 @@ public:
 
 private:
     friend struct KivDBSourceMapWriter;
+    void Reindex();
     std::vector<KivDBBlockSpan> blocks_;
     std::vector<KivDBTextSpan> comments_;
     std::vector<std::size_t> line_starts_;  // offset of each line's first column
     std::size_t text_length_ = 0;
     std::unordered_map<const KivDBDialog*, std::size_t> by_node_;
-    std::unordered_map<std::string, std::size_t> by_name_;
+    std::unordered_map<std::string_view, std::size_t> by_name_;  // views of the blocks' names
 };

@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "host/environment.h"
-#include "tools/block_index.h"
 #include "tools/catalog_file.h"
 #include "tools/catalog_tree.h"
 #include "tools/command.h"
@@ -174,16 +173,12 @@ struct Counts {
 
 int RunCatalogs(const CatalogsOptions& options) {
     DescriptionSource source = Resolve(options.argument, options.common);
-    TreePtr root = LoadOrReport(source, options.common.Mode(0));
-    if (!root) return kFailure;
-    std::string description;
-    ReadFile(source.file, description);
-    // Only a missing key needs the lines of the blocks.
-    std::unique_ptr<BlockIndex> blocks;
+    Loaded loaded = LoadMappedOrReport(source, options.common.Mode(0));
+    if (!loaded.ok()) return kFailure;
+    const TreePtr& root = loaded.root;
     auto line_of = [&](const KivDBDialog& node) {
-        if (!blocks) blocks = std::make_unique<BlockIndex>(IndexBlocks(description));
-        auto line = blocks->line_of.find(node.GetName().CastToCharPtr());
-        return line == blocks->line_of.end() ? 1 : line->second;
+        const KivDBBlockSpan* block = loaded.map->BlockOf(&node);
+        return block ? block->block.begin.line : 1;
     };
 
     // One language at a time: the first directory of the search path (the

@@ -16,7 +16,6 @@
 
 #include "host/environment.h"
 #include "reader/resource_parser.h"
-#include "tools/block_index.h"
 
 namespace fs = std::filesystem;
 
@@ -105,24 +104,29 @@ bool SplitLinePrefix(const std::string& text, int& line, std::string& message) {
     return true;
 }
 
-// A failure the reader leaves without a message, explained from the text.
-std::string ExplainSilentFailure(const DescriptionSource& source, int& line) {
-    std::string text;
-    if (!ReadFile(source.file, text)) return "the file cannot be read";
-    BlockIndex index = IndexBlocks(text);
-    if (index.blocks.empty() && index.complete) return "no dialog block in the file";
-    if (!index.complete) {
-        line = index.end_line;
+// A failure the reader leaves without a message, explained from the
+// places of the blocks it read.
+std::string ExplainSilentFailure(const KivDBSourceMap& map, int& line) {
+    const std::vector<KivDBBlockSpan>& blocks = map.Blocks();
+    if (blocks.empty()) return "no dialog block in the file";
+    if (!blocks.back().complete) {
+        line = map.LineCount();
         return "unexpected end of file inside a block";
     }
-    for (const Block& block : index.blocks)
-        if (!block.has_father) return "no dialog could be assembled";
+    for (const KivDBBlockSpan& block : blocks)
+        if (block.father.empty()) return "no dialog could be assembled";
     return "every block names a FATHER: no root block";
+}
+
+// Reads the text as `name`, with its catalogs along the source's path.
+int ReadText(KivDBResourceParser& reader, const DescriptionSource& source, const std::string& text) {
+    return reader.LoadDialogText(text.data(), text.size(), KivString(source.name.c_str()),
+                                 source.has_search_path ? source.search_path.c_str() : nullptr);
 }
 
 }  // namespace
 
-Loaded Load(const DescriptionSource& source, int mode) {
+Loaded Load(const DescriptionSource& source, int mode, bool with_map) {
     Loaded loaded;
     // A FILE must be the file that is read, not one of the same name on --path.
     if (IsFileArgument(source.argument) && source.directory.find(';') != std::string::npos) {
@@ -138,11 +142,22 @@ Loaded Load(const DescriptionSource& source, int mode) {
             return loaded;
         }
     }
+    if (source.file.empty()) {
+        loaded.message = "Unable to access to : " + source.name;
+        return loaded;
+    }
+    if (!ReadFile(source.file, loaded.text)) {
+        loaded.message = "Error while reading file : " + source.name;
+        return loaded;
+    }
     KivDBResourceParser reader;
     reader.SetMode(mode == 1 ? KivDBResourceParser::KivDBParserWithCatalogs
                              : KivDBResourceParser::KivDBParserStructureOnly);
-    int ok = reader.LoadDialogResources(KivString(source.name.c_str()),
-                                        source.has_search_path ? source.search_path.c_str() : nullptr);
+    if (with_map) {
+        loaded.map = std::make_unique<KivDBSourceMap>();
+        reader.SetSourceMap(loaded.map.get());
+    }
+    int ok = ReadText(reader, source, loaded.text);
     if (ok) {
         loaded.root.reset(reader.GetDBDialog());
         if (loaded.root) return loaded;
@@ -156,7 +171,11 @@ Loaded Load(const DescriptionSource& source, int mode) {
     } else if (!text.empty()) {
         loaded.message = text;
     } else {
-        loaded.message = ExplainSilentFailure(source, loaded.line);
+        // The reader said nothing: its places tell what was missing.
+        KivDBSourceMap map;
+        reader.SetSourceMap(&map);
+        ReadText(reader, source, loaded.text);
+        loaded.message = ExplainSilentFailure(map, loaded.line);
     }
     return loaded;
 }
@@ -172,6 +191,12 @@ TreePtr LoadOrReport(const DescriptionSource& source, int mode) {
     Loaded loaded = Load(source, mode);
     if (!loaded.ok()) PrintLoadError(source, loaded);
     return std::move(loaded.root);
+}
+
+Loaded LoadMappedOrReport(const DescriptionSource& source, int mode) {
+    Loaded loaded = Load(source, mode, true);
+    if (!loaded.ok()) PrintLoadError(source, loaded);
+    return loaded;
 }
 
 bool ReadFile(const std::string& path, std::string& content) {

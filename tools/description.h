@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/dialog_node.h"
+#include "reader/source_map.h"
 #include "tools/command.h"
 
 namespace kivdb_tool {
@@ -40,11 +41,14 @@ struct Loaded {
     TreePtr root;
     int line = 0;          // 1-based line of the failure, 0 when it has none
     std::string message;   // the failure without the reader's "Line %d : " prefix
+    std::string text;      // the description text as read
+    std::unique_ptr<KivDBSourceMap> map;  // where its blocks lie, when asked for
     bool ok() const { return root != nullptr; }
 };
 
-// Loads with mode 1 (catalogs) or 0 (structure only).
-Loaded Load(const DescriptionSource& source, int mode);
+// Loads with mode 1 (catalogs) or 0 (structure only), with the source map
+// of the text when `with_map`.
+Loaded Load(const DescriptionSource& source, int mode, bool with_map = false);
 
 // "FILE:LINE: error: MESSAGE" (or "FILE: error: MESSAGE" without a line) on
 // stderr.
@@ -52,6 +56,9 @@ void PrintLoadError(const DescriptionSource& source, const Loaded& loaded);
 
 // Loads, and on failure prints the error and gives null.
 TreePtr LoadOrReport(const DescriptionSource& source, int mode);
+// The same with the text and its source map; on failure the error is
+// printed and the result is not ok().
+Loaded LoadMappedOrReport(const DescriptionSource& source, int mode);
 
 // The ";"-separated directories of a search path, empty pieces dropped.
 std::vector<std::string> SplitPath(const std::string& path);

@@ -154,13 +154,12 @@ struct FileWrites::Pending {
     }
 };
 
-FileWrites::~FileWrites() {
-    for (Pending* p : pending_) delete p;
-}
+FileWrites::FileWrites() = default;
+FileWrites::~FileWrites() = default;
 
 std::string FileWrites::Add(const std::string& path, std::string_view content) {
-    auto* pending = new Pending;
-    pending_.push_back(pending);
+    pending_.push_back(std::make_unique<Pending>());
+    Pending* pending = pending_.back().get();
     pending->descriptor = DescriptorNamed(path);
     if (pending->descriptor >= 0) {
         pending->content.assign(content);
@@ -226,7 +225,7 @@ std::string FileWrites::Add(const std::string& path, std::string_view content) {
 
 std::string FileWrites::Commit() {
     // In-place writes first: they are the ones that can still fail.
-    for (Pending* p : pending_) {
+    for (const auto& p : pending_) {
         if (!p->temporary.empty()) continue;
         int error_number = 0;
         if (p->descriptor >= 0) {
@@ -243,7 +242,7 @@ std::string FileWrites::Commit() {
         }
         if (!ok) return Reason(error_number);
     }
-    for (Pending* p : pending_) {
+    for (const auto& p : pending_) {
         if (p->temporary.empty()) continue;
         if (::rename(p->temporary.c_str(), p->target.c_str()) != 0) return Reason(errno);
         p->temporary.clear();

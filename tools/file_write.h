@@ -7,6 +7,7 @@
 // an interrupted run (SIGINT, SIGTERM, SIGHUP).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,7 @@ namespace kivdb_tool {
 // writes none of them.
 class FileWrites {
 public:
-    FileWrites() = default;
+    FileWrites();
     FileWrites(const FileWrites&) = delete;
     FileWrites& operator=(const FileWrites&) = delete;
     // Removes the temporary files of a set that was not committed.
@@ -34,7 +35,7 @@ public:
 
 private:
     struct Pending;
-    std::vector<Pending*> pending_;
+    std::vector<std::unique_ptr<Pending>> pending_;
 };
 
 // One file written the same way; the error, or empty on success.

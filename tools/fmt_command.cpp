@@ -30,10 +30,10 @@ int FirstDifferentLine(const std::string& a, const std::string& b) {
 
 int RunFmt(const FmtOptions& options) {
     DescriptionSource source = Resolve(options.argument, options.common);
-    TreePtr root = LoadOrReport(source, options.common.Mode(0));
-    if (!root) return kFailure;
-    std::string original;
-    ReadFile(source.file, original);
+    Loaded loaded = LoadMappedOrReport(source, options.common.Mode(0));
+    if (!loaded.ok()) return kFailure;
+    const TreePtr& root = loaded.root;
+    const std::string& original = loaded.text;
 
     KivDBResourceGenerator writer;
     const char* written = writer.GenerateSaveFormat(root.get());
@@ -45,7 +45,7 @@ int RunFmt(const FmtOptions& options) {
                      FirstDifferentLine(original, canonical));
         return kFailure;
     }
-    return WriteRewritten(source, *root, original, canonical, options.in_place);
+    return WriteRewritten(source, *loaded.map, *root, original, canonical, options.in_place);
 }
 
 }  // namespace

@@ -40,8 +40,10 @@ struct GenerateOptions {
 
 int RunGenerate(const GenerateOptions& options) {
     DescriptionSource source = Resolve(options.argument, options.common);
-    TreePtr root = LoadOrReport(source, options.common.Mode(1));
-    if (!root) return kFailure;
+    // The map serves the loss check of a save over the description itself.
+    Loaded loaded = LoadMappedOrReport(source, options.common.Mode(1));
+    if (!loaded.ok()) return kFailure;
+    const TreePtr& root = loaded.root;
     KivDBResourceGenerator generator;
     const char* produced = (generator.*Outputs().at(options.kind))(root.get());
     std::string text = produced ? produced : "";
@@ -53,12 +55,7 @@ int RunGenerate(const GenerateOptions& options) {
     // writer's form cannot hold is refused rather than dropped.
     std::error_code not_same;
     if (options.kind == "save" && !source.file.empty() && fs::equivalent(options.output, source.file, not_same)) {
-        std::string original;
-        if (!ReadFile(source.file, original)) {
-            std::fprintf(stderr, "%s: error: cannot read the file\n", source.Shown().c_str());
-            return kFailure;
-        }
-        return WriteRewritten(source, *root, original, text, true);
+        return WriteRewritten(source, *loaded.map, *root, loaded.text, text, true);
     }
     std::string error = WriteFileSafely(options.output, text);
     if (!error.empty()) {

@@ -11,7 +11,6 @@
 #include "layout/layout_grid.h"
 #include "model/container_node.h"
 #include "model/kinds.h"
-#include "tools/block_index.h"
 #include "tools/command.h"
 #include "tools/description.h"
 #include "tools/tree_text.h"
@@ -106,21 +105,20 @@ std::string GridText(const KivDBContainer& container, const KivDBLayoutGrid& gri
 
 int RunLayout(const LayoutOptions& options) {
     DescriptionSource source = Resolve(options.argument, options.common);
-    TreePtr root = LoadOrReport(source, options.common.Mode(0));
-    if (!root) return kFailure;
+    Loaded loaded = LoadMappedOrReport(source, options.common.Mode(0));
+    if (!loaded.ok()) return kFailure;
+    const TreePtr& root = loaded.root;
     KivDBDialog* node = FindNode(root.get(), options.container);
     if (!node) {
         std::fprintf(stderr, "%s: error: no node named %s\n", source.Shown().c_str(), options.container.c_str());
         return kFailure;
     }
     auto* container = dynamic_cast<KivDBContainer*>(node);
-    std::string original;
-    ReadFile(source.file, original);
+    const std::string& original = loaded.text;
     if (!container) {
-        BlockIndex index = IndexBlocks(original);
-        auto line = index.line_of.find(options.container);
+        const KivDBBlockSpan* block = loaded.map->BlockOf(node);
         std::fprintf(stderr, "%s:%d: error: %s is a %s, not a container\n", source.Shown().c_str(),
-                     line == index.line_of.end() ? 1 : line->second, options.container.c_str(),
+                     block ? block->block.begin.line : 1, options.container.c_str(),
                      GetDLGString(node->GetKind()).CastToCharPtr());
         return kFailure;
     }
@@ -136,7 +134,7 @@ int RunLayout(const LayoutOptions& options) {
     KivDBResourceGenerator writer;
     const char* written = writer.GenerateSaveFormat(root.get());
     std::string canonical = written ? written : "";
-    return WriteRewritten(source, *root, original, canonical, options.in_place);
+    return WriteRewritten(source, *loaded.map, *root, original, canonical, options.in_place);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // The tree as text, one node a line (kivdb show), and the check that a
-// rewritten description keeps everything its file held, reported as the
-// command reports.
+// rewritten description keeps everything its file held.
 #pragma once
 
 #include <string>
@@ -14,15 +13,16 @@ namespace kivdb_tool {
 using kivdb_format::TreeText;
 
 // Empty when `canonical` (the writer's text for `root`) keeps everything the
-// file `original` held; else the errors, one "FILE:LINE: error: ..." a line:
-// comments, blocks outside the tree, settings that would not read back.
-std::string WhatRewritingLoses(const DescriptionSource& source, const KivDBDialog& root, const std::string& original,
+// file mapped by `map` held; else the errors, one "FILE:LINE: error: ..." a
+// line: comments, blocks outside the tree, settings that would not read
+// back. Works in memory.
+std::string WhatRewritingLoses(const DescriptionSource& source, const KivDBSourceMap& map, const KivDBDialog& root,
                                const std::string& canonical);
 
 // Writes the rewritten description `canonical` to stdout, or in place over
 // the file (only when it changed), after WhatRewritingLoses found nothing;
 // else reports the losses. Gives the exit status.
-int WriteRewritten(const DescriptionSource& source, const KivDBDialog& root, const std::string& original,
-                   const std::string& canonical, bool in_place);
+int WriteRewritten(const DescriptionSource& source, const KivDBSourceMap& map, const KivDBDialog& root,
+                   const std::string& original, const std::string& canonical, bool in_place);
 
 }  // namespace kivdb_tool

@@ -6,12 +6,14 @@
 #include "lsp/protocol.h"
 #include "lsp/text_load.h"
 #include "lsp/world.h"
+#include "reader/source_map.h"
 
 namespace kivdb_lsp {
 
 nlohmann::json Formatting(World& world, const nlohmann::json& params) {
     Document& document = RequestDocument(world, params);
-    LoadedText loaded = LoadText(document.Text(), document.Name(), std::string(), false);
+    KivDBSourceMap map;
+    LoadedText loaded = LoadText(document.Text(), document.Name(), std::string(), false, &map);
     if (!loaded.root) {
         std::string where = loaded.line >= 0 ? "line " + std::to_string(loaded.line + 1) + ": " : "";
         throw RpcError{kRequestFailed, "cannot format: the description does not load (" + where + loaded.message + ")"};
@@ -19,13 +21,8 @@ nlohmann::json Formatting(World& world, const nlohmann::json& params) {
     KivDBResourceGenerator writer;
     const char* written = writer.GenerateSaveFormat(loaded.root.get());
     std::string canonical = written ? written : "";
-    auto load = [&](const std::string& text, std::string& error) -> KivDBDialog* {
-        LoadedText again = LoadText(text, document.Name(), std::string(), false);
-        if (!again.root) error = again.message;
-        return again.root.release();
-    };
     std::string reasons;
-    for (const kivdb_format::RewriteLoss& loss : kivdb_format::RewriteLosses(*loaded.root, document.Text(), canonical, load))
+    for (const kivdb_format::RewriteLoss& loss : kivdb_format::RewriteLosses(map, *loaded.root, document.Name(), canonical))
         reasons += (reasons.empty() ? "" : "; ") + std::string("line ") + std::to_string(loss.line) + ": " + loss.message;
     if (!reasons.empty()) throw RpcError{kRequestFailed, "not formatted: " + reasons};
     if (canonical == document.Text()) return nlohmann::json::array();

@@ -66,14 +66,14 @@ TEST(HostileFiles, MissingFileAndEmptySearchPath) {
     EXPECT_EQ(LoadNamed("Missing", 0, &empty).message, "Unable to access to : Missing");
     const std::string separators(10000, ';');
     EXPECT_EQ(LoadNamed("Missing", 0, &separators).message, "Unable to access to : Missing");
-    const std::string long_directory = std::string(5000, 'd') + ";" + kivfuzz::Scratch().Path();
-    kivfuzz::Scratch().Write("Found.KivDlg", "KivDlgDialog Found { }\n");
+    const std::string long_directory = std::string(5000, 'd') + ";" + kivhostile::Scratch().Path();
+    kivhostile::Scratch().Write("Found.KivDlg", "KivDlgDialog Found { }\n");
     EXPECT_EQ(LoadNamed("Found", 0, &long_directory).loaded, 1);
     EXPECT_EQ(LoadNamed("").loaded, 0);
 }
 
 TEST(HostileFiles, DirectoryInsteadOfAFile) {
-    const std::string directory = kivfuzz::Scratch().Path() + "/Folder.KivDlg";
+    const std::string directory = kivhostile::Scratch().Path() + "/Folder.KivDlg";
     ASSERT_EQ(mkdir(directory.c_str(), 0700), 0);
     const LoadResult result = LoadNamed("Folder");
     rmdir(directory.c_str());
@@ -85,8 +85,8 @@ TEST(HostileFiles, DirectoryInsteadOfAFile) {
 
 TEST(HostileFiles, UnreadableFile) {
     if (geteuid() == 0) GTEST_SKIP() << "every file is readable for root";
-    kivfuzz::Scratch().Write("Locked.KivDlg", "KivDlgDialog Locked { }\n");
-    const std::string file = kivfuzz::Scratch().Path() + "/Locked.KivDlg";
+    kivhostile::Scratch().Write("Locked.KivDlg", "KivDlgDialog Locked { }\n");
+    const std::string file = kivhostile::Scratch().Path() + "/Locked.KivDlg";
     ASSERT_EQ(chmod(file.c_str(), 0), 0);
     const LoadResult result = LoadNamed("Locked");
     chmod(file.c_str(), 0600);
@@ -97,7 +97,7 @@ TEST(HostileFiles, UnreadableFile) {
 // A message catalog whose good line comes first, then every kind of broken
 // line; the load succeeds and the good text arrives.
 TEST(HostileFiles, CatalogWithBrokenLines) {
-    kivfuzz::Scratch().Write("Broken.KivDlg", "KivDlgDialog Broken { }\nKivDlgPushButton B { FATHER = Broken; }\n");
+    kivhostile::Scratch().Write("Broken.KivDlg", "KivDlgDialog Broken { }\nKivDlgPushButton B { FATHER = Broken; }\n");
     const std::string broken = "Title = \"Good\";\n"
                                "no equal sign\n"
                                "= \"no key\";\n"
@@ -108,8 +108,8 @@ TEST(HostileFiles, CatalogWithBrokenLines) {
                                "B.LongHelp = \"nul\0inside\";\n"s +
                                std::string(100000, 'k') + " = \"" + std::string(100000, 'v') + "\";\n" +
                                "\0\xFF\xFE = \"\x80\";\n"s + "BOK = \"";
-    kivfuzz::Scratch().Write("Broken.KivMsg", broken);
-    kivfuzz::Scratch().Write("Broken.KivRsc", "B.Icon = \"a\";\nB.Icon\nB.IconSel = \"\n= ;\n\"\"\";");
+    kivhostile::Scratch().Write("Broken.KivMsg", broken);
+    kivhostile::Scratch().Write("Broken.KivRsc", "B.Icon = \"a\";\nB.Icon\nB.IconSel = \"\n= ;\n\"\"\";");
     const LoadResult result = LoadNamed("Broken", 1);
     ASSERT_EQ(result.loaded, 1) << result.message;
     EXPECT_EQ(std::string(result.root->GetTitle().ConvertToChar()), "Good");
@@ -118,8 +118,8 @@ TEST(HostileFiles, CatalogWithBrokenLines) {
 }
 
 TEST(HostileFiles, CatalogThatIsADirectory) {
-    kivfuzz::Scratch().Write("Odd.KivDlg", "KivDlgDialog Odd { }\n");
-    const std::string directory = kivfuzz::Scratch().Path() + "/Odd.KivMsg";
+    kivhostile::Scratch().Write("Odd.KivDlg", "KivDlgDialog Odd { }\n");
+    const std::string directory = kivhostile::Scratch().Path() + "/Odd.KivMsg";
     ASSERT_EQ(mkdir(directory.c_str(), 0700), 0);
     const LoadResult result = LoadNamed("Odd", 1);
     rmdir(directory.c_str());

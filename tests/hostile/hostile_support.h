@@ -1,15 +1,22 @@
-// Loading descriptions written on the fly into a scratch directory.
+// Loading descriptions written on the fly, from memory or from a directory
+// of the test process.
 #pragma once
 
 #include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "fuzz/fuzz_support.h"
 #include "model/dialog_node.h"
 #include "reader/resource_parser.h"
+#include "tests/support/temp_dir.h"
 
 namespace kivhostile {
+
+// The directory of the files that the file tests write, one per process.
+inline const TempDir& Scratch() {
+    static TempDir directory;
+    return directory;
+}
 
 struct ReleaseNode {
     void operator()(KivDBDialog* node) const {
@@ -25,13 +32,9 @@ struct LoadResult {
     Tree root;
 };
 
-inline LoadResult LoadNamed(const std::string& name, int mode = 0, const std::string* path = nullptr) {
-    KivDBResourceParser parser;
-    parser.SetMode(mode == 1 ? KivDBResourceParser::KivDBParserWithCatalogs
-                             : KivDBResourceParser::KivDBParserStructureOnly);
+inline LoadResult Result(KivDBResourceParser& parser, int loaded) {
     LoadResult result;
-    const std::string directory = path ? *path : kivfuzz::Scratch().Path();
-    result.loaded = parser.LoadDialogResources(KivString(name.c_str()), directory.c_str());
+    result.loaded = loaded;
     KivString message;
     result.line = parser.GetError(message);
     result.message = message.CastToCharPtr();
@@ -39,10 +42,24 @@ inline LoadResult LoadNamed(const std::string& name, int mode = 0, const std::st
     return result;
 }
 
-// Writes the text as Hostile.KivDlg and loads it.
+inline void SetMode(KivDBResourceParser& parser, int mode) {
+    parser.SetMode(mode == 1 ? KivDBResourceParser::KivDBParserWithCatalogs
+                             : KivDBResourceParser::KivDBParserStructureOnly);
+}
+
+// Loads the file of that name from the scratch directory (or `path`).
+inline LoadResult LoadNamed(const std::string& name, int mode = 0, const std::string* path = nullptr) {
+    KivDBResourceParser parser;
+    SetMode(parser, mode);
+    const std::string directory = path ? *path : Scratch().Path();
+    return Result(parser, parser.LoadDialogResources(KivString(name.c_str()), directory.c_str()));
+}
+
+// Loads a text as the description "Hostile".
 inline LoadResult LoadText(const std::string& text, int mode = 0) {
-    kivfuzz::Scratch().Write("Hostile.KivDlg", text);
-    return LoadNamed("Hostile", mode);
+    KivDBResourceParser parser;
+    SetMode(parser, mode);
+    return Result(parser, parser.LoadDialogText(text.data(), text.size(), "Hostile", Scratch().Path().c_str()));
 }
 
 // The cases of 100,000 nodes are skipped when KIVDB_SKIP_LARGE is set (the

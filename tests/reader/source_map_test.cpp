@@ -82,6 +82,17 @@ TEST(SourceMap, PlacesOfBlocksNamesAndStatements) {
     EXPECT_EQ(Where(m.map.Comments()[0]), "1:1-1:10");
 }
 
+TEST(SourceMap, CopiesFindTheirOwnBlocks) {
+    KivDBSourceMap copy;
+    {
+        Mapped m(kText);
+        copy = m.map;
+    }
+    ASSERT_NE(copy.BlockNamed("Lost"), nullptr);
+    EXPECT_EQ(copy.BlockNamed("Lost")->name, "Lost");
+    EXPECT_EQ(copy.BlockNamed("Nothing"), nullptr);
+}
+
 TEST(SourceMap, FindsTheNodeAndStatementAtAPlace) {
     Mapped m(kText);
     const KivDBDialog* button = m.map.BlockNamed("B")->node;

@@ -9,3 +9,8 @@ cat data/Messy.KivDlg
 kivdb fmt data/Commented.KivDlg
 kivdb fmt -i data/Commented.KivDlg
 head -n 1 data/Commented.KivDlg
+# The loss check works in memory: a temporary directory that cannot be
+# written changes nothing.
+cp examples/Settings.KivDlg settings-copy.KivDlg
+TMPDIR=/nonexistent/tmp kivdb fmt --check settings-copy.KivDlg
+TMPDIR=/nonexistent/tmp kivdb fmt -i settings-copy.KivDlg

@@ -1,0 +1,84 @@
+// The description checker: every problem of a description text at once,
+// each with its place, a severity, a stable code, a message and, where the
+// fix is certain enough, a replacement.
+//
+// It reads the text with the reader's own scanner, statement tables and
+// messages, and where the reader stops at an error it goes on at the next
+// block. Beside the reader's refusals it reports what the reader passes
+// over without a word: style and justification names that add nothing,
+// statements without effect, FATHER names that name no block, loops,
+// children the kind rules forbid, blocks outside the dialog's tree, a root
+// named unlike its file, grid values the model cannot hold, and (with
+// catalogs) texts the dialog needs that its catalogs lack.
+//
+// Places follow reader/source_map.h: 1-based lines, 1-based columns in
+// bytes; a span begins at the offending word and ends just past it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reader/source_map.h"
+
+enum class KivDBSeverity { Error, Warning };
+
+// Replace the text of `span` with `replacement` (an empty span inserts).
+struct KivDBFixIt {
+    KivDBTextSpan span;
+    std::string replacement;
+};
+
+// Another place a problem refers to ("first defined here").
+struct KivDBRelatedPlace {
+    KivDBTextSpan span;
+    std::string message;
+};
+
+struct KivDBProblem {
+    std::string file;  // KivDBCheckOptions::file
+    KivDBTextSpan span;
+    KivDBSeverity severity = KivDBSeverity::Error;
+    // Stable, one per kind of problem, such as "unknown-style"; the list is
+    // KivDBProblemCodes().
+    std::string code;
+    std::string message;
+    std::optional<KivDBFixIt> fixit;
+    std::vector<KivDBRelatedPlace> related;
+};
+
+struct KivDBCheckOptions {
+    std::string file;  // shown in every problem
+    // The description's name: the name its catalogs are looked up under and
+    // the name its root should bear. Empty: neither is checked.
+    std::string name;
+    // Look the texts the dialog needs up in its catalogs.
+    bool catalogs = false;
+    // ";"-separated directories of the catalogs; empty: KivMsgCatalogPath.
+    std::string catalog_path;
+};
+
+struct KivDBCheckReport {
+    std::vector<KivDBProblem> problems;  // in text order
+    // The places of every block read, the ones after an error included.
+    // Nodes are not kept: every block's node is null.
+    KivDBSourceMap map;
+    int errors = 0;
+    int warnings = 0;
+};
+
+// Checks `length` bytes of description text. Never throws; a text that is
+// no description at all gives problems, not a failure.
+KivDBCheckReport KivDBCheckText(const char* text, std::size_t length, const KivDBCheckOptions& options);
+
+// Every code the checker gives, with a one-line description of each.
+struct KivDBProblemCode {
+    const char* code;
+    KivDBSeverity severity;
+    const char* description;
+};
+const std::vector<KivDBProblemCode>& KivDBProblemCodes();
+
+// "error" or "warning".
+const char* KivDBSeverityName(KivDBSeverity severity);
