@@ -17,12 +17,27 @@ int KivDBDialogGenerator::GetRegisteredCount() const { return names_->GetCount()
 
 KivDialog* KivDBDialogGenerator::GetDialog(const KivString& name) const { return names_->Find(name); }
 
+KivDialog* KivDBDialogGenerator::MakeDetachedWidget(const KivDBDialog* node) {
+    const KivDBWidgetKind* row = node ? FindWidgetKind(node->GetKind()) : nullptr;
+    if (!row) return nullptr;
+    try {
+        return row->make_detached(*node);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+std::uint64_t KivDBDialogGenerator::GetWidgetStyle(const KivDBDialog* node) {
+    const KivDBWidgetKind* row = node ? FindWidgetKind(node->GetKind()) : nullptr;
+    return row ? row->style(*node) : 0;
+}
+
 // One node: its widget, configured and registered; its children are not built.
 KivDialog* KivDBDialogGenerator::BuildOne(KivDBDialog* node, KivDialog* parent) {
     if (!node) return nullptr;
-    const int kind = node->GetKind();
-    if (!parent && (kind < 1 || kind > 4)) return nullptr;
-    const KivDBWidgetKind* row = FindWidgetKind(kind);
+    // Only the kinds made on the application are built without a parent;
+    // the table's construction refuses every other one.
+    const KivDBWidgetKind* row = FindWidgetKind(node->GetKind());
     if (!row) return nullptr;
     KivDialog* widget = row->build(node, parent);
     if (widget) names_->Register(node->GetName(), widget);

@@ -26,6 +26,7 @@
 // goes with the last of them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "host/strings.h"
@@ -55,6 +56,15 @@ public:
     KivDialog* BuildDialogChildren(KivDBDialog* node, KivDialog* parent);
     // The widget registered under the name last, or null.
     KivDialog* GetDialog(const KivString& name) const;
+
+    // The widget a dialog of the node's kind is: made with neither parent
+    // nor application (the caller owns it and releases it), with the style
+    // flags BuildDialog gives that kind, and no settings applied; ready for
+    // BuildDialogChildren. Null for a null node or a kind without widget.
+    static KivDialog* MakeDetachedWidget(const KivDBDialog* node);
+    // The style flags BuildDialog makes the node's widget with; 0 for a null
+    // node or a kind without widget.
+    static std::uint64_t GetWidgetStyle(const KivDBDialog* node);
 
     // The table's capacity, in steps of 50; 0 before the first registration.
     int GetCapacity() const;

@@ -29,14 +29,12 @@ enum class Flags {
     Grid,  // KivDlgGridLayout alone
 };
 
-constexpr std::uint64_t kGridLayout = 0x1;
-
 template <Flags flags>
 std::uint64_t StyleFlags(const KivDBDialog& node) {
     if constexpr (flags == Flags::Node) return node.GetStyle();
-    if constexpr (flags == Flags::NodeWithGrid) return node.GetStyle() | kGridLayout;
+    if constexpr (flags == Flags::NodeWithGrid) return node.GetStyle() | KivDlgGridLayout;
     if constexpr (flags == Flags::Zero) return 0;
-    if constexpr (flags == Flags::Grid) return kGridLayout;
+    if constexpr (flags == Flags::Grid) return KivDlgGridLayout;
 }
 
 // The widget belongs to the parent or to the application from here on.
@@ -69,6 +67,22 @@ struct SettingsOf<std::nullptr_t> {
 template <auto settings>
 constexpr bool kHasSettings = !std::is_same_v<decltype(settings), std::nullptr_t>;
 
+// The constructor's first argument of a widget made on nothing.
+template <On on>
+auto Nothing() {
+    if constexpr (on == On::Application || on == On::ParentOrApplication)
+        return static_cast<KivInteractiveApplication*>(nullptr);
+    else if constexpr (on == On::TabContainer)
+        return static_cast<KivDlgTabContainer*>(nullptr);
+    else
+        return static_cast<KivDialog*>(nullptr);
+}
+
+template <typename Widget, On on, Flags flags>
+KivDialog* MakeDetached(const KivDBDialog& node) {
+    return new Widget(Nothing<on>(), node.GetName(), StyleFlags<flags>(node));
+}
+
 template <typename Widget, On on, Flags flags, auto settings>
 KivDialog* Build(KivDBDialog* node, KivDialog* parent) {
     using Node = typename SettingsOf<decltype(settings)>::NodeClass;
@@ -94,9 +108,11 @@ int Apply(KivDBDialog* node, KivDialog* widget) {
 template <int code, typename Widget, On on, Flags flags, auto settings = nullptr>
 constexpr KivDBWidgetKind Kind() {
     if constexpr (kHasSettings<settings>)
-        return {code, &Widget::MetaObject, &Build<Widget, on, flags, settings>, &Apply<Widget, settings>};
+        return {code, &Widget::MetaObject, &Build<Widget, on, flags, settings>, &Apply<Widget, settings>,
+                &StyleFlags<flags>, &MakeDetached<Widget, on, flags>};
     else
-        return {code, &Widget::MetaObject, &Build<Widget, on, flags, settings>, nullptr};
+        return {code, &Widget::MetaObject, &Build<Widget, on, flags, settings>, nullptr, &StyleFlags<flags>,
+                &MakeDetached<Widget, on, flags>};
 }
 
 using enum On;

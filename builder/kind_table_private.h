@@ -2,6 +2,8 @@
 // is made and which settings it takes from its node.
 #pragma once
 
+#include <cstdint>
+
 class KivDialog;
 class KivDBDialog;
 class KivMetaClass;
@@ -18,6 +20,11 @@ struct KivDBWidgetKind {
     // when the node or the widget is not of the expected class. Null for the
     // kinds that take no settings.
     int (*apply)(KivDBDialog* node, KivDialog* widget);
+    // The style flags the node's widget is made with.
+    std::uint64_t (*style)(const KivDBDialog& node);
+    // Makes the node's widget with neither parent nor application, so that
+    // the caller owns it; no settings are applied.
+    KivDialog* (*make_detached)(const KivDBDialog& node);
 };
 
 // The row of a kind code, or null for a code without a widget.

@@ -9,12 +9,6 @@
 #include "model/conversions.h"
 
 namespace {
-constexpr std::uint64_t kComboDropDown = 0x40000;
-constexpr std::uint64_t kComboDouble = 0x20000;
-constexpr std::uint64_t kEditorDouble = 0x20000;
-constexpr std::uint64_t kSpinnerDouble = 0x20000;
-constexpr std::uint64_t kSpinnerUserIncrement = 0x80000;
-constexpr unsigned long kDisable = 0x10;
 constexpr int kDefaultPrecision = 5;
 
 // Placement in the parent's grid; a node without spans has none.
@@ -135,11 +129,11 @@ void SetComboAttributes(KivDBComponent* node, KivDlgCombo* widget) {
     const int height = node->GetTextHeight();
     const int width = node->GetTextWidth();
     GridStep(node, widget);
-    if (!(style & kComboDropDown)) {
+    if (!(style & KivDlgCmbDropDown)) {
         if (height) widget->SetVisibleTextHeight(height);
         if (width) widget->SetVisibleTextWidth(width);
     }
-    if (style & kComboDouble) ValueStep(node, widget);
+    if (style & KivDlgCmbDouble) ValueStep(node, widget);
 }
 
 void SetEditorAttributes(KivDBComponent* node, KivDlgEditor* widget) {
@@ -148,7 +142,7 @@ void SetEditorAttributes(KivDBComponent* node, KivDlgEditor* widget) {
     if (const int height = node->GetTextHeight()) widget->SetVisibleTextHeight(height);
     if (const int width = node->GetTextWidth()) widget->SetVisibleTextWidth(width);
     if (const int characters = node->GetMaxCharWidth()) widget->SetMaxCharacterWidth(characters);
-    if (style & kEditorDouble) ValueStep(node, widget);
+    if (style & KivDlgEdtDouble) ValueStep(node, widget);
 }
 
 void SetSpinnerAttributes(KivDBComponent* node, KivDlgSpinner* widget) {
@@ -163,7 +157,7 @@ void SetSpinnerAttributes(KivDBComponent* node, KivDlgSpinner* widget) {
     const bool default_range = minimum == 0.0f && maximum == 10.0f && steps == 10.0f;
     GridStep(node, widget);
     if (const int width = node->GetTextWidth()) widget->SetVisibleTextWidth(width);
-    if (style & kSpinnerDouble) {
+    if (style & KivDlgSpnDouble) {
         if (!default_range && maximum > minimum && steps >= 1.0f) {
             const float step = (maximum - minimum) / steps;
             widget->SetMinMaxStep(minimum, maximum, step, 1);
@@ -173,7 +167,7 @@ void SetSpinnerAttributes(KivDBComponent* node, KivDlgSpinner* widget) {
         else if (!magnitude.IsEmpty())
             widget->SetMagnitude(CastMagnitude(magnitude));
         if (precision != kDefaultPrecision) widget->SetPrecision(precision, 0);
-    } else if (!(style & kSpinnerUserIncrement)) {
+    } else if (!(style & KivDlgSpnUserIncrement)) {
         if (!default_range) widget->SetRange(minimum, maximum, steps, 1);
         if (!format.IsEmpty()) widget->SetFormat(format.CastToCharPtr());
     }
@@ -203,7 +197,7 @@ void SetProgressAttributes(KivDBComponent* node, KivDlgProgress* widget) {
     const int maximum = node->GetIntRangeMax();
     const int step = node->GetIntRangeStep();
     GridStep(node, widget);
-    widget->SetSensitivity(kDisable);  // a progress bar only shows
+    widget->SetSensitivity(KivDlgDisable);  // a progress bar only shows
     if (!(minimum == 0 && maximum == 100)) widget->SetRange(minimum, maximum);
     if (step != 10) widget->SetStep(step);
 }

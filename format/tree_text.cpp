@@ -55,22 +55,33 @@ std::string IndexList(const std::vector<int>& flags, bool want_nonzero) {
     return "{" + out + "}";
 }
 
-// Names the reader accepts but the writer does not write for a kind.
+// Names the reader accepts but the writer does not write for a kind; the
+// grid layout only for the kinds with a grid of their own.
 struct ExtraStyleName {
     std::uint64_t value;
     const char* name;
-    bool (*applies)(int kind);
+    bool own_grid_only;
 };
 const ExtraStyleName kExtraStyleNames[] = {
-    {0x1, "KivDlgGridLayout", [](int k) { return k == 1 || k == 2 || k == 14 || k == 15; }},
-    {0x2, "KivDlgShow", [](int) { return true; }},
-    {0x4, "KivDlgHide", [](int) { return true; }},
-    {0x8, "KivDlgEnable", [](int) { return true; }},
-    {0x10, "KivDlgDisable", [](int) { return true; }},
-    {0x20, "KivDlgUndefined", [](int) { return true; }},
-    {0x100, "KivDlgPowerInputLink", [](int) { return true; }},
-    {0x80000000, "KivDlgNoExternResource", [](int) { return true; }},
+    {KivDlgGridLayout, "KivDlgGridLayout", true},
+    {KivDlgShow, "KivDlgShow", false},
+    {KivDlgHide, "KivDlgHide", false},
+    {KivDlgEnable, "KivDlgEnable", false},
+    {KivDlgDisable, "KivDlgDisable", false},
+    {KivDlgUndefined, "KivDlgUndefined", false},
+    {KivDlgPowerInputLink, "KivDlgPowerInputLink", false},
+    {KivDlgNoExternResource, "KivDlgNoExternResource", false},
 };
+
+// True when a save names the grid layout of the kind and a load reads it back.
+bool KeepsGridLayout(int kind) {
+    if (!KindOrNone(kind).own_grid) return false;
+    int count = 0;
+    const KivStyleName* names = ReadOnlyStyleNames(kind, count);
+    for (int i = 0; i < count; ++i)
+        if (names[i].value == KivDlgGridLayout) return true;
+    return false;
+}
 
 // Style names in writing order, then the names only the reader knows, then
 // in hex the bits no name of the kind covers.
@@ -81,7 +92,7 @@ std::string StyleText(int kind, std::uint64_t style) {
     std::uint64_t rest = style;
     for (int i = 0; i < count; ++i) rest &= ~table[i].value;
     for (const ExtraStyleName& extra : kExtraStyleNames)
-        if ((rest & extra.value) && extra.applies(kind)) {
+        if ((rest & extra.value) && (!extra.own_grid_only || KindOrNone(kind).own_grid)) {
             names += (names.empty() ? "" : "|") + std::string(extra.name);
             rest &= ~extra.value;
         }
@@ -175,7 +186,7 @@ std::string NodeLine(const KivDBDialog& node, bool with_texts, bool as_written) 
     std::uint64_t bits = node.GetStyle();
     // The writer adds the grid-layout bit to these kinds; it is no setting of the file's.
     int kind = node.GetKind();
-    if (as_written && (kind == 1 || kind == 2 || kind == 15)) bits |= 0x1;
+    if (as_written && KeepsGridLayout(kind)) bits |= KivDlgGridLayout;
     std::string style = StyleText(kind, bits);
     if (!style.empty()) line.Add("STYLE", style);
     if (node.GetHeight() != 0 || node.GetWidth() != 0) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "generator/generator_private.h"
 #include "model/dialog_node.h"
 #include "reader/resource_parser.h"
 #include "tests/support/tree_equal.h"
@@ -32,12 +33,7 @@ inline KivDBDialog* LoadFromText(KivDBResourceParser& parser, std::string_view t
 
 // False for the kinds whose saved block has no GRID line, so that their
 // placement does not survive a save.
-inline bool HasGridLine(int kind) {
-    switch (kind) {
-    case 3: case 4: case 21: case 22: case 31: case 32: case 33: case 134: return false;
-    default: return true;
-    }
-}
+inline bool HasGridLine(int kind) { return KivDBWritesPlacement(kind); }
 
 // The first difference in structure between two trees, or "": kinds,
 // names, child order, parent links and grid placements.

@@ -71,11 +71,6 @@ void EmitRealRange(KivDBEmit& emit, float minimum, float maximum) {
     emit.Line("  MAX = %f;\n", {static_cast<double>(maximum)});
 }
 
-constexpr unsigned long kSpinnerDouble = 0x20000;        // KivDlgSpnDouble
-constexpr unsigned long kSpinnerUserIncrement = 0x80000;  // KivDlgSpnUserIncrement
-
-bool IsToggle(int kind) { return kind == 102 || kind == 103 || kind == 132 || kind == 133; }
-
 }  // namespace
 
 void KivDBGenerateVisibleTextHeight(KivDBEmit& e, const KivDBNodeView& v) { EmitCommon(e, v, kVisibleTextHeight); }
@@ -126,7 +121,7 @@ void KivDBGenerateSpinnerRange(KivDBEmit& emit, const KivDBNodeView& view) {
     const bool defaults = minimum == 0.0f && maximum == 100.0f && step == 10.0f;
     const double lo = minimum, hi = maximum, st = step;
 
-    if ((style & kSpinnerDouble) == 0 && (style & kSpinnerUserIncrement) == 0) {
+    if ((style & KivDlgSpnDouble) == 0 && (style & KivDlgSpnUserIncrement) == 0) {
         if (!defaults) {
             if (emit.code()) {
                 emit.Line(" %sSetRange(%f, %f, (float)%f);\n", {emit.CallPrefix(view.node), lo, hi, st});
@@ -143,7 +138,7 @@ void KivDBGenerateSpinnerRange(KivDBEmit& emit, const KivDBNodeView& view) {
             emit.Line("  FORM = \"%s\";\n", {format.View()});
         return;
     }
-    if ((style & kSpinnerDouble) == 0) return;
+    if ((style & KivDlgSpnDouble) == 0) return;
     if (defaults || !(minimum < maximum) || !(step >= 1.0f)) return;
     if (emit.code()) {
         const float increment = (maximum - minimum) / step;
@@ -198,9 +193,10 @@ void KivDBGenerateText(KivDBEmit& emit, const KivDBNodeView& view) {
     emit.Line(" %sSetText (\"%s\");\n", {emit.CallPrefix(view.node), text.View()});
 }
 
-// Saved so that a checked button or item is checked again when reopened;
-// the creation code leaves the state to the toolkit.
+// Saved so that a checked button or item is checked again when reopened
+// (only the toggles' builders run it); the creation code leaves the state
+// to the toolkit.
 void KivDBGenerateCheckState(KivDBEmit& emit, const KivDBNodeView& view) {
-    if (!IsToggle(view.node->GetKind()) || view.component->GetState() != KivDBComponent::kChecked) return;
+    if (view.component->GetState() != KivDBComponent::kChecked) return;
     emit.Line("  STATE = KivDlgCheck;\n", {});
 }

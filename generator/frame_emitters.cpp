@@ -27,11 +27,6 @@ std::string_view KivDBEmit::ResourceName() {
 }
 
 namespace {
-// Kinds whose grid the style names as "KivDlgGridLayout" without a bit.
-bool HasGridLayout(int kind) { return kind == 1 || kind == 2 || kind == 14 || kind == 15; }
-// Custom components and literal editors are created by their custom code.
-bool IsCustom(int kind) { return kind == 111 || kind == 112; }
-
 
 void AppendName(std::string& text, std::string_view name) {
     if (!text.empty()) text.push_back('|');
@@ -58,7 +53,8 @@ void AppendReadOnlyNames(std::string& text, const KivStyleName* names, int count
 std::string_view StyleText(std::string& text, int kind, std::uint64_t style, bool description) {
     text.clear();
     std::uint64_t named = AppendStyleNames(text, kind, style);
-    if (HasGridLayout(kind)) AppendName(text, "KivDlgGridLayout");
+    // Kinds with a grid of their own name it whether or not the bit is set.
+    if (KindOrNone(kind).own_grid) AppendName(text, "KivDlgGridLayout");
     if (description) {
         int count = 0;
         const KivStyleName* extra = ReadOnlyStyleNames(kind, count);
@@ -85,7 +81,8 @@ void KivDBGenerateNew(KivDBEmit& emit, const KivDBNodeView& view) {
     const KivString parent_name = parent ? parent->GetName() : KivString();
 
     if (emit.code()) {
-        if (parent == nullptr || IsCustom(kind)) return;
+        // Custom components and parameter editors are made by their custom code.
+        if (parent == nullptr || KindOrNone(kind).maker != KivKindMaker::Toolkit) return;
         const bool under_root = parent->GetParent() == nullptr;
         const std::string_view prefix = under_root ? "" : "_";
         const std::string_view parent_text = under_root ? std::string_view("this") : parent_name.View();

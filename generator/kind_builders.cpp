@@ -4,8 +4,10 @@
 #include <cstdint>
 
 #include "generator/generator_private.h"
+#include "host/toolkit_styles.h"
 #include "model/component_node.h"
 #include "model/container_node.h"
+#include "model/kinds.h"
 
 namespace {
 
@@ -105,9 +107,6 @@ constexpr KindBuilder Builder(const int (&kinds)[K]) {
     return b;
 }
 
-constexpr std::uint64_t kDropDown = 0x40000;  // KivDlgCmbDropDown
-constexpr std::uint64_t kDouble = 0x20000;    // KivDlgCmbDouble, KivDlgEdtDouble, KivDlgSpnDouble
-
 // Every builder runs New, its steps, then End. Checked toggles (102, 103,
 // 132, 133) also save their state, so that reopening keeps it.
 constexpr KindBuilder kBuilders[] = {
@@ -127,12 +126,12 @@ constexpr KindBuilder kBuilders[] = {
                     E::ComponentLayout}),
     Builder({105}, {E::Help, E::ShortHelp, E::LongHelp, E::VisibleLineCount, E::VisibleTextWidth,
                     E::MultiColumnTitles, E::MultiColumnVisibility, E::MultiColumnTextWidth, E::ComponentLayout}),
-    Builder({106}, {E::Help, E::ShortHelp, E::LongHelp, {E::VisibleTextHeight, Guard::StyleLacks, kDropDown},
-                    {E::VisibleTextWidth, Guard::StyleLacks, kDropDown}, {E::Magnitude, Guard::StyleHas, kDouble},
+    Builder({106}, {E::Help, E::ShortHelp, E::LongHelp, {E::VisibleTextHeight, Guard::StyleLacks, KivDlgCmbDropDown},
+                    {E::VisibleTextWidth, Guard::StyleLacks, KivDlgCmbDropDown}, {E::Magnitude, Guard::StyleHas, KivDlgCmbDouble},
                     E::ComponentLayout}),
     Builder({107}, {E::Help, E::ShortHelp, E::LongHelp, E::VisibleTextHeight, E::VisibleTextWidth,
-                    E::MaxCharacterWidth, {E::Magnitude, Guard::StyleHas, kDouble}, E::ComponentLayout}),
-    Builder({108}, {E::Help, E::ShortHelp, E::LongHelp, E::SpinnerRange, {E::Magnitude, Guard::StyleHas, kDouble},
+                    E::MaxCharacterWidth, {E::Magnitude, Guard::StyleHas, KivDlgEdtDouble}, E::ComponentLayout}),
+    Builder({108}, {E::Help, E::ShortHelp, E::LongHelp, E::SpinnerRange, {E::Magnitude, Guard::StyleHas, KivDlgSpnDouble},
                     E::VisibleTextWidth, E::ComponentLayout}),
     Builder({109}, {E::Help, E::ShortHelp, E::LongHelp, E::SliderRange, E::ComponentLayout}),
     Builder({110}, {E::ScrollBarRange, E::ComponentLayout}),
@@ -185,7 +184,7 @@ void KivDBBuildItem(KivDBEmit& emit, KivDBDialog* node) {
     const KindBuilder* builder = FindBuilder(node->GetKind());
     if (builder == nullptr) return;
     // Only the face that the kind's emitters read is looked for.
-    const bool container = node->GetKind() < 100;
+    const bool container = IsDLGContainer(node->GetKind()) != 0;
     const KivDBNodeView view{node, container ? dynamic_cast<KivDBContainer*>(node) : nullptr,
                              container ? nullptr : dynamic_cast<KivDBComponent*>(node)};
     const std::uint64_t style = node->GetStyle();
@@ -198,3 +197,12 @@ void KivDBBuildItem(KivDBEmit& emit, KivDBDialog* node) {
 }
 
 bool KivDBHasBuilder(int kind) { return FindBuilder(kind) != nullptr; }
+
+bool KivDBWritesPlacement(int kind) {
+    const KindBuilder* builder = FindBuilder(kind);
+    if (builder == nullptr) return false;
+    for (int i = 0; i < builder->step_count; ++i)
+        if (builder->steps[i].emitter == E::ComponentLayout || builder->steps[i].emitter == E::ContainerLayout)
+            return true;
+    return false;
+}

@@ -78,12 +78,13 @@ const char* KivDBResourceGenerator::GenerateHeader(KivDBDialog* root) {
         WalkPreOrder(root, [&](KivDBDialog* node) {
             if (node->GetParent() == nullptr) return;
             const int kind = node->GetKind();
+            const KivKindMaker maker = KindOrNone(kind).maker;
             KivString class_name("KivDialog");
-            if (kind == 112) {
+            if (maker == KivKindMaker::ParameterEditor) {
                 text_.Format("#ifndef %s_ParameterEditorInclude\n", {dialog_name_.View()});
                 text_.Format("#define %s_ParameterEditorInclude\n", {dialog_name_.View()});
                 text_.Append("#endif\n");
-            } else if (kind != 111) {
+            } else if (maker == KivKindMaker::Toolkit) {
                 class_name = GetDLGString(kind);
             }
             text_.Format(" %s*      _%s;\n", {class_name.View(), node->GetName().View()});

@@ -7,5 +7,5 @@ const char* const KivDlgMagnitudeNames[] = {
 const char* const KivDlgUnitNames[] = {
     "Millimeter", "Centimeter", "Meter", "Kilometer", "Inch", "Foot",
     "Degree", "Radian", "Gram", "Kilogram", "Second", "Minute", "Hour",
-    "Celsius", "Kelvin", "Pascal", "Bar", "Newton", nullptr,
+    "Celsius", "Kelvin", "Pascal", "Bar", "Newton", "Percent", nullptr,
 };

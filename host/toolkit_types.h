@@ -37,7 +37,7 @@ struct KivDlgControlValues {
     enum KivDlgUnit : int {
         Millimeter, Centimeter, Meter, Kilometer, Inch, Foot,
         Degree, Radian, Gram, Kilogram, Second, Minute, Hour,
-        Celsius, Kelvin, Pascal, Bar, Newton,
+        Celsius, Kelvin, Pascal, Bar, Newton, Percent,
     };
 };
 

@@ -31,6 +31,7 @@
 
 #include "host/object_base.h"
 #include "host/strings.h"
+#include "host/toolkit_styles.h"
 #include "host/toolkit_types.h"
 
 class KivApplication;
@@ -106,7 +107,7 @@ public:
     void SetGridConstraints(short row, short column, short column_span, short row_span, unsigned justification) {
         Record("SetGridConstraints", row, column, column_span, row_span, justification);
     }
-    void SetRectDimensions(int x, int y, int height, int width, short mode) {
+    void SetRectDimensions(int x, int y, int height, int width, short mode = 0) {
         Record("SetRectDimensions", x, y, height, width, mode);
     }
     void SetSensitivity(unsigned long sensitivity) { Record("SetSensitivity", sensitivity); }
@@ -191,16 +192,17 @@ private:
     KivDlgCallText calls_;
 };
 
-// The meta-class and the constructor from a parent widget.
+// The meta-class and the constructor from a parent widget (style flags 0
+// when none are given).
 #define KIV_DLG_WIDGET(Class, Base) \
     KIV_DECLARE_CLASS(Class)        \
 public:                             \
-    Class(KivDialog* parent, const KivString& name, std::uint64_t style) : Base(parent, name, style) {}
+    Class(KivDialog* parent, const KivString& name, std::uint64_t style = 0) : Base(parent, name, style) {}
 
 // A top-level widget is also made on an application.
 #define KIV_DLG_TOP_LEVEL(Class, Base)                                                     \
     KIV_DLG_WIDGET(Class, Base)                                                            \
-    Class(KivInteractiveApplication* application, const KivString& name, std::uint64_t style) \
+    Class(KivInteractiveApplication* application, const KivString& name, std::uint64_t style = 0) \
         : Base(application, name, style) {}
 
 // Windows with a grid: dialog and document.
@@ -225,7 +227,7 @@ class KivDlgDocument : public KivDlgWindow {
     KIV_DECLARE_CLASS(KivDlgDocument)
 public:
     // Made on an application only.
-    KivDlgDocument(KivInteractiveApplication* application, const KivString& name, std::uint64_t style)
+    KivDlgDocument(KivInteractiveApplication* application, const KivString& name, std::uint64_t style = 0)
         : KivDlgWindow(application, name, style) {}
 };
 class KivDlgDialog : public KivDlgWindow {
@@ -256,7 +258,7 @@ class KivDlgTabPage : public KivDialog {
     KIV_DECLARE_CLASS(KivDlgTabPage)
 public:
     // Made in a tab container only.
-    KivDlgTabPage(KivDlgTabContainer* parent, const KivString& name, std::uint64_t style)
+    KivDlgTabPage(KivDlgTabContainer* parent, const KivString& name, std::uint64_t style = 0)
         : KivDialog(parent, name, style) {}
     using KivDialog::SetGridColumnResizable;
     using KivDialog::SetGridRowResizable;
@@ -313,6 +315,9 @@ class KivDlgMultiList : public KivDialog {
     // Recorded as the count and the titles in brackets; a null array or a
     // count of 0 or below records the count with no titles.
     void SetColumnTitles(int count, const KivUnicodeString* titles);
+    // KivDlgShow or KivDlgHide for a 0-based column.
+    void SetColumnVisibility(int column, KivDlgStyle visibility) { Record("SetColumnVisibility", column, visibility); }
+    void SetColumnTextWidth(int column, int width) { Record("SetColumnTextWidth", column, width); }
 };
 class KivDlgCombo : public KivDlgControl {
     KIV_DLG_WIDGET(KivDlgCombo, KivDlgControl)

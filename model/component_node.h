@@ -8,13 +8,14 @@
 
 #include <memory>
 
+#include "host/toolkit_styles.h"
 #include "model/dialog_node.h"
 
 class KivDBComponent : public KivDBDialog {
     KIV_DECLARE_CLASS(KivDBComponent)
 public:
-    static constexpr unsigned long kChecked = 0x40000;
-    static constexpr unsigned long kUnchecked = 0x80000;
+    static constexpr unsigned long kChecked = KivDlgCheck;
+    static constexpr unsigned long kUnchecked = KivDlgUncheck;
 
     KivDBComponent() = default;
     KivDBComponent(const KivDBComponent& other);

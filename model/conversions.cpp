@@ -6,77 +6,81 @@
 
 namespace {
 
+// A name table's row from the constant's own name.
+#define KIV_NAMED(constant) {#constant, constant}
+#define KIV_NAMED_BIT(constant) {constant, #constant}
+
 // The style names written for each kind, in writing order.
 constexpr KivStyleName kDocument[] = {
-    {"KivDlgWndFrameMDI", 0x10000}, {"KivDlgWndOleMode", 0x4000000}, {"KivDlgWndOleInPlace", 0x8000000}};
+    KIV_NAMED(KivDlgWndFrameMDI), KIV_NAMED(KivDlgWndOleMode), KIV_NAMED(KivDlgWndOleInPlace)};
 constexpr KivStyleName kDialog[] = {
-    {"KivDlgWndModal", 0x200},
-    {"KivDlgWndSmallDecoration", 0x8000},
-    {"KivDlgWndNoDecoration", 0x100000},
-    {"KivDlgWndPointerLocation", 0x200000},
-    {"KivDlgWndChildMDI", 0x20000},
-    {"KivDlgWndAutoResize", 0x400000},
-    {"KivDlgWndNoResize", 0x40000},
-    {"KivDlgWndBtnBottom", 0x80000},
-    {"KivDlgWndNoButton", 0x4000},
-    {"KivDlgWndOK", 0x400},
-    {"KivDlgWndAPPLY", 0x2000},
-    {"KivDlgWndCANCEL", 0x800},
-    {"KivDlgWndHELP", 0x1000},
-    {"KivDlgWndBtnOKCancel", 0x2000000},
-    {"KivDlgWndBtnOKCancelPreview", 0x4000000},
-    {"KivDlgWndBtnOKApplyClose", 0x8000000},
-    {"KivDlgWndBtnClose", 0x10000000},
-    {"KivDlgWndTitleBarHelp", 0x1000000},
-    {"KivDlgWndTopRight", 0x20000000},
+    KIV_NAMED(KivDlgWndModal),
+    KIV_NAMED(KivDlgWndSmallDecoration),
+    KIV_NAMED(KivDlgWndNoDecoration),
+    KIV_NAMED(KivDlgWndPointerLocation),
+    KIV_NAMED(KivDlgWndChildMDI),
+    KIV_NAMED(KivDlgWndAutoResize),
+    KIV_NAMED(KivDlgWndNoResize),
+    KIV_NAMED(KivDlgWndBtnBottom),
+    KIV_NAMED(KivDlgWndNoButton),
+    KIV_NAMED(KivDlgWndOK),
+    KIV_NAMED(KivDlgWndAPPLY),
+    KIV_NAMED(KivDlgWndCANCEL),
+    KIV_NAMED(KivDlgWndHELP),
+    KIV_NAMED(KivDlgWndBtnOKCancel),
+    KIV_NAMED(KivDlgWndBtnOKCancelPreview),
+    KIV_NAMED(KivDlgWndBtnOKApplyClose),
+    KIV_NAMED(KivDlgWndBtnClose),
+    KIV_NAMED(KivDlgWndTitleBarHelp),
+    KIV_NAMED(KivDlgWndTopRight),
 };
 constexpr KivStyleName kNotify[] = {
-    {"KivDlgNfyInformation", 0x4000000},
-    {"KivDlgNfyWarning", 0x8000000},
-    {"KivDlgNfyAction", 0x2000000},
-    {"KivDlgNfyError", 0x10000000},
-    {"KivDlgWndModal", 0x200},
-    {"KivDlgNfyAbortRetryIgnore", 0x80000},
-    {"KivDlgNfyOK", 0x100000},
-    {"KivDlgNfyOKCancel", 0x200000},
-    {"KivDlgNfyYesNo", 0x800000},
-    {"KivDlgNfyYesNoCancel", 0x1000000},
-    {"KivDlgNfyRetryCancel", 0x400000},
+    KIV_NAMED(KivDlgNfyInformation),
+    KIV_NAMED(KivDlgNfyWarning),
+    KIV_NAMED(KivDlgNfyAction),
+    KIV_NAMED(KivDlgNfyError),
+    KIV_NAMED(KivDlgWndModal),
+    KIV_NAMED(KivDlgNfyAbortRetryIgnore),
+    KIV_NAMED(KivDlgNfyOK),
+    KIV_NAMED(KivDlgNfyOKCancel),
+    KIV_NAMED(KivDlgNfyYesNo),
+    KIV_NAMED(KivDlgNfyYesNoCancel),
+    KIV_NAMED(KivDlgNfyRetryCancel),
 };
 constexpr KivStyleName kFile[] = {
-    {"KivDlgFolderChooser", 0x10000000}, {"KivDlgFileSave", 0x800000}, {"KivDlgFileMultisel", 0x2000000},
-    {"KivDlgWndOK", 0x400},              {"KivDlgWndHELP", 0x1000},    {"KivDlgWndAPPLY", 0x2000},
-    {"KivDlgWndModal", 0x200},
+    KIV_NAMED(KivDlgFolderChooser), KIV_NAMED(KivDlgFileSave), KIV_NAMED(KivDlgFileMultisel),
+    KIV_NAMED(KivDlgWndOK),         KIV_NAMED(KivDlgWndHELP),  KIV_NAMED(KivDlgWndAPPLY),
+    KIV_NAMED(KivDlgWndModal),
 };
 constexpr KivStyleName kSplitter[] = {
-    {"KivDlgCtrHorizontal", 0x40000}, {"KivDlgCtrVertical", 0x80000}, {"KivDlgSplResizeFirstPane", 0x100000}};
-constexpr KivStyleName kFrame[] = {{"KivDlgFraNoTitle", 0x40000}, {"KivDlgFraNoFrame", 0x80000}};
+    KIV_NAMED(KivDlgCtrHorizontal), KIV_NAMED(KivDlgCtrVertical), KIV_NAMED(KivDlgSplResizeFirstPane)};
+constexpr KivStyleName kFrame[] = {KIV_NAMED(KivDlgFraNoTitle), KIV_NAMED(KivDlgFraNoFrame)};
 constexpr KivStyleName kToolBar[] = {
-    {"KivDlgTlbDockOnTop", 0x20000},    {"KivDlgTlbDockOnBottom", 0x40000}, {"KivDlgTlbDockOnLeft", 0x80000},
-    {"KivDlgTlbDockOnRight", 0x100000}, {"KivDlgTlbUnDock", 0x200000},
+    KIV_NAMED(KivDlgTlbDockOnTop),   KIV_NAMED(KivDlgTlbDockOnBottom), KIV_NAMED(KivDlgTlbDockOnLeft),
+    KIV_NAMED(KivDlgTlbDockOnRight), KIV_NAMED(KivDlgTlbUnDock),
 };
 constexpr KivStyleName kSubMenu[] = {
-    {"KivDlgMnuPinnable", 0x40000}, {"KivDlgMnuHelp", 0x20000}, {"KivDlgMnuWorkBench", 0x80000}};
-constexpr KivStyleName kContextualMenu[] = {{"KivDlgCtxEmpty", 0x20000}, {"KivDlgCtxNoConcat", 0x40000}};
-constexpr KivStyleName kPushButton[] = {{"KivDlgPusRepetitive", 0x40000}, {"KivDlgPusNoShadow", 0x80000}};
-constexpr KivStyleName kToggleButton[] = {{"KivDlgLabLeftTEXT", 0x40000}};
-constexpr KivStyleName kList[] = {{"KivDlgLstMultisel", 0x40000}};
+    KIV_NAMED(KivDlgMnuPinnable), KIV_NAMED(KivDlgMnuHelp), KIV_NAMED(KivDlgMnuWorkBench)};
+constexpr KivStyleName kContextualMenu[] = {KIV_NAMED(KivDlgCtxEmpty), KIV_NAMED(KivDlgCtxNoConcat)};
+constexpr KivStyleName kPushButton[] = {KIV_NAMED(KivDlgPusRepetitive), KIV_NAMED(KivDlgPusNoShadow)};
+constexpr KivStyleName kToggleButton[] = {KIV_NAMED(KivDlgLabLeftTEXT)};
+constexpr KivStyleName kList[] = {KIV_NAMED(KivDlgLstMultisel)};
 constexpr KivStyleName kCombo[] = {
-    {"KivDlgCmbDropDown", 0x40000}, {"KivDlgCmbOptionStyle", 0x200000}, {"KivDlgCmbEntry", 0x100000},
-    {"KivDlgCmbDouble", 0x20000}};
+    KIV_NAMED(KivDlgCmbDropDown), KIV_NAMED(KivDlgCmbOptionStyle), KIV_NAMED(KivDlgCmbEntry),
+    KIV_NAMED(KivDlgCmbDouble)};
 constexpr KivStyleName kEditor[] = {
-    {"KivDlgEdtMultiline", 0x80000},       {"KivDlgEdtNoScrollBar", 0x8000000}, {"KivDlgEdtPassword", 0x40000},
-    {"KivDlgEdtInteger", 0x200000},        {"KivDlgEdtFloat", 0x400000},        {"KivDlgEdtDouble", 0x20000},
-    {"KivDlgEdtAlphabetical", 0x800000},   {"KivDlgEdtNumerical", 0x1000000},
-    {"KivDlgEdtAlphanumerical", 0x2000000}, {"KivDlgEdtReadOnly", 0x4000000},
+    KIV_NAMED(KivDlgEdtMultiline),      KIV_NAMED(KivDlgEdtNoScrollBar), KIV_NAMED(KivDlgEdtPassword),
+    KIV_NAMED(KivDlgEdtInteger),        KIV_NAMED(KivDlgEdtFloat),       KIV_NAMED(KivDlgEdtDouble),
+    KIV_NAMED(KivDlgEdtAlphabetical),   KIV_NAMED(KivDlgEdtNumerical),
+    KIV_NAMED(KivDlgEdtAlphanumerical), KIV_NAMED(KivDlgEdtReadOnly),
 };
-constexpr KivStyleName kSpinner[] = {{"KivDlgSpnEntry", 0x40000}, {"KivDlgSpnDouble", 0x20000}};
+constexpr KivStyleName kSpinner[] = {KIV_NAMED(KivDlgSpnEntry), KIV_NAMED(KivDlgSpnDouble)};
 constexpr KivStyleName kSlider[] = {
-    {"KivDlgCtrHorizontal", 0x40000}, {"KivDlgCtrVertical", 0x80000}, {"KivDlgSldNoValue", 0x100000}};
-constexpr KivStyleName kOriented[] = {{"KivDlgCtrHorizontal", 0x40000}, {"KivDlgCtrVertical", 0x80000}};
+    KIV_NAMED(KivDlgCtrHorizontal), KIV_NAMED(KivDlgCtrVertical), KIV_NAMED(KivDlgSldNoValue)};
+constexpr KivStyleName kOriented[] = {KIV_NAMED(KivDlgCtrHorizontal), KIV_NAMED(KivDlgCtrVertical)};
 constexpr KivStyleName kLabel[] = {
-    {"KivDlgLabLeft", 0x100000}, {"KivDlgLabFramed", 0x200000}, {"KivDlgLabCenter", 0x80000},
-    {"KivDlgLabRight", 0x40000}};
+    KIV_NAMED(KivDlgLabLeft), KIV_NAMED(KivDlgLabFramed), KIV_NAMED(KivDlgLabCenter),
+    KIV_NAMED(KivDlgLabRight)};
 
 struct KindStyles {
     int kind;
@@ -94,78 +98,86 @@ constexpr KindStyles kWritten[] = {
 // The names a style text is searched for, in checking order; the text has
 // no kind, so the bits found are the union over every kind.
 constexpr KivStyleName kReadable[] = {
-    {"KivDlgWndFrameMDI", 0x10000},
-    {"KivDlgWndSmallDecoration", 0x8000},
-    {"KivDlgWndNoDecoration", 0x100000},
-    {"KivDlgWndPointerLocation", 0x200000},
-    {"KivDlgWndChildMDI", 0x20000},
-    {"KivDlgWndAutoResize", 0x400000},
-    {"KivDlgWndNoResize", 0x40000},
-    {"KivDlgWndBtnBottom", 0x80000},
-    {"KivDlgWndNoButton", 0x4000},
-    {"KivDlgWndOK", 0x400},
-    {"KivDlgWndAPPLY", 0x2000},
-    {"KivDlgWndCANCEL", 0x800},
-    {"KivDlgWndHELP", 0x1000},
-    {"KivDlgWndBtnOKCancel", 0x2000000},
-    {"KivDlgWndBtnOKCancelPreview", 0x4000000},
-    {"KivDlgWndBtnOKApplyClose", 0x8000000},
-    {"KivDlgWndBtnClose", 0x10000000},
-    {"KivDlgNfyInformation", 0x4000000},
-    {"KivDlgNfyWarning", 0x8000000},
-    {"KivDlgNfyAction", 0x2000000},
-    {"KivDlgNfyError", 0x10000000},
-    {"KivDlgFileSave", 0x800000},
-    {"KivDlgFileMultisel", 0x2000000},
-    {"KivDlgCtrVertical", 0x80000},
-    {"KivDlgCtrHorizontal", 0x40000},
-    {"KivDlgSplResizeFirstPane", 0x100000},
-    {"KivDlgFraNoTitle", 0x40000},
-    {"KivDlgFraNoFrame", 0x80000},
-    {"KivDlgTlbDockOnBottom", 0x40000},
-    {"KivDlgTlbDockOnLeft", 0x80000},
-    {"KivDlgTlbDockOnRight", 0x100000},
-    {"KivDlgTlbUnDock", 0x200000},
-    {"KivDlgMnuPinnable", 0x40000},
-    {"KivDlgMnuHelp", 0x20000},
-    {"KivDlgCtxEmpty", 0x20000},
-    {"KivDlgLabFramed", 0x200000},
-    {"KivDlgLabCenter", 0x80000},
-    {"KivDlgLabRight", 0x40000},
-    {"KivDlgPusRepetitive", 0x40000},
-    {"KivDlgPusNoShadow", 0x80000},
-    {"KivDlgLabLeftTEXT", 0x40000},
-    {"KivDlgLstMultisel", 0x40000},
-    {"KivDlgCmbDropDown", 0x40000},
-    {"KivDlgCmbOptionStyle", 0x200000},
-    {"KivDlgCmbEntry", 0x100000},
-    {"KivDlgCmbDouble", 0x20000},
-    {"KivDlgEdtMultiline", 0x80000},
-    {"KivDlgEdtNoScrollBar", 0x8000000},
-    {"KivDlgEdtPassword", 0x40000},
-    {"KivDlgEdtInteger", 0x200000},
-    {"KivDlgEdtFloat", 0x400000},
-    {"KivDlgEdtDouble", 0x20000},
-    {"KivDlgEdtAlphabetical", 0x800000},
-    {"KivDlgEdtNumerical", 0x1000000},
-    {"KivDlgEdtAlphanumerical", 0x2000000},
-    {"KivDlgEdtReadOnly", 0x4000000},
-    {"KivDlgSpnEntry", 0x40000},
-    {"KivDlgSpnDouble", 0x20000},
-    {"KivDlgSldNoValue", 0x100000},
-    {"KivDlgWndTitleBarHelp", 0x1000000},
+    KIV_NAMED(KivDlgWndFrameMDI),
+    KIV_NAMED(KivDlgWndSmallDecoration),
+    KIV_NAMED(KivDlgWndNoDecoration),
+    KIV_NAMED(KivDlgWndPointerLocation),
+    KIV_NAMED(KivDlgWndChildMDI),
+    KIV_NAMED(KivDlgWndAutoResize),
+    KIV_NAMED(KivDlgWndNoResize),
+    KIV_NAMED(KivDlgWndBtnBottom),
+    KIV_NAMED(KivDlgWndNoButton),
+    KIV_NAMED(KivDlgWndOK),
+    KIV_NAMED(KivDlgWndAPPLY),
+    KIV_NAMED(KivDlgWndCANCEL),
+    KIV_NAMED(KivDlgWndHELP),
+    KIV_NAMED(KivDlgWndBtnOKCancel),
+    KIV_NAMED(KivDlgWndBtnOKCancelPreview),
+    KIV_NAMED(KivDlgWndBtnOKApplyClose),
+    KIV_NAMED(KivDlgWndBtnClose),
+    KIV_NAMED(KivDlgNfyInformation),
+    KIV_NAMED(KivDlgNfyWarning),
+    KIV_NAMED(KivDlgNfyAction),
+    KIV_NAMED(KivDlgNfyError),
+    KIV_NAMED(KivDlgFileSave),
+    KIV_NAMED(KivDlgFileMultisel),
+    KIV_NAMED(KivDlgCtrVertical),
+    KIV_NAMED(KivDlgCtrHorizontal),
+    KIV_NAMED(KivDlgSplResizeFirstPane),
+    KIV_NAMED(KivDlgFraNoTitle),
+    KIV_NAMED(KivDlgFraNoFrame),
+    KIV_NAMED(KivDlgTlbDockOnBottom),
+    KIV_NAMED(KivDlgTlbDockOnLeft),
+    KIV_NAMED(KivDlgTlbDockOnRight),
+    KIV_NAMED(KivDlgTlbUnDock),
+    KIV_NAMED(KivDlgMnuPinnable),
+    KIV_NAMED(KivDlgMnuHelp),
+    KIV_NAMED(KivDlgCtxEmpty),
+    KIV_NAMED(KivDlgLabFramed),
+    KIV_NAMED(KivDlgLabCenter),
+    KIV_NAMED(KivDlgLabRight),
+    KIV_NAMED(KivDlgPusRepetitive),
+    KIV_NAMED(KivDlgPusNoShadow),
+    KIV_NAMED(KivDlgLabLeftTEXT),
+    KIV_NAMED(KivDlgLstMultisel),
+    KIV_NAMED(KivDlgCmbDropDown),
+    KIV_NAMED(KivDlgCmbOptionStyle),
+    KIV_NAMED(KivDlgCmbEntry),
+    KIV_NAMED(KivDlgCmbDouble),
+    KIV_NAMED(KivDlgEdtMultiline),
+    KIV_NAMED(KivDlgEdtNoScrollBar),
+    KIV_NAMED(KivDlgEdtPassword),
+    KIV_NAMED(KivDlgEdtInteger),
+    KIV_NAMED(KivDlgEdtFloat),
+    KIV_NAMED(KivDlgEdtDouble),
+    KIV_NAMED(KivDlgEdtAlphabetical),
+    KIV_NAMED(KivDlgEdtNumerical),
+    KIV_NAMED(KivDlgEdtAlphanumerical),
+    KIV_NAMED(KivDlgEdtReadOnly),
+    KIV_NAMED(KivDlgSpnEntry),
+    KIV_NAMED(KivDlgSpnDouble),
+    KIV_NAMED(KivDlgSldNoValue),
+    KIV_NAMED(KivDlgWndTitleBarHelp),
 };
 static_assert(std::size(kReadable) == 60);
 
 // Justification bits and the names that show them.
-constexpr unsigned kSides = 0x1E;
-constexpr unsigned kSizeField = 0x60;
-constexpr unsigned kConstantWidth = 0x20;
-constexpr unsigned kConstantHeight = 0x40;
+constexpr unsigned kSizeField = KIVGRID_CST_SIZE;
 constexpr struct {
     unsigned bit;
     const char* name;
-} kSideNames[] = {{2, "KIVGRID_LEFT"}, {4, "KIVGRID_RIGHT"}, {8, "KIVGRID_TOP"}, {16, "KIVGRID_BOTTOM"}};
+} kSideNames[] = {KIV_NAMED_BIT(KIVGRID_LEFT), KIV_NAMED_BIT(KIVGRID_RIGHT), KIV_NAMED_BIT(KIVGRID_TOP),
+                  KIV_NAMED_BIT(KIVGRID_BOTTOM)};
+// Every justification name, as the reader accepts them.
+struct KivJustificationName {
+    const char* name;
+    unsigned value;
+};
+constexpr KivJustificationName kJustificationNames[] = {
+    KIV_NAMED(KIVGRID_LEFT),       KIV_NAMED(KIVGRID_RIGHT),    KIV_NAMED(KIVGRID_TOP),
+    KIV_NAMED(KIVGRID_BOTTOM),     KIV_NAMED(KIVGRID_4SIDES),   KIV_NAMED(KIVGRID_CST_WIDTH),
+    KIV_NAMED(KIVGRID_CST_HEIGHT), KIV_NAMED(KIVGRID_CST_SIZE), KIV_NAMED(KIVGRID_CENTER),
+};
 
 constexpr struct {
     int a;
@@ -184,8 +196,8 @@ struct DefaultButton {
     const char* name;
 };
 constexpr DefaultButton kDefaultButtons[] = {
-    {0x400, "KivDlgWndOK"},     {0x2000, "KivDlgWndAPPLY"},    {0x800, "KivDlgWndCANCEL"},
-    {0x1000, "KivDlgWndHELP"}, {0x10000, "KivDlgWndPREVIEW"}, {0x800000, "KivDlgWndCLOSE"},
+    KIV_NAMED_BIT(KivDlgWndOK),   KIV_NAMED_BIT(KivDlgWndAPPLY),   KIV_NAMED_BIT(KivDlgWndCANCEL),
+    KIV_NAMED_BIT(KivDlgWndHELP), KIV_NAMED_BIT(KivDlgWndPREVIEW), KIV_NAMED_BIT(KivDlgWndCLOSE),
 };
 
 // Icon types 1 to 5 by name.
@@ -205,18 +217,16 @@ void AppendName(KivString& text, const char* name) {
 }
 
 // Names the reader accepts but the writing lists lack.
-constexpr KivStyleName kReadGridLayout[] = {{"KivDlgGridLayout", 0x1}};
-constexpr KivStyleName kReadToggle[] = {{"KivDlgCheck", 0x40000}, {"KivDlgUncheck", 0x80000}};
-constexpr KivStyleName kReadCombo[] = {{"KivDlgCmbUpSort", 0x80000},
-                                   {"KivDlgCmbColor", 0x400000},
-                                   {"KivDlgCmbLineType", 0x800000},
-                                   {"KivDlgCmbBitmap", 0x1000000}};
-constexpr KivStyleName kReadEditor[] = {{"KivDlgEdtWrap", 0x100000}};
-constexpr KivStyleName kReadSpinner[] = {{"KivDlgSpnUserIncrement", 0x80000}};
+constexpr KivStyleName kReadGridLayout[] = {KIV_NAMED(KivDlgGridLayout)};
+constexpr KivStyleName kReadToggle[] = {KIV_NAMED(KivDlgCheck), KIV_NAMED(KivDlgUncheck)};
+constexpr KivStyleName kReadCombo[] = {KIV_NAMED(KivDlgCmbUpSort), KIV_NAMED(KivDlgCmbColor),
+                                       KIV_NAMED(KivDlgCmbLineType), KIV_NAMED(KivDlgCmbBitmap)};
+constexpr KivStyleName kReadEditor[] = {KIV_NAMED(KivDlgEdtWrap)};
+constexpr KivStyleName kReadSpinner[] = {KIV_NAMED(KivDlgSpnUserIncrement)};
 constexpr KivStyleName kCommon[] = {
-    {"KivDlgNoExternResource", 0x80000000}, {"KivDlgShow", 0x2},       {"KivDlgHide", 0x4},
-    {"KivDlgEnable", 0x8},                  {"KivDlgDisable", 0x10},   {"KivDlgUndefined", 0x20},
-    {"KivDlgPowerInputLink", 0x100},
+    KIV_NAMED(KivDlgNoExternResource), KIV_NAMED(KivDlgShow),      KIV_NAMED(KivDlgHide),
+    KIV_NAMED(KivDlgEnable),           KIV_NAMED(KivDlgDisable),   KIV_NAMED(KivDlgUndefined),
+    KIV_NAMED(KivDlgPowerInputLink),
 };
 
 struct ExtraNames {
@@ -295,17 +305,23 @@ KivString CastJustification(int justification) {
     const unsigned bits = static_cast<unsigned>(justification);
     const unsigned size = bits & kSizeField;
     KivString text;
-    if ((bits & kSides) == kSides) {
+    if ((bits & KIVGRID_4SIDES) == KIVGRID_4SIDES) {
         text = size == kSizeField ? "KIVGRID_CENTER" : "KIVGRID_4SIDES";
     } else {
         for (const auto& side : kSideNames)
             if (bits & side.bit) AppendName(text, side.name);
         if (size == kSizeField) AppendName(text, "KIVGRID_CST_SIZE");
     }
-    if (size == kConstantWidth) AppendName(text, "KIVGRID_CST_WIDTH");
-    if (size == kConstantHeight) AppendName(text, "KIVGRID_CST_HEIGHT");
+    if (size == KIVGRID_CST_WIDTH) AppendName(text, "KIVGRID_CST_WIDTH");
+    if (size == KIVGRID_CST_HEIGHT) AppendName(text, "KIVGRID_CST_HEIGHT");
     if (text.IsEmpty()) text = "0";
     return text;
+}
+
+unsigned JustificationOfName(std::string_view name) {
+    for (const KivJustificationName& j : kJustificationNames)
+        if (name == j.name) return j.value;
+    return 0;
 }
 
 KivDlgAttachment CastAttachment(int a, int b) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "host/strings.h"
+#include "host/toolkit_styles.h"
 #include "host/toolkit_types.h"
 
 // Style names and values for one kind, in writing order.
@@ -36,6 +37,9 @@ KivString CastStyle(int kind, std::uint64_t style);
 std::uint64_t CastStyle(const KivString& text);
 // The justification bits as names joined by "|", or "0".
 KivString CastJustification(int justification);
+// The bits of one justification name ("KIVGRID_LEFT", ...), 0 for any other
+// text.
+unsigned JustificationOfName(std::string_view name);
 
 KivDlgAttachment CastAttachment(int a, int b);  // KivDlgAttachNone outside the table
 int CastDefaultButton(int choice);              // 0 outside 0..6

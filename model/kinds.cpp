@@ -9,44 +9,46 @@
 namespace {
 
 using G = KivKindGroup;
+using M = KivKindMaker;
 
-// Every kind, sorted by code (FindKind searches it by bisection).
+// Every kind, sorted by code (FindKind searches it by bisection): code,
+// class, icon, group, layout child, own grid, sized by its children, maker.
 constexpr KivKindInfo kKinds[] = {
-    {1, "KivDlgDocument", "dlgdocument", G::Window, true},
-    {2, "KivDlgDialog", "dlgdialog", G::Window, true},
-    {3, "KivDlgNotify", "dlgnotify", G::Window, true},
-    {4, "KivDlgFile", "dlgfile", G::Window, true},
-    {11, "KivDlgContainer", "dlgcontainer", G::Container, true},
-    {12, "KivDlgSplitter", "dlgsplitter", G::Container, true},
-    {13, "KivDlgTabContainer", "dlgtabcontainer", G::Container, true},
-    {14, "KivDlgTabPage", "dlgtabpage", G::Container, true},
-    {15, "KivDlgFrame", "dlgframe", G::Container, true},
-    {16, "KivDlgIconBox", "dlgiconbox", G::Container, true},
-    {19, "KivDlgBlackBox", "dlgblackbox", G::Container, true},
-    {21, "KivDlgToolBar", "dlgtoolbar", G::Bar, false},
-    {22, "KivDlgStatusBar", "dlgstatusbar", G::Bar, false},
-    {31, "KivDlgBarMenu", "dlgbarmenu", G::Menu, false},
-    {32, "KivDlgSubMenu", "dlgsubmenu", G::Menu, true},
-    {33, "KivDlgContextualMenu", "dlgcontextuammenu", G::Menu, false},
-    {101, "KivDlgPushButton", "dlgpushbutton", G::Control, true},
-    {102, "KivDlgRadioButton", "dlgradiobutton", G::Control, true},
-    {103, "KivDlgCheckButton", "dlgcheckbutton", G::Control, true},
-    {104, "KivDlgSelectorList", "dlgselectorlist", G::Control, true},
-    {105, "KivDlgMultiList", "dlgmultilist", G::Control, true},
-    {106, "KivDlgCombo", "dlgcombo", G::Control, true},
-    {107, "KivDlgEditor", "dlgeditor", G::Control, true},
-    {108, "KivDlgSpinner", "dlgspinner", G::Control, true},
-    {109, "KivDlgSlider", "dlgslider", G::Control, true},
-    {110, "KivDlgScrollBar", "dlgscrollbar", G::Control, true},
-    {111, "KivDlgCustomComponent", "dlgcustomcomponent", G::Control, true},
-    {112, "KivDlgLitteralEditor", "dlglitteraleditor", G::Control, true},
-    {121, "KivDlgSeparator", "dlgseparator", G::PassiveControl, true},
-    {122, "KivDlgLabel", "dlglabel", G::PassiveControl, true},
-    {123, "KivDlgProgress", "dlgprogress", G::PassiveControl, true},
-    {131, "KivDlgPushItem", "dlgpushitem", G::MenuItem, true},
-    {132, "KivDlgRadioItem", "dlgradioitem", G::MenuItem, true},
-    {133, "KivDlgCheckItem", "dlgcheckitem", G::MenuItem, true},
-    {134, "KivDlgSeparatorItem", "dlgseparatoritem", G::MenuItem, true},
+    {1, "KivDlgDocument", "dlgdocument", G::Window, true, true, true, M::Toolkit},
+    {2, "KivDlgDialog", "dlgdialog", G::Window, true, true, true, M::Toolkit},
+    {3, "KivDlgNotify", "dlgnotify", G::Window, true, false, true, M::Toolkit},
+    {4, "KivDlgFile", "dlgfile", G::Window, true, false, true, M::Toolkit},
+    {11, "KivDlgContainer", "dlgcontainer", G::Container, true, false, false, M::Toolkit},
+    {12, "KivDlgSplitter", "dlgsplitter", G::Container, true, false, false, M::Toolkit},
+    {13, "KivDlgTabContainer", "dlgtabcontainer", G::Container, true, false, false, M::Toolkit},
+    {14, "KivDlgTabPage", "dlgtabpage", G::Container, true, true, true, M::Toolkit},
+    {15, "KivDlgFrame", "dlgframe", G::Container, true, true, true, M::Toolkit},
+    {16, "KivDlgIconBox", "dlgiconbox", G::Container, true, false, false, M::Toolkit},
+    {19, "KivDlgBlackBox", "dlgblackbox", G::Container, true, false, false, M::Toolkit},
+    {21, "KivDlgToolBar", "dlgtoolbar", G::Bar, false, false, false, M::Toolkit},
+    {22, "KivDlgStatusBar", "dlgstatusbar", G::Bar, false, false, false, M::Toolkit},
+    {31, "KivDlgBarMenu", "dlgbarmenu", G::Menu, false, false, false, M::Toolkit},
+    {32, "KivDlgSubMenu", "dlgsubmenu", G::Menu, true, false, false, M::Toolkit},
+    {33, "KivDlgContextualMenu", "dlgcontextuammenu", G::Menu, false, false, false, M::Toolkit},
+    {101, "KivDlgPushButton", "dlgpushbutton", G::Control, true, false, false, M::Toolkit},
+    {102, "KivDlgRadioButton", "dlgradiobutton", G::Control, true, false, false, M::Toolkit},
+    {103, "KivDlgCheckButton", "dlgcheckbutton", G::Control, true, false, false, M::Toolkit},
+    {104, "KivDlgSelectorList", "dlgselectorlist", G::Control, true, false, false, M::Toolkit},
+    {105, "KivDlgMultiList", "dlgmultilist", G::Control, true, false, false, M::Toolkit},
+    {106, "KivDlgCombo", "dlgcombo", G::Control, true, false, false, M::Toolkit},
+    {107, "KivDlgEditor", "dlgeditor", G::Control, true, false, false, M::Toolkit},
+    {108, "KivDlgSpinner", "dlgspinner", G::Control, true, false, false, M::Toolkit},
+    {109, "KivDlgSlider", "dlgslider", G::Control, true, false, false, M::Toolkit},
+    {110, "KivDlgScrollBar", "dlgscrollbar", G::Control, true, false, false, M::Toolkit},
+    {111, "KivDlgCustomComponent", "dlgcustomcomponent", G::Control, true, false, false, M::CustomCode},
+    {112, "KivDlgLitteralEditor", "dlglitteraleditor", G::Control, true, false, false, M::ParameterEditor},
+    {121, "KivDlgSeparator", "dlgseparator", G::PassiveControl, true, false, false, M::Toolkit},
+    {122, "KivDlgLabel", "dlglabel", G::PassiveControl, true, false, false, M::Toolkit},
+    {123, "KivDlgProgress", "dlgprogress", G::PassiveControl, true, false, false, M::Toolkit},
+    {131, "KivDlgPushItem", "dlgpushitem", G::MenuItem, true, false, false, M::Toolkit},
+    {132, "KivDlgRadioItem", "dlgradioitem", G::MenuItem, true, false, false, M::Toolkit},
+    {133, "KivDlgCheckItem", "dlgcheckitem", G::MenuItem, true, false, false, M::Toolkit},
+    {134, "KivDlgSeparatorItem", "dlgseparatoritem", G::MenuItem, true, false, false, M::Toolkit},
 };
 
 // Allowed children. A parent without a row accepts a contextual menu and
@@ -120,6 +122,12 @@ const KivKindInfo* FindKind(int code) {
 const KivKindInfo* AllKinds() { return kKinds; }
 int KindCount() { return static_cast<int>(std::size(kKinds)); }
 
+const KivKindInfo& KindOrNone(int code) {
+    static constexpr KivKindInfo kNone{0, nullptr, nullptr, G::Control, true, false, false, M::Toolkit};
+    const KivKindInfo* k = FindKind(code);
+    return k ? *k : kNone;
+}
+
 bool IsNonLayoutKind(int code) {
     const KivKindInfo* k = FindKind(code);
     return k && !k->layout_child;
@@ -141,9 +149,8 @@ int IsDLGContainer(int code) { return code < 100 && code != 0 ? 1 : 0; }
 KivString KivDBDialog::GetDialogClass() const {
     // Custom components and literal editors are classes of the application,
     // not of the toolkit, so they name none here.
-    int code = GetKind();
-    const KivKindInfo* k = FindKind(code);
-    if (!k || code == 111 || code == 112) return KivString();
+    const KivKindInfo* k = FindKind(GetKind());
+    if (!k || k->maker != KivKindMaker::Toolkit) return KivString();
     return KivString(k->class_name);
 }
 

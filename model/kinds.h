@@ -6,16 +6,27 @@
 
 enum class KivKindGroup { Window, Container, Bar, Menu, Control, PassiveControl, MenuItem };
 
+// Who makes a kind's widget: the toolkit class of the kind, or the custom
+// code of the node (an application class, declared as KivDialog); a
+// parameter editor's declaration also carries guard lines.
+enum class KivKindMaker { Toolkit, CustomCode, ParameterEditor };
+
 struct KivKindInfo {
     int code;
     const char* class_name;
     const char* icon_name;
     KivKindGroup group;
-    bool layout_child;  // placed in the parent's grid (all but tool, status, bar and contextual menus)
+    bool layout_child;       // placed in the parent's grid (all but tool, status, bar and contextual menus)
+    bool own_grid;           // lays its children out on a grid of its own, styled KivDlgGridLayout
+    bool sized_by_children;  // a load sizes its grid from its children's placements
+    KivKindMaker maker;
 };
 
 // The facts of a kind code, or null for a code that names no kind (0 included).
 const KivKindInfo* FindKind(int code);
+// The facts of a code that names no kind: no class, no grid, made by the
+// toolkit.
+const KivKindInfo& KindOrNone(int code);
 // Every kind, in code order, and their number.
 const KivKindInfo* AllKinds();
 int KindCount();

@@ -11,17 +11,6 @@
 namespace {
 constexpr int kListRoom = 50;
 
-struct Justification {
-    std::string_view name;
-    unsigned value;
-};
-constexpr Justification kJustifications[] = {
-    {"KIVGRID_LEFT", 2},       {"KIVGRID_RIGHT", 4},      {"KIVGRID_TOP", 8},
-    {"KIVGRID_BOTTOM", 16},    {"KIVGRID_4SIDES", 30},    {"KIVGRID_CST_WIDTH", 32},
-    {"KIVGRID_CST_HEIGHT", 64}, {"KIVGRID_CST_SIZE", 96}, {"KIVGRID_CENTER", 126},
-};
-
-
 // The kind of a class name, 0 for none; the table is made on first use.
 int KindCode(KivDBParserState& s, std::string_view type) {
     if (s.kind_names.empty()) {
@@ -46,7 +35,7 @@ int CurrentKind(const KivDBParserState& s) { return s.current ? s.current->GetKi
 // Column arrays hand the node as many entries as it has columns.
 int ColumnRoom(const KivDBParserState& s) {
     int kind = CurrentKind(s);
-    int columns = kind > 100 ? static_cast<const KivDBComponent*>(s.current)->GetColumnCount() : 0;
+    int columns = IsDLGComponent(kind) ? static_cast<const KivDBComponent*>(s.current)->GetColumnCount() : 0;
     return columns > kListRoom ? columns : kListRoom;
 }
 
@@ -176,9 +165,7 @@ int ExpectDialogName(KivDBParserState& s) {
 }
 }  // namespace
 
-int KivDBIsResizable(int kind) {
-    return kind == 1 || kind == 2 || kind == 3 || kind == 4 || kind == 14 || kind == 15;
-}
+int KivDBIsResizable(int kind) { return KindOrNone(kind).sized_by_children ? 1 : 0; }
 
 // block: class-name name "{" { statement } "}"
 int KivDBExpectDialogType(KivDBParserState& s) {
@@ -242,7 +229,5 @@ std::uint64_t KivDBExpectStyle(KivDBParserState& s) {
 unsigned KivDBExpectJustification(KivDBParserState& s) {
     std::string_view name;
     if (!KivDBReadRun(s, KivDBRun::Justification, name)) return 0;
-    for (const Justification& j : kJustifications)
-        if (name == j.name) return j.value;
-    return 0;
+    return JustificationOfName(name);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "builder/dialog_builder.h"
+#include "builder/dialog_generator.h"
 #include "host/widgets.h"
 #include "tools/command.h"
 #include "tools/description.h"
@@ -29,79 +30,6 @@ struct ReleaseWidget {
 };
 using WidgetPtr = std::unique_ptr<KivDialog, ReleaseWidget>;
 
-// The widget a framework dialog of the root's kind would be: made without
-// parent or application (so this command owns it), with the style flags the
-// widget builder gives that kind.
-using Maker = KivDialog* (*)(const KivString& name, std::uint64_t style);
-
-template <typename Widget>
-KivDialog* MakeTopLevel(const KivString& name, std::uint64_t style) {
-    return new Widget(static_cast<KivInteractiveApplication*>(nullptr), name, style);
-}
-template <typename Widget>
-KivDialog* MakeChild(const KivString& name, std::uint64_t style) {
-    return new Widget(static_cast<KivDialog*>(nullptr), name, style);
-}
-KivDialog* MakeTabPage(const KivString& name, std::uint64_t style) {
-    return new KivDlgTabPage(static_cast<KivDlgTabContainer*>(nullptr), name, style);
-}
-
-enum class StyleRule { Node, NodeWithGrid, Zero, GridOnly };
-
-struct RootKind {
-    int kind;
-    Maker make;
-    StyleRule style;
-};
-
-const RootKind kRootKinds[] = {
-    {1, MakeTopLevel<KivDlgDocument>, StyleRule::NodeWithGrid},
-    {2, MakeTopLevel<KivDlgDialog>, StyleRule::NodeWithGrid},
-    {3, MakeTopLevel<KivDlgNotify>, StyleRule::Node},
-    {4, MakeTopLevel<KivDlgFile>, StyleRule::Node},
-    {11, MakeChild<KivDlgContainer>, StyleRule::Zero},
-    {12, MakeChild<KivDlgSplitter>, StyleRule::Node},
-    {13, MakeChild<KivDlgTabContainer>, StyleRule::Zero},
-    {14, MakeTabPage, StyleRule::GridOnly},
-    {15, MakeChild<KivDlgFrame>, StyleRule::NodeWithGrid},
-    {16, MakeChild<KivDlgIconBox>, StyleRule::Node},
-    {19, MakeChild<KivDlgBlackBox>, StyleRule::Zero},
-    {21, MakeChild<KivDlgToolBar>, StyleRule::Node},
-    {22, MakeChild<KivDlgStatusBar>, StyleRule::Zero},
-    {31, MakeChild<KivDlgBarMenu>, StyleRule::Zero},
-    {32, MakeChild<KivDlgSubMenu>, StyleRule::Node},
-    {33, MakeChild<KivDlgContextualMenu>, StyleRule::Node},
-    {101, MakeChild<KivDlgPushButton>, StyleRule::Node},
-    {102, MakeChild<KivDlgRadioButton>, StyleRule::Node},
-    {103, MakeChild<KivDlgCheckButton>, StyleRule::Node},
-    {104, MakeChild<KivDlgSelectorList>, StyleRule::Node},
-    {105, MakeChild<KivDlgMultiList>, StyleRule::Node},
-    {106, MakeChild<KivDlgCombo>, StyleRule::Node},
-    {107, MakeChild<KivDlgEditor>, StyleRule::Node},
-    {108, MakeChild<KivDlgSpinner>, StyleRule::Node},
-    {109, MakeChild<KivDlgSlider>, StyleRule::Node},
-    {110, MakeChild<KivDlgScrollBar>, StyleRule::Node},
-    {121, MakeChild<KivDlgSeparator>, StyleRule::Node},
-    {122, MakeChild<KivDlgLabel>, StyleRule::Node},
-    {123, MakeChild<KivDlgProgress>, StyleRule::Zero},
-    {131, MakeChild<KivDlgPushItem>, StyleRule::Zero},
-    {132, MakeChild<KivDlgRadioItem>, StyleRule::Zero},
-    {133, MakeChild<KivDlgCheckItem>, StyleRule::Zero},
-    {134, MakeChild<KivDlgSeparatorItem>, StyleRule::Zero},
-};
-
-WidgetPtr MakeRootWidget(const KivDBDialog& root) {
-    for (const RootKind& entry : kRootKinds) {
-        if (entry.kind != root.GetKind()) continue;
-        std::uint64_t style = root.GetStyle();
-        if (entry.style == StyleRule::NodeWithGrid) style |= 0x1;
-        if (entry.style == StyleRule::Zero) style = 0;
-        if (entry.style == StyleRule::GridOnly) style = 0x1;
-        return WidgetPtr(entry.make(root.GetName(), style));
-    }
-    return nullptr;
-}
-
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 int RunBuild(const BuildOptions& options) {
@@ -110,7 +38,8 @@ int RunBuild(const BuildOptions& options) {
     // tells the root's kind.
     TreePtr root = LoadOrReport(source, options.common.Mode(0));
     if (!root) return kFailure;
-    WidgetPtr widget = MakeRootWidget(*root);
+    // The widget a framework dialog of the root's kind would be, owned here.
+    WidgetPtr widget(KivDBDialogGenerator::MakeDetachedWidget(root.get()));
     if (!widget) {
         std::fprintf(stderr, "%s: error: no widget class for a root of kind %d\n", source.Shown().c_str(),
                      root->GetKind());

@@ -36,12 +36,23 @@ TEST(WidgetKinds, EveryKindButTheCustomOnesHasItsWidgetClass) {
 
         // Built for real under a parent it may take.
         Owned<KivDBDialog> node(NewNode(code, "w"));
+        node->SetStyle(KivDlgCtrHorizontal);
         auto frame = NewWidget<KivDlgFrame>("parent");
         auto tabs = NewWidget<KivDlgTabContainer>("tabs");
         KivDialog* parent = code == 14 ? static_cast<KivDialog*>(tabs.get()) : frame.get();
         KivDialog* widget = row->build(node.get(), parent);
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(GetDLGString(code), widget->IsA());
+        // A dialog of the kind, made on nothing, has the same class and style.
+        KivDialog* detached = KivDBDialogGenerator::MakeDetachedWidget(node.get());
+        ASSERT_NE(detached, nullptr);
+        EXPECT_STREQ(detached->IsA(), widget->IsA());
+        EXPECT_EQ(detached->GetStyle(), widget->GetStyle());
+        EXPECT_EQ(KivDBDialogGenerator::GetWidgetStyle(node.get()), widget->GetStyle());
+        EXPECT_EQ(detached->GetParent(), nullptr);
+        EXPECT_EQ(detached->GetApplication(), nullptr);
+        EXPECT_EQ(detached->GetCallCount("SetGridConstraints") + detached->GetChildCount(), 0);
+        detached->Release();
         if (widget->GetApplication()) CloseOnApplication(widget);
     }
     EXPECT_EQ(count, expected);

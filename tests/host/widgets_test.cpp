@@ -198,7 +198,8 @@ TEST(KivDialogClasses, MagnitudeAndUnitTablesFollowTheEnumerations) {
     EXPECT_EQ(KivDialog::MagnitudeName[KivDlgControl::Speed + 1], nullptr);
     EXPECT_STREQ(KivDialog::UnitName[KivDlgControl::Millimeter], "Millimeter");
     EXPECT_STREQ(KivDialog::UnitName[KivDlgControl::Newton], "Newton");
-    EXPECT_EQ(KivDialog::UnitName[KivDlgControl::Newton + 1], nullptr);
+    EXPECT_STREQ(KivDialog::UnitName[KivDlgControl::Percent], "Percent");
+    EXPECT_EQ(KivDialog::UnitName[KivDlgControl::Percent + 1], nullptr);
 }
 
 TEST(KivApplication, OwnsItsWindowsUntilClosedOrDestroyed) {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every test program under Valgrind's memcheck, several at a time: any
+# Builds with the kivdb command (the generated-code tests need it) and runs
+# every test program under Valgrind's memcheck, several at a time: any
 # invalid read or write, use of an uninitialised value or definite or
 # indirect leak fails. The cases of 100,000 nodes are skipped
 # (KIVDB_SKIP_LARGE): they take minutes under Valgrind and cover nothing the
@@ -13,7 +14,7 @@ jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1 -g" \
-  -DKIVDB_BUILD_BENCH=OFF -DKIVDB_BUILD_TOOLS=OFF >/dev/null
+  -DKIVDB_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j"$jobs"
 
 logs="$build/valgrind"

@@ -14,10 +14,17 @@ foreach(f include/kivdb/kivdb.h lib/cmake/kivdb/kivdbConfig.cmake lib/pkgconfig/
   endif()
 endforeach()
 run(${CMAKE_COMMAND} -S ${CONSUMER_SOURCE} -B ${WORK}/consumer-build
-    -DCMAKE_PREFIX_PATH=${PREFIX} -DCMAKE_CXX_COMPILER=${CXX}
+    -DCMAKE_PREFIX_PATH=${PREFIX} -DCMAKE_CXX_COMPILER=${CXX} -DKIVDB_EXAMPLES=${EXAMPLES}
     "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}")
 run(${CMAKE_COMMAND} --build ${WORK}/consumer-build)
 run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${PREFIX}/lib ${WORK}/consumer-build/consumer)
+if(WITH_COMMAND)
+  run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${PREFIX}/lib KivMsgCatalogPath=${EXAMPLES}
+      ${WORK}/consumer-build/settings_dialog)
+  if(NOT EXISTS ${PREFIX}/bin/kivdb OR NOT EXISTS ${WORK}/consumer-build/kivdb_dialogs/settings_dialog/Settings.code.inc)
+    message(FATAL_ERROR "kivdb_add_dialogs did not run the installed kivdb command")
+  endif()
+endif()
 
 # The same program through pkg-config alone.
 find_program(PKG_CONFIG pkg-config)

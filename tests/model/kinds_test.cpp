@@ -76,6 +76,9 @@ TEST(Kinds, TableIsCompleteAndConsistent) {
         for (char& ch : icon) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         EXPECT_EQ(code == 33 ? "dlgcontextuammenu" : icon, kind->icon_name);
         EXPECT_EQ(MakeNode(code)->GetDialogClass(), code == 111 || code == 112 ? "" : kind->class_name);
+        EXPECT_EQ(kind->maker != KivKindMaker::Toolkit, code == 111 || code == 112);
+        // Only containers lay out a grid of their own or are sized from one.
+        EXPECT_TRUE(!(kind->own_grid || kind->sized_by_children) || IsDLGContainer(code));
     }
     EXPECT_EQ(GetDLGString(112), "KivDlgLitteralEditor");
     EXPECT_EQ(IsDLGContainer(-1), 1);
@@ -83,6 +86,8 @@ TEST(Kinds, TableIsCompleteAndConsistent) {
     EXPECT_EQ(GetDLGString(200), "Unknown");
     EXPECT_EQ(MakeNode(0)->GetDialogClass(), "");
     EXPECT_EQ(MakeNode(5)->GetDialogClass(), "");
+    EXPECT_FALSE(KindOrNone(5).own_grid);
+    EXPECT_EQ(KindOrNone(5).maker, KivKindMaker::Toolkit);
 }
 
 TEST(Kinds, EveryNodeAcceptsKindZero) {
