@@ -1,6 +1,7 @@
 #include "lsp/handlers/node_reference.h"
 
 #include "lsp/protocol.h"
+#include "lsp/world.h"
 
 namespace kivdb_lsp {
 
@@ -22,6 +23,12 @@ std::optional<NodeReference> NodeReferenceAt(const Document& document, const Out
         if (!reference.name.empty()) return reference;
     }
     return std::nullopt;
+}
+
+NodeRequest NodeRequestOf(World& world, const nlohmann::json& params) {
+    Document& document = RequestDocument(world, params);
+    const Outline& outline = AnalysisOf(world, document).outline;
+    return {document, outline, NodeReferenceAt(document, outline, RequestOffset(world, document, params))};
 }
 
 std::vector<Span> FatherValuesNaming(const Outline& outline, const std::string& name) {

@@ -5,10 +5,14 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "lsp/analysis.h"
 #include "lsp/document.h"
 
 namespace kivdb_lsp {
+
+struct World;
 
 struct NodeReference {
     std::string name;
@@ -18,6 +22,15 @@ struct NodeReference {
 };
 
 std::optional<NodeReference> NodeReferenceAt(const Document& document, const Outline& outline, std::size_t offset);
+
+// A request at params.position: its document, the document's outline and
+// the node name there, if any.
+struct NodeRequest {
+    Document& document;
+    const Outline& outline;
+    std::optional<NodeReference> reference;
+};
+NodeRequest NodeRequestOf(World& world, const nlohmann::json& params);
 // The spans of every FATHER value that names `name`, in text order.
 std::vector<Span> FatherValuesNaming(const Outline& outline, const std::string& name);
 

@@ -8,9 +8,7 @@
 namespace kivdb_lsp {
 
 nlohmann::json PrepareRename(World& world, const nlohmann::json& params) {
-    Document& document = RequestDocument(world, params);
-    const Outline& outline = AnalysisOf(world, document).outline;
-    std::optional<NodeReference> reference = NodeReferenceAt(document, outline, RequestOffset(world, document, params));
+    auto [document, outline, reference] = NodeRequestOf(world, params);
     if (!reference) return nullptr;
     return {{"range", RangeJson(document, reference->span, world.encoding)}, {"placeholder", reference->name}};
 }

@@ -77,9 +77,7 @@ std::vector<std::string> Directories(const std::string& path) {
 }  // namespace
 
 nlohmann::json Rename(World& world, const nlohmann::json& params) {
-    Document& document = RequestDocument(world, params);
-    const Outline& outline = AnalysisOf(world, document).outline;
-    std::optional<NodeReference> reference = NodeReferenceAt(document, outline, RequestOffset(world, document, params));
+    auto [document, outline, reference] = NodeRequestOf(world, params);
     if (!reference) throw RpcError{kRequestFailed, "no node name here"};
     const std::string& new_name = StringMember(params, "newName");
     if (!IsNodeName(new_name)) throw RpcError{kInvalidParams, "a node name holds only letters and digits"};
