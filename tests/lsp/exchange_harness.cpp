@@ -1,6 +1,7 @@
 #include "exchange_harness.h"
 
 #include <deque>
+#include <memory>
 #include <fstream>
 #include <sstream>
 
@@ -108,7 +109,14 @@ std::string RunExchange(const std::string& path, const std::string& fixtures_dir
     kivdb_lsp::ServerOptions options;
     options.search_path = fixtures_dir;
     options.path_given = true;
-    kivdb_lsp::Server server(options, [&](const std::string& body) { received.push_back(json::parse(body)); });
+    // Made at the first message, so that the file can change the options.
+    std::unique_ptr<kivdb_lsp::Server> made;
+    auto server = [&]() -> kivdb_lsp::Server& {
+        if (!made)
+            made = std::make_unique<kivdb_lsp::Server>(
+                options, [&](const std::string& body) { received.push_back(json::parse(body)); });
+        return *made;
+    };
     std::string line;
     int number = 0;
     auto fail = [&](const std::string& what) { return path + ":" + std::to_string(number) + ": " + what; };
@@ -126,21 +134,24 @@ std::string RunExchange(const std::string& path, const std::string& fixtures_dir
                 run.fixture = ParseFixture(content.str());
                 run.map.Reset(run.fixture.text);
                 run.uri = "file://" + fixtures_dir + "/" + rest;
+            } else if (word == "no-path") {
+                options.search_path.clear();
+                options.path_given = false;
             } else if (word == "encoding") {
                 run.encoding = rest == "utf-8" ? PositionEncoding::Utf8
                              : rest == "utf-32" ? PositionEncoding::Utf32 : PositionEncoding::Utf16;
             } else if (word == "-->") {
                 json message = json::parse(rest);
                 run.Substitute(message);
-                server.Receive(message.dump(), now);
+                server().Receive(message.dump(), now);
             } else if (word == "-->raw") {
-                server.Receive(rest, now);
+                server().Receive(rest, now);
             } else if (word == "...") {
                 now += std::stoll(rest);
-                server.Tick(now, true);
+                server().Tick(now, true);
             } else if (word == "start") {
                 now += std::stoll(rest);
-                server.Tick(now, false);
+                server().Tick(now, false);
             } else if (word == "<--" || word == "<~~") {
                 json expected = json::parse(rest);
                 run.Substitute(expected);

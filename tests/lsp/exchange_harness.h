@@ -2,6 +2,8 @@
 //
 // An exchange file is a list of lines:
 //   fixture NAME        the fixture tests/lsp/fixtures/NAME, its markers taken out
+//   no-path             (before the first message) the server gets no --path;
+//                       else it has the fixtures' directory
 //   --> JSON            a message from the client
 //   -->raw TEXT         a body sent as it stands (for malformed messages)
 //   <-- JSON            the next message from the server, exactly ("jsonrpc" aside)
