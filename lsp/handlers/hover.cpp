@@ -48,6 +48,34 @@ void KeyRow(std::string& out, const Catalogs& catalogs, const std::string& key, 
            (found ? Cell(text) : std::string("*(missing)*")) + " |\n";
 }
 
+bool IsWordByte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The style or justification name under the cursor in a STYLE or GRID
+// value, explained on its own; empty elsewhere.
+std::string NameInValue(const Document& document, const Outline& outline, const Place& place, std::size_t offset,
+                        Span& word) {
+    if (place.role != Role::Value) return {};
+    const std::string& keyword = outline.StatementOf(place).keyword;
+    if (keyword != "STYLE" && keyword != "GRID") return {};
+    const std::string& text = document.Text();
+    word = {offset, offset};
+    while (word.begin > 0 && IsWordByte(text[word.begin - 1])) --word.begin;
+    while (word.end < text.size() && IsWordByte(text[word.end])) ++word.end;
+    std::string name = text.substr(word.begin, word.end - word.begin);
+    if (name.empty()) return {};
+    int kind = outline.Kind(place.block);
+    if (keyword == "GRID") {
+        for (const auto& [justification, value] : JustificationNames())
+            if (justification == name) return "`" + name + "`: justification " + std::to_string(value) + "\n";
+        return {};
+    }
+    for (const KivStyleName& style : StyleNames(kind))
+        if (name == style.name) return "`" + name + "`: style bit " + HexNumber(style.value) + " of " + KindDescription(kind) + "\n";
+    return "`" + name + "` is no style name of " + KindDescription(kind) + ": it adds nothing\n";
+}
+
 }  // namespace
 
 nlohmann::json Hover(World& world, const nlohmann::json& params) {
@@ -59,6 +87,10 @@ nlohmann::json Hover(World& world, const nlohmann::json& params) {
     if (place.block < 0) return nullptr;
     const KivDBBlockSpan& block = outline.BlockOf(place.block);
     int kind = outline.Kind(place.block);
+    Span word;
+    std::string name = NameInValue(document, outline, place, offset, word);
+    if (!name.empty())
+        return {{"contents", {{"kind", "markdown"}, {"value", name}}}, {"range", RangeJson(document, word, world.encoding)}};
 
     std::string out = "**" + (block.name.empty() ? std::string("(unnamed)") : block.name) + "**: " +
                       KindDescription(kind) + "\n\n";
