@@ -12,6 +12,7 @@
 #include "host/widgets.h"
 #include "tools/command.h"
 #include "tools/description.h"
+#include "tools/messages.h"
 
 namespace kivdb_tool {
 
@@ -41,8 +42,8 @@ int RunBuild(const BuildOptions& options) {
     // The widget a framework dialog of the root's kind would be, owned here.
     WidgetPtr widget(KivDBDialogGenerator::MakeDetachedWidget(root.get()));
     if (!widget) {
-        std::fprintf(stderr, "%s: error: no widget class for a root of kind %d\n", source.Shown().c_str(),
-                     root->GetKind());
+        PrintMessage(Severity::kError, source.Shown(),
+                     "no widget class for a root of kind " + std::to_string(root->GetKind()));
         return kFailure;
     }
     root.reset();
@@ -50,7 +51,7 @@ int RunBuild(const BuildOptions& options) {
     if (source.has_search_path) setenv("KivMsgCatalogPath", source.search_path.c_str(), 1);
     KivDialogBuilder builder(KivString(source.name.c_str()));
     if (!builder.Build(widget.get())) {
-        std::fprintf(stderr, "%s: error: the builder could not load the description\n", source.Shown().c_str());
+        PrintMessage(Severity::kError, source.Shown(), "the builder could not load the description");
         return kFailure;
     }
     std::string dump = widget->Dump();

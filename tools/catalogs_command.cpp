@@ -29,6 +29,7 @@
 #include "tools/description.h"
 #include "tools/file_write.h"
 #include "tools/key_index.h"
+#include "tools/messages.h"
 
 namespace fs = std::filesystem;
 
@@ -201,7 +202,7 @@ int RunCatalogs(const CatalogsOptions& options) {
             if (catalog == &reference[c] && !has_source) continue;
             std::string reason;
             if (!ReadCatalog(*catalog, from + "/" + name, reason)) {
-                std::fprintf(stderr, "%s: error: cannot read the catalog: %s\n", catalog->path.c_str(), reason.c_str());
+                PrintMessage(Severity::kError, catalog->path, "cannot read the catalog: " + reason);
                 return kFailure;
             }
         }
@@ -225,10 +226,9 @@ int RunCatalogs(const CatalogsOptions& options) {
     auto warn = [&warned, quiet](const std::string& where, int line, int column, std::string_view what) {
         warned = true;
         if (quiet) return;
-        if (column > 0) std::fprintf(stderr, "%s:%d:%d: warning: ", where.c_str(), line, column);
-        else std::fprintf(stderr, "%s:%d: warning: ", where.c_str(), line);
-        std::fwrite(what.data(), 1, what.size(), stderr);
-        std::fputc('\n', stderr);
+        std::string place = where + ":" + std::to_string(line);
+        if (column > 0) place += ":" + std::to_string(column);
+        PrintMessage(Severity::kWarning, place, std::string(what));
     };
 
     // The keys a catalog must hold: titles, and what the source language
@@ -402,13 +402,13 @@ int RunCatalogs(const CatalogsOptions& options) {
         if (catalog.file.exists && *catalog.text == merged) continue;
         std::string error = writes.Add(catalog.path, merged);
         if (!error.empty()) {
-            std::fprintf(stderr, "%s: error: %s\n", catalog.path.c_str(), error.c_str());
+            PrintMessage(Severity::kError, catalog.path, error);
             return kFailure;
         }
     }
     std::string error = writes.Commit();
     if (!error.empty()) {
-        std::fprintf(stderr, "%s: error: %s\n", directory.c_str(), error.c_str());
+        PrintMessage(Severity::kError, directory, error);
         return kFailure;
     }
     return kSuccess;

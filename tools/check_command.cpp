@@ -1,4 +1,4 @@
-// kivdb check NAME|FILE...: loads each description and reports every one
+// kivdb check NAME|FILE|-...: loads each description and reports every one
 // that does not load, compiler-style.
 #include <memory>
 #include <string>
@@ -30,8 +30,9 @@ int RunCheck(const CheckOptions& options) {
 Command AddCheckCommand(CLI::App& tool) {
     auto options = std::make_shared<CheckOptions>();
     CLI::App* app = tool.add_subcommand("check", "Load descriptions and report each one that fails as FILE:LINE: error: MESSAGE");
-    app->add_option("descriptions", options->arguments, "Descriptions to check")->required()->type_name("NAME|FILE");
+    app->add_option("descriptions", options->arguments, "Descriptions to check")->required()->type_name("NAME|FILE|-");
     AddCommonOptions(*app, options->common, 0);
+    AddStandardInputOption(*app, options->common);
     return {app, [options] { return RunCheck(*options); }};
 }
 

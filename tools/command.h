@@ -11,11 +11,13 @@ namespace kivdb_tool {
 
 enum ExitStatus { kSuccess = 0, kFailure = 1, kUsage = 2 };
 
-// --path, --catalogs / --no-catalogs.
+// --path, --catalogs / --no-catalogs; --name where "-" reads standard input.
 struct CommonOptions {
     std::string path;           // ";"-separated directories, empty when not given
     bool path_given = false;
     int catalogs = -1;          // 1 or 0 when given, -1 for the command's default
+    bool standard_input = false;  // whether "-" stands for standard input
+    std::string name;           // --name: standard input's description name; empty for the root's
     int Mode(int command_default) const { return catalogs < 0 ? command_default : catalogs; }
 };
 
@@ -30,6 +32,17 @@ struct Command {
 void AddCommonOptions(CLI::App& command, CommonOptions& options, int catalogs_default,
                       const char* effect = nullptr);
 
+// A --path holding ":" and no ";" gets a warning that the separator is ";"
+// (once, and not under -q).
+void HintPathSeparator(const CommonOptions& options);
+
+// Lets "-" stand for standard input and adds --name, the name its catalogs
+// are found by.
+void AddStandardInputOption(CLI::App& command, CommonOptions& options);
+
+// --color, -q and --version, which every subcommand takes, whatever it reads.
+void AddToolOptions(CLI::App& command);
+
 Command AddCheckCommand(CLI::App& tool);
 Command AddShowCommand(CLI::App& tool);
 Command AddGenerateCommand(CLI::App& tool);
@@ -38,5 +51,6 @@ Command AddBuildCommand(CLI::App& tool);
 Command AddLayoutCommand(CLI::App& tool);
 Command AddCatalogsCommand(CLI::App& tool);
 Command AddLspCommand(CLI::App& tool);
+Command AddHelpCommand(CLI::App& tool);
 
 }  // namespace kivdb_tool

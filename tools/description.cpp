@@ -16,6 +16,7 @@
 
 #include "host/environment.h"
 #include "reader/resource_parser.h"
+#include "tools/messages.h"
 
 namespace fs = std::filesystem;
 
@@ -59,9 +60,23 @@ std::string FindAlong(const std::vector<std::string>& directories, const std::st
 
 }  // namespace
 
+const std::string& DescriptionSource::Shown() const {
+    static const std::string standard_input_shown = "<stdin>";
+    if (standard_input) return standard_input_shown;
+    return file.empty() ? argument : file;
+}
+
 DescriptionSource Resolve(const std::string& argument, const CommonOptions& options) {
+    HintPathSeparator(options);
     DescriptionSource source;
     source.argument = argument;
+    if (options.standard_input && argument == "-") {
+        source.standard_input = true;
+        source.name = options.name;
+        source.search_path = options.path;
+        source.has_search_path = options.path_given;
+        return source;
+    }
     if (IsFileArgument(argument)) {
         fs::path file(argument);
         std::string base = file.filename().string();
@@ -89,6 +104,33 @@ DescriptionSource Resolve(const std::string& argument, const CommonOptions& opti
 }
 
 namespace {
+
+// Appends what is left of a stream; false on a read error.
+bool ReadStream(std::FILE* stream, std::string& content) {
+    char chunk[1 << 16];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, stream)) > 0;) content.append(chunk, got);
+    return !std::ferror(stream);
+}
+
+// Standard input can be read only once: every "-" of a command line gets
+// the text of that one read. Null when it cannot be read.
+const std::string* StandardInput() {
+    static std::string text;
+    static int state = 0;  // 0 not read yet, 1 read, -1 failed
+    if (state == 0) state = ReadStream(stdin, text) ? 1 : -1;
+    return state == 1 ? &text : nullptr;
+}
+
+// The name the catalogs go by: the source's or, for standard input without
+// --name, its root's, which a first read of the structure only tells.
+std::string CatalogName(const DescriptionSource& source, const std::string& text) {
+    if (!source.standard_input || !source.name.empty()) return source.name;
+    KivDBResourceParser first;
+    first.SetMode(KivDBResourceParser::KivDBParserStructureOnly);
+    if (!first.LoadDialogText(text.data(), text.size(), KivString(""), nullptr)) return {};
+    TreePtr root(first.GetDBDialog());
+    return root ? root->GetName().CastToCharPtr() : std::string();
+}
 
 // "Line 12 : message" gives 12 and "message".
 bool SplitLinePrefix(const std::string& text, int& line, std::string& message) {
@@ -119,8 +161,9 @@ std::string ExplainSilentFailure(const KivDBSourceMap& map, int& line) {
 }
 
 // Reads the text as `name`, with its catalogs along the source's path.
-int ReadText(KivDBResourceParser& reader, const DescriptionSource& source, const std::string& text) {
-    return reader.LoadDialogText(text.data(), text.size(), KivString(source.name.c_str()),
+int ReadText(KivDBResourceParser& reader, const std::string& name, const DescriptionSource& source,
+             const std::string& text) {
+    return reader.LoadDialogText(text.data(), text.size(), KivString(name.c_str()),
                                  source.has_search_path ? source.search_path.c_str() : nullptr);
 }
 
@@ -142,22 +185,29 @@ Loaded Load(const DescriptionSource& source, int mode, bool with_map) {
             return loaded;
         }
     }
-    if (source.file.empty()) {
+    if (source.standard_input) {
+        const std::string* input = StandardInput();
+        if (!input) {
+            loaded.message = "standard input cannot be read";
+            return loaded;
+        }
+        loaded.text = *input;
+    } else if (source.file.empty()) {
         loaded.message = "Unable to access to : " + source.name;
         return loaded;
-    }
-    if (!ReadFile(source.file, loaded.text)) {
+    } else if (!ReadFile(source.file, loaded.text)) {
         loaded.message = "Error while reading file : " + source.name;
         return loaded;
     }
     KivDBResourceParser reader;
     reader.SetMode(mode == 1 ? KivDBResourceParser::KivDBParserWithCatalogs
                              : KivDBResourceParser::KivDBParserStructureOnly);
+    const std::string name = mode == 1 ? CatalogName(source, loaded.text) : source.name;
     if (with_map) {
         loaded.map = std::make_unique<KivDBSourceMap>();
         reader.SetSourceMap(loaded.map.get());
     }
-    int ok = ReadText(reader, source, loaded.text);
+    int ok = ReadText(reader, name, source, loaded.text);
     if (ok) {
         loaded.root.reset(reader.GetDBDialog());
         if (loaded.root) return loaded;
@@ -174,17 +224,16 @@ Loaded Load(const DescriptionSource& source, int mode, bool with_map) {
         // The reader said nothing: its places tell what was missing.
         KivDBSourceMap map;
         reader.SetSourceMap(&map);
-        ReadText(reader, source, loaded.text);
+        ReadText(reader, name, source, loaded.text);
         loaded.message = ExplainSilentFailure(map, loaded.line);
     }
     return loaded;
 }
 
 void PrintLoadError(const DescriptionSource& source, const Loaded& loaded) {
-    if (loaded.line > 0)
-        std::fprintf(stderr, "%s:%d: error: %s\n", source.Shown().c_str(), loaded.line, loaded.message.c_str());
-    else
-        std::fprintf(stderr, "%s: error: %s\n", source.Shown().c_str(), loaded.message.c_str());
+    std::string where = source.Shown();
+    if (loaded.line > 0) where += ":" + std::to_string(loaded.line);
+    PrintMessage(Severity::kError, where, loaded.message);
 }
 
 TreePtr LoadOrReport(const DescriptionSource& source, int mode) {
@@ -203,9 +252,7 @@ bool ReadFile(const std::string& path, std::string& content) {
     content.clear();
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
-    char chunk[1 << 16];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) content.append(chunk, got);
-    bool ok = !std::ferror(file);
+    bool ok = ReadStream(file, content);
     std::fclose(file);
     return ok;
 }

@@ -26,13 +26,17 @@ struct DescriptionSource {
     std::string directory;    // the directory of that file
     std::string search_path;  // what the reader is given; empty means $KivMsgCatalogPath
     bool has_search_path = false;
-    // The path shown in messages: the file when found, else the argument.
-    const std::string& Shown() const { return file.empty() ? argument : file; }
+    bool standard_input = false;  // "-": the text comes from standard input
+    // The path shown in messages: "<stdin>", the file when found, else the
+    // argument.
+    const std::string& Shown() const;
 };
 
 // A FILE is any argument holding "/" or ending in ".KivDlg": it is read from
 // its own directory, and --path (when given) is searched before that
 // directory for its catalogs. A NAME is looked up along --path, else along
+// $KivMsgCatalogPath. Where the command takes it, "-" is standard input,
+// named by --name or else by its root, its catalogs found along --path or
 // $KivMsgCatalogPath.
 DescriptionSource Resolve(const std::string& argument, const CommonOptions& options);
 

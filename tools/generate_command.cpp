@@ -1,4 +1,4 @@
-// kivdb generate KIND NAME|FILE [-o OUT]: one of the generator's six texts.
+// kivdb generate KIND NAME|FILE|- [-o OUT]: one of the generator's six texts.
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -9,6 +9,7 @@
 #include "tools/command.h"
 #include "tools/description.h"
 #include "tools/file_write.h"
+#include "tools/messages.h"
 #include "tools/tree_text.h"
 
 namespace fs = std::filesystem;
@@ -59,7 +60,7 @@ int RunGenerate(const GenerateOptions& options) {
     }
     std::string error = WriteFileSafely(options.output, text);
     if (!error.empty()) {
-        std::fprintf(stderr, "%s: error: %s\n", options.output.c_str(), error.c_str());
+        PrintMessage(Severity::kError, options.output, error);
         return kFailure;
     }
     return kSuccess;
@@ -77,9 +78,10 @@ Command AddGenerateCommand(CLI::App& tool) {
         ->required()
         ->check(CLI::IsMember({"code", "header", "destructor", "nls", "rsc", "save"}))
         ->type_name("KIND");
-    app->add_option("description", options->argument, "Description to read")->required()->type_name("NAME|FILE");
+    app->add_option("description", options->argument, "Description to read")->required()->type_name("NAME|FILE|-");
     app->add_option("-o,--output", options->output, "Write to this file instead of stdout")->type_name("OUT");
     AddCommonOptions(*app, options->common, 1);
+    AddStandardInputOption(*app, options->common);
     return {app, [options] { return RunGenerate(*options); }};
 }
 

@@ -13,6 +13,7 @@
 #include "model/kinds.h"
 #include "tools/command.h"
 #include "tools/description.h"
+#include "tools/messages.h"
 #include "tools/tree_text.h"
 
 namespace kivdb_tool {
@@ -110,16 +111,15 @@ int RunLayout(const LayoutOptions& options) {
     const TreePtr& root = loaded.root;
     KivDBDialog* node = FindNode(root.get(), options.container);
     if (!node) {
-        std::fprintf(stderr, "%s: error: no node named %s\n", source.Shown().c_str(), options.container.c_str());
+        PrintMessage(Severity::kError, source.Shown(), "no node named " + options.container);
         return kFailure;
     }
     auto* container = dynamic_cast<KivDBContainer*>(node);
     const std::string& original = loaded.text;
     if (!container) {
         const KivDBBlockSpan* block = loaded.map->BlockOf(node);
-        std::fprintf(stderr, "%s:%d: error: %s is a %s, not a container\n", source.Shown().c_str(),
-                     block ? block->block.begin.line : 1, options.container.c_str(),
-                     GetDLGString(node->GetKind()).CastToCharPtr());
+        PrintMessage(Severity::kError, source.Shown() + ":" + std::to_string(block ? block->block.begin.line : 1),
+                     options.container + " is a " + GetDLGString(node->GetKind()).CastToCharPtr() + ", not a container");
         return kFailure;
     }
     KivDBLayoutGrid grid = GridFor(*container);

@@ -6,30 +6,9 @@
 #include <vector>
 
 #include "tools/command.h"
+#include "tools/messages.h"
 
 namespace kivdb_tool {
-
-void AddCommonOptions(CLI::App& command, CommonOptions& options, int catalogs_default, const char* effect) {
-    command.add_option_function<std::string>(
-               "--path",
-               [&options](const std::string& value) {
-                   options.path = value;
-                   options.path_given = true;
-               },
-               "Search path of descriptions and catalogs, directories separated by \";\" "
-               "(default: $KivMsgCatalogPath)")
-        ->type_name("DIRS");
-    std::string note = effect ? std::string(" (") + effect + ")" : std::string();
-    auto* with = command.add_flag_callback(
-        "--catalogs", [&options] { options.catalogs = 1; },
-        (catalogs_default == 1 ? "Load the catalog texts and icon names (default)" : "Load the catalog texts and icon names") +
-            note);
-    auto* without = command.add_flag_callback(
-        "--no-catalogs", [&options] { options.catalogs = 0; },
-        (catalogs_default == 0 ? "Load the structure only (default)" : "Load the structure only") + note);
-    with->excludes(without);
-}
-
 namespace {
 
 // The subcommand whose parsing failed: the deepest one that was reached.
@@ -55,7 +34,9 @@ int main(int argc, char** argv) {
     std::vector<Command> commands = {
         AddCheckCommand(tool),  AddShowCommand(tool),   AddGenerateCommand(tool), AddFmtCommand(tool),
         AddBuildCommand(tool),  AddLayoutCommand(tool), AddCatalogsCommand(tool), AddLspCommand(tool),
+        AddHelpCommand(tool),
     };
+    for (const Command& command : commands) AddToolOptions(*command.app);
     // CLI11 would call a misspelt subcommand a missing one.
     bool known = argc < 2 || argv[1][0] == '-';
     for (const Command& command : commands) known = known || command.app->get_name() == argv[1];
@@ -83,11 +64,11 @@ int main(int argc, char** argv) {
         try {
             status = command.run();
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "kivdb: error: %s\n", e.what());
+            PrintMessage(Severity::kError, "kivdb", e.what());
         }
         // Output that did not reach its destination is a failure.
         if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-            std::fprintf(stderr, "kivdb: error: cannot write the output\n");
+            PrintMessage(Severity::kError, "kivdb", "cannot write the output");
             return kFailure;
         }
         return status;

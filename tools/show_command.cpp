@@ -1,4 +1,4 @@
-// kivdb show NAME|FILE: the tree, one node a line.
+// kivdb show NAME|FILE|-: the tree, one node a line.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -31,8 +31,9 @@ int RunShow(const ShowOptions& options) {
 Command AddShowCommand(CLI::App& tool) {
     auto options = std::make_shared<ShowOptions>();
     CLI::App* app = tool.add_subcommand("show", "Print the description tree, one node a line");
-    app->add_option("description", options->argument, "Description to show")->required()->type_name("NAME|FILE");
+    app->add_option("description", options->argument, "Description to show")->required()->type_name("NAME|FILE|-");
     AddCommonOptions(*app, options->common, 1);
+    AddStandardInputOption(*app, options->common);
     return {app, [options] { return RunShow(*options); }};
 }
 

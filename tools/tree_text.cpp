@@ -4,6 +4,7 @@
 
 #include "format/rewrite_losses.h"
 #include "tools/file_write.h"
+#include "tools/messages.h"
 
 namespace kivdb_tool {
 
@@ -20,7 +21,7 @@ int WriteRewritten(const DescriptionSource& source, const KivDBSourceMap& map, c
     // What the canonical form cannot hold is refused rather than dropped.
     std::string loss = WhatRewritingLoses(source, map, root, canonical);
     if (!loss.empty()) {
-        std::fprintf(stderr, "%s\n", loss.c_str());
+        PrintMessageLines(loss);
         return kFailure;
     }
     if (!in_place) {
@@ -30,7 +31,7 @@ int WriteRewritten(const DescriptionSource& source, const KivDBSourceMap& map, c
     if (canonical == original) return kSuccess;
     std::string error = WriteFileSafely(source.file, canonical);
     if (!error.empty()) {
-        std::fprintf(stderr, "%s: error: %s\n", source.Shown().c_str(), error.c_str());
+        PrintMessage(Severity::kError, source.Shown(), error);
         return kFailure;
     }
     return kSuccess;

@@ -19,7 +19,7 @@ rm -rf "$work"
 mkdir -p "$work/.capture"
 cp -R "$source_dir/examples" "$work/examples"
 cp -R "$source_dir/tests/data/tools" "$work/data"
-unset KivMsgCatalogPath
+unset KivMsgCatalogPath NO_COLOR
 export LC_ALL=C
 
 kivdb() {
