@@ -19,6 +19,7 @@ namespace kivdb_lsp {
 struct ServerOptions {
     std::string search_path;  // ";"-separated directories of catalogs
     bool path_given = false;  // from the command line: the workspace setting does not replace it
+    bool catalogs = true;     // read them for hovers and renames
     int debounce_ms = 200;
 };
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "host/environment.h"
 #include "lsp/server.h"
 #include "tools/command.h"
 
@@ -20,8 +21,10 @@ int RunLsp(const LspOptions& options) {
     // not a signal.
     std::signal(SIGPIPE, SIG_IGN);
     kivdb_lsp::ServerOptions server;
-    server.search_path = options.common.path;
+    const char* environment = KivGetEnv("KivMsgCatalogPath");
+    server.search_path = options.common.path_given ? options.common.path : environment ? environment : "";
     server.path_given = options.common.path_given;
+    server.catalogs = options.common.Mode(1) == 1;
     server.debounce_ms = options.debounce;
     return kivdb_lsp::RunServer(server, STDIN_FILENO, STDOUT_FILENO);
 }
@@ -34,7 +37,7 @@ Command AddLspCommand(CLI::App& tool) {
     app->add_option("--debounce", options->debounce, "Milliseconds of quiet before diagnostics are computed")
         ->check(CLI::Range(0, 10000))
         ->default_val(200);
-    AddCommonOptions(*app, options->common, 1, "catalogs are read for hovers and renames");
+    AddCommonOptions(*app, options->common, 1, "for the texts of hovers and the keys of renames");
     return {app, [options] { return RunLsp(*options); }};
 }
 

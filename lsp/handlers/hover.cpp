@@ -98,8 +98,10 @@ nlohmann::json Hover(World& world, const nlohmann::json& params) {
 
     Catalogs catalogs;
     std::string path = CatalogSearchPath(world, document);
-    catalogs.have_messages = catalogs.messages.LoadMsgCatalog(document.Name().c_str(), path.c_str()) != 0;
-    catalogs.have_resources = catalogs.resources.LoadRscCatalog(document.Name().c_str(), path.c_str()) != 0;
+    if (world.options.catalogs) {
+        catalogs.have_messages = catalogs.messages.LoadMsgCatalog(document.Name().c_str(), path.c_str()) != 0;
+        catalogs.have_resources = catalogs.resources.LoadRscCatalog(document.Name().c_str(), path.c_str()) != 0;
+    }
     std::string prefix = outline.KeyPrefix(place.block);
     std::string keys;
     for (int i = 0; i < KivDBCatalogKeyCount(kind); ++i) {
@@ -112,7 +114,8 @@ nlohmann::json Hover(World& world, const nlohmann::json& params) {
     }
     if (!keys.empty()) {
         out += "| Key | Catalog | Text |\n|---|---|---|\n" + keys + "\n";
-        if (!catalogs.have_messages) out += "*No message catalog " + document.Name() + ".KivMsg on the search path.*\n\n";
+        if (!world.options.catalogs) out += "*Catalogs are not read (--no-catalogs).*\n\n";
+        else if (!catalogs.have_messages) out += "*No message catalog " + document.Name() + ".KivMsg on the search path.*\n\n";
     }
 
     if (block.node) {

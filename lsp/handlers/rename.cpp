@@ -94,7 +94,7 @@ nlohmann::json Rename(World& world, const nlohmann::json& params) {
 
     // A root's keys carry no name of its own.
     std::string old_prefix = block >= 0 ? outline.KeyPrefix(block) : std::string();
-    if (old_prefix.empty()) return {{"changes", changes}};
+    if (old_prefix.empty() || !world.options.catalogs) return {{"changes", changes}};
     std::string new_prefix = old_prefix.substr(0, old_prefix.size() - reference->name.size() - 1) + new_name + ".";
     for (const std::string& directory : Directories(CatalogSearchPath(world, document))) {
         for (const char* suffix : {".KivMsg", ".KivRsc"}) {
