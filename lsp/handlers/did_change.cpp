@@ -19,11 +19,14 @@ void DidChange(World& world, const nlohmann::json& params) {
     const nlohmann::json& item = params["textDocument"];
     int version = item.contains("version") && item["version"].is_number_integer() ? item["version"].get<int>()
                                                                                   : document->Version() + 1;
-    std::string before = document->Text();
+    // A change that fails leaves the text alone, so only a notification of
+    // several changes needs the text as it was.
+    const nlohmann::json& changes = params["contentChanges"];
+    std::string before = changes.size() > 1 ? document->Text() : std::string();
     std::string error;
-    for (const nlohmann::json& change : params["contentChanges"]) {
-        if (!document->Apply(change, world.encoding, error)) {
-            document->Apply({{"text", before}}, world.encoding, error);
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        if (!document->Apply(changes[i], world.encoding, error)) {
+            if (i > 0) document->Apply({{"text", before}}, world.encoding, error);
             break;
         }
     }
