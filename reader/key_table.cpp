@@ -145,11 +145,19 @@ const KivDBKeyRow* KivDBFindKey(std::string_view key, int kind, const KivDBKeyRo
 }
 
 const char* KivDBStatementKeyAt(int kind, int index) {
+    // The kinds of each row, as the lookup reads them.
+    auto allows = [kind](const KivDBKeyRow& row) {
+        for (int k : row.kinds) {
+            if (k == 0) return false;
+            if (k == kKivDBAllKinds || k == kind) return true;
+        }
+        return false;
+    };
     for (std::size_t i = 0; i < std::size(kKeys); ++i) {
-        if (!Allows(kKeys[i], kind)) continue;
+        if (!allows(kKeys[i])) continue;
         // A key with several rows counts once, at the first row that allows the kind.
         bool earlier = false;
-        for (std::size_t j = 0; j < i && !earlier; ++j) earlier = kKeys[j].key == kKeys[i].key && Allows(kKeys[j], kind);
+        for (std::size_t j = 0; j < i && !earlier; ++j) earlier = kKeys[j].key == kKeys[i].key && allows(kKeys[j]);
         if (earlier) continue;
         if (index-- == 0) return kKeys[i].key.data();
     }
