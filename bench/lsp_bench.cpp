@@ -29,13 +29,16 @@ void DiagnosticPass(benchmark::State& state) {
     Stopwatch watch;
     for (auto _ : state) {
         watch.Start();
-        std::vector<kivdb_lsp::Problem> problems = kivdb_lsp::Diagnose(document.Text(), document.Name(), d.directory);
+        std::vector<kivdb_lsp::Problem> problems =
+            kivdb_lsp::Diagnose(document.Text(), document.Name(), d.directory, true);
         nlohmann::json params = kivdb_lsp::DiagnosticsParams(document.Uri(), &problems, 1, &document,
                                                              kivdb_lsp::PositionEncoding::Utf16);
         benchmark::DoNotOptimize(params);
         watch.Stop(state);
-        if (!problems.empty()) {
-            state.SkipWithError("the description does not load");
+        bool errors = false;
+        for (const kivdb_lsp::Problem& problem : problems) errors = errors || problem.severity == 1;
+        if (errors) {
+            state.SkipWithError("the description has errors");
             break;
         }
     }

@@ -18,24 +18,32 @@ struct Fix {
     std::string replacement;
 };
 
+// Another place of the text a problem refers to ("first defined here").
+struct Related {
+    Span span;
+    std::string message;
+};
+
 struct Problem {
     Span span;
     int severity = 1;  // 1 error, 2 warning, 3 information, 4 hint
     std::string code;
     std::string message;
     std::vector<Fix> fixes;
+    std::vector<Related> related;
 };
 
+// What the requests about positions work from: the tree and the places of
+// its blocks.
 struct Analysis {
     TreePtr root;  // the nodes the outline's blocks point at
     Outline outline;
-    std::vector<Problem> problems;
 };
 
-// The problems of a text: what the diagnostics publish. Made without the
-// places of every block, which only the requests about positions need.
-std::vector<Problem> Diagnose(const std::string& text, const std::string& name, const std::string& search_path);
-// Everything, for the requests about positions.
+// The problems of a text: what the diagnostics publish. `catalogs` also
+// checks the texts the dialog needs from its catalogs along `search_path`.
+std::vector<Problem> Diagnose(const std::string& text, const std::string& name, const std::string& search_path,
+                              bool catalogs);
 Analysis Analyze(const std::string& text, const std::string& name, const std::string& search_path);
 
 }  // namespace kivdb_lsp

@@ -49,8 +49,9 @@ void DiagnosticQueue::Start(World& world) {
         job.uri = it->first;
         job.version = document->Version();
         job.result = std::async(std::launch::async,
-                                [text = document->Text(), name = document->Name(), path = CatalogSearchPath(world, *document)] {
-                                    return Diagnose(text, name, path);
+                                [text = document->Text(), name = document->Name(), path = CatalogSearchPath(world, *document),
+                                 catalogs = world.options.catalogs] {
+                                    return Diagnose(text, name, path, catalogs);
                                 });
         running_.push_back(std::move(job));
         it = waiting_.erase(it);
@@ -77,6 +78,7 @@ void DiagnosticQueue::Publish(World& world, Job& job) {
     if (world.notify)
         world.notify("textDocument/publishDiagnostics",
                      DiagnosticsParams(job.uri, &problems, job.version, document, world.encoding));
+    document->SetPublished(std::move(problems), job.version);
 }
 
 nlohmann::json DiagnosticsParams(const std::string& uri, const std::vector<Problem>* problems, int version,

@@ -105,4 +105,9 @@ const Analysis& Document::Analyzed(const std::string& search_path) {
     return *analysis_;
 }
 
+void Document::SetPublished(std::vector<Problem> problems, int version) {
+    published_ = std::move(problems);
+    published_version_ = version;
+}
+
 }  // namespace kivdb_lsp

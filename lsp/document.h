@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -36,6 +37,13 @@ public:
     // The analysis of the current text, made on first need.
     const Analysis& Analyzed(const std::string& search_path);
 
+    // The problems last published, for the code actions on them; null when
+    // they were found for another version.
+    void SetPublished(std::vector<Problem> problems, int version);
+    const std::vector<Problem>* Published() const {
+        return published_version_ == version_ ? &published_ : nullptr;
+    }
+
 private:
     std::string uri_;
     std::string name_;
@@ -44,6 +52,8 @@ private:
     PositionMap map_;
     std::unique_ptr<Analysis> analysis_;
     std::string analysis_path_;
+    std::vector<Problem> published_;
+    int published_version_ = -1;
     void Changed();
 };
 

@@ -21,6 +21,9 @@ nlohmann::json DiagnosticJson(const Document& document, const Problem& problem, 
         {"message", problem.message},
     };
     if (!problem.code.empty()) diagnostic["code"] = problem.code;
+    for (const Related& related : problem.related)
+        diagnostic["relatedInformation"].push_back(
+            {{"location", LocationJson(document, related.span, encoding)}, {"message", related.message}});
     return diagnostic;
 }
 
