@@ -53,8 +53,8 @@ void PositionAnalysis(benchmark::State& state) {
         watch.Start();
         kivdb_lsp::Analysis analysis = kivdb_lsp::Analyze(text, d.name, d.directory);
         watch.Stop(state);
-        if (!analysis.root) {
-            state.SkipWithError("the description does not load");
+        if (analysis.outline.Blocks().size() < static_cast<std::size_t>(d.widgets)) {
+            state.SkipWithError("the description's blocks are not all mapped");
             break;
         }
     }

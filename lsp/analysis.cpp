@@ -73,9 +73,17 @@ std::vector<Problem> Diagnose(const std::string& text, const std::string& name, 
 
 Analysis Analyze(const std::string& text, const std::string& name, const std::string& search_path) {
     Analysis analysis;
-    LoadedText loaded = LoadText(text, name, search_path, false, &analysis.outline.Map());
+#ifdef KIVDB_LSP_CHECKER
+    // The checker goes on after an error, so its map holds every block.
+    KivDBCheckOptions options;
+    options.name = name;
+    options.catalog_path = search_path;
+    analysis.outline.Map() = std::move(KivDBCheckText(text.data(), text.size(), options).map);
+#else
+    // The tree goes; the outline keeps only the places.
+    LoadText(text, name, search_path, false, &analysis.outline.Map());
+#endif
     analysis.outline.Build();
-    analysis.root = std::move(loaded.root);
     return analysis;
 }
 

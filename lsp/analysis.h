@@ -33,10 +33,8 @@ struct Problem {
     std::vector<Related> related;
 };
 
-// What the requests about positions work from: the tree and the places of
-// its blocks.
+// What the requests about positions work from: the places of the blocks.
 struct Analysis {
-    TreePtr root;  // the nodes the outline's blocks point at
     Outline outline;
 };
 

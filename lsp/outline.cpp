@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "model/dialog_node.h"
 #include "model/kinds.h"
 
 namespace kivdb_lsp {
@@ -20,7 +19,8 @@ void Outline::Build() {
     for (std::size_t i = 0; i < count; ++i) {
         const KivDBBlockSpan& block = blocks[i];
         auto kind = kind_of.find(block.class_name);
-        kinds_[i] = block.node ? block.node->GetKind() : kind == kind_of.end() ? 0 : kind->second;
+        // Blocks' nodes are not kept: the kind comes from the class name.
+        kinds_[i] = kind == kind_of.end() ? 0 : kind->second;
         if (block.father.empty()) continue;
         int parent = Find(block.father);
         if (parent < 0 || parent == static_cast<int>(i)) continue;

@@ -28,6 +28,7 @@ struct Place {
     int statement = -1;  // index into that block's statements
 };
 
+// The blocks' nodes are not kept: a block's `node` must not be followed.
 class Outline {
 public:
     Outline() = default;

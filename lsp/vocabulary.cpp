@@ -63,6 +63,22 @@ std::vector<std::pair<std::string, int>> JustificationNames() {
     return names;
 }
 
+std::uint64_t StyleOfText(int kind, std::string_view list) {
+    std::vector<KivStyleName> names = StyleNames(kind);
+    std::uint64_t style = 0;
+    while (!list.empty()) {
+        std::size_t bar = list.find('|');
+        std::string_view word = list.substr(0, bar);
+        while (!word.empty() && static_cast<unsigned char>(word.front()) <= ' ') word.remove_prefix(1);
+        while (!word.empty() && static_cast<unsigned char>(word.back()) <= ' ') word.remove_suffix(1);
+        for (const KivStyleName& name : names)
+            if (word == name.name) style |= name.value;
+        if (bar == std::string_view::npos) break;
+        list.remove_prefix(bar + 1);
+    }
+    return style;
+}
+
 std::vector<KivStyleName> StyleBitNames(int kind, std::uint64_t style) {
     std::vector<KivStyleName> set;
     for (const KivStyleName& name : StyleNames(kind))

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/conversions.h"
@@ -23,6 +24,9 @@ std::vector<std::string> StatementKeys(int kind);
 std::vector<KivStyleName> StyleNames(int kind);
 // The grid justification names with their bits.
 std::vector<std::pair<std::string, int>> JustificationNames();
+// The bits a style list ("A | B") gives a block of the kind: each name's
+// bits as the reader reads them; other words add nothing.
+std::uint64_t StyleOfText(int kind, std::string_view list);
 // The names of the style bits set in a style, for the kind.
 std::vector<KivStyleName> StyleBitNames(int kind, std::uint64_t style);
 // "KivDlgPushButton (kind 101, control)".

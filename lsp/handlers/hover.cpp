@@ -6,7 +6,6 @@
 #include "lsp/protocol.h"
 #include "lsp/vocabulary.h"
 #include "lsp/world.h"
-#include "model/component_node.h"
 #include "reader/catalog_keys.h"
 
 namespace kivdb_lsp {
@@ -94,7 +93,6 @@ nlohmann::json Hover(World& world, const nlohmann::json& params) {
 
     std::string out = "**" + (block.name.empty() ? std::string("(unnamed)") : block.name) + "**: " +
                       KindDescription(kind) + "\n\n";
-    if (!block.node) out += "*Not in the dialog's tree: the description does not load, or no FATHER leads to a root.*\n\n";
 
     Catalogs catalogs;
     std::string path = CatalogSearchPath(world, document);
@@ -108,8 +106,11 @@ nlohmann::json Hover(World& world, const nlohmann::json& params) {
         KivDBCatalogKey key = KivDBCatalogKeyAt(kind, i);
         KeyRow(keys, catalogs, prefix + key.word, key.resource);
     }
-    if (KivDBReadsColumnTitles(kind) && block.node) {
-        int columns = static_cast<const KivDBComponent*>(block.node)->GetColumnCount();
+    if (KivDBReadsColumnTitles(kind)) {
+        int columns = 0;
+        if (const KivDBStatementSpan* count = block.Statement("CC"))
+            for (char c : TextOf(document, SpanOf(count->value)))
+                if (c >= '0' && c <= '9' && columns < 1000) columns = columns * 10 + (c - '0');
         for (int i = 1; i <= columns && i <= 64; ++i) KeyRow(keys, catalogs, prefix + "ColumnTitle" + std::to_string(i), false);
     }
     if (!keys.empty()) {
@@ -118,8 +119,8 @@ nlohmann::json Hover(World& world, const nlohmann::json& params) {
         else if (!catalogs.have_messages) out += "*No message catalog " + document.Name() + ".KivMsg on the search path.*\n\n";
     }
 
-    if (block.node) {
-        std::uint64_t style = block.node->GetStyle();
+    if (const KivDBStatementSpan* statement = block.Statement("STYLE")) {
+        std::uint64_t style = StyleOfText(kind, TextOf(document, SpanOf(statement->value)));
         out += "Style " + HexNumber(style);
         std::vector<KivStyleName> names = StyleBitNames(kind, style);
         for (std::size_t i = 0; i < names.size(); ++i)
