@@ -179,6 +179,12 @@ def check_targets(runs):
         for n in sorted(runs.get(fam, {})):
             v = x_floor(fam, n)
             rows.append((f"{fam} at {n:,} <= 10 x floor", f"{v:.1f}", v <= 10))
+    # The language server: a diagnostic pass within 25 floors (under 100 ms
+    # at 100,000 widgets where the floor is 4 ms), a keystroke within 3.
+    for fam, limit in (("LspDiagnosticPass", 25), ("LspKeystroke", 3)):
+        for n in sorted(runs.get(fam, {})):
+            v = x_floor(fam, n)
+            rows.append((f"{fam} at {n:,} <= {limit} x floor", f"{v:.1f}", v <= limit))
     for m in MEMORY:
         b = runs.get(m, {}).get(100000)
         if b:
