@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     kivdb_bench::RegisterCatalogsBenchmarks();
     kivdb_bench::RegisterReferenceBenchmarks();
     kivdb_bench::RegisterLspBenchmarks();
+    kivdb_bench::RegisterPreviewBenchmarks();
     kivdb_bench::RegisterMemoryBenchmarks();
 
     benchmark::AddCustomContext("kivdb.floor", "read the description file whole and count its line feeds with memchr");

@@ -14,5 +14,6 @@ void RegisterMemoryBenchmarks();
 void RegisterCatalogsBenchmarks();
 void RegisterReferenceBenchmarks();
 void RegisterLspBenchmarks();
+void RegisterPreviewBenchmarks();
 
 }  // namespace kivdb_bench

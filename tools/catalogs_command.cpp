@@ -28,6 +28,7 @@
 #include "tools/command.h"
 #include "tools/description.h"
 #include "tools/file_write.h"
+#include "tools/fit_report.h"
 #include "tools/key_index.h"
 #include "tools/messages.h"
 
@@ -441,7 +442,13 @@ Command AddCatalogsCommand(CLI::App& tool) {
         "Search path (default: $KivMsgCatalogPath for a NAME); its first directory is the catalog directory "
         "checked, the description's own directory holds the source language (default: the description's "
         "directory)");
-    return {app, [options] { return RunCatalogs(*options); }};
+    // --fit: the texts that do not fit their widgets, as `kivdb preview` reports them.
+    auto fit = std::make_shared<bool>(false);
+    app->add_flag("--fit", *fit, "Report the texts wider than their widgets at the dialog's size (not with --update or --init)");
+    return {app, [options, fit] {
+                if (!*fit) return RunCatalogs(*options);
+                return options->update || options->init ? FitUsageError() : RunFitCheck(options->argument, options->common);
+            }};
 }
 
 }  // namespace kivdb_tool

@@ -51,6 +51,7 @@ Command AddBuildCommand(CLI::App& tool);
 Command AddLayoutCommand(CLI::App& tool);
 Command AddCatalogsCommand(CLI::App& tool);
 Command AddLspCommand(CLI::App& tool);
+Command AddPreviewCommand(CLI::App& tool);
 Command AddHelpCommand(CLI::App& tool);
 
 }  // namespace kivdb_tool

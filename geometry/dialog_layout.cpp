@@ -1,0 +1,689 @@
+// The tree walk of the geometry: measures every node bottom-up, then
+// arranges top-down, each container placing its children (geometry.h says
+// the rules; kind_geometry.cpp holds the sizes; window_parts.cpp the parts
+// of windows that are no nodes).
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "geometry/geometry.h"
+#include "geometry/kind_geometry.h"
+#include "geometry/translation_fit.h"
+#include "geometry/window_parts.h"
+#include "model/component_node.h"
+#include "model/container_node.h"
+#include "model/dialog_node.h"
+#include "model/kinds.h"
+
+namespace {
+
+using A = KivGeoArrangement;
+
+constexpr int kTabPage = 14;
+constexpr int kSubMenu = 32;
+constexpr int kContextualMenu = 33;
+constexpr int kToolBar = 21;
+constexpr int kStatusBar = 22;
+constexpr int kBarMenu = 31;
+constexpr unsigned long long kDockBottom = 0x40000, kDockLeft = 0x80000, kDockRight = 0x100000;
+
+// A side of a window a bar sits on.
+enum class Side { Top, Bottom, Left, Right };
+
+Side SideOf(const KivGeoWidget& w) {
+    if (w.kind == kStatusBar) return Side::Bottom;
+    const unsigned long long style = w.node->GetStyle();
+    if (style & kDockBottom) return Side::Bottom;
+    if (style & kDockLeft) return Side::Left;
+    if (style & kDockRight) return Side::Right;
+    return Side::Top;
+}
+
+using Size = KivGeoSize;
+
+class Layouter {
+public:
+    Layouter(const KivGeoFont& font, const KivGeoOptions& options) : font_(font), options_(options) {}
+
+    KivGeoLayout Run(const KivDBDialog& root) {
+        out_.right_to_left = options_.right_to_left;
+        out_.line_height = font_.LineHeight();
+        Collect(root);
+        popup_w_.assign(out_.widgets.size(), 0);
+        popup_h_.assign(out_.widgets.size(), 0);
+        for (int i = static_cast<int>(out_.widgets.size()) - 1; i >= 0; --i) Measure(i);
+        PlaceRoot();
+        for (int i = 0; i < static_cast<int>(out_.widgets.size()); ++i) Arrange(i);
+        MarkPages();
+        out_.page_found = options_.page.empty() || page_seen_;
+        Finish();
+        out_.misfits = KivGeoFindMisfits(out_);
+        return std::move(out_);
+    }
+
+private:
+    // Pre-order, with each widget's children in order.
+    void Collect(const KivDBDialog& root) {
+        struct Item {
+            const KivDBDialog* node;
+            int parent;
+        };
+        std::vector<Item> stack{{&root, -1}};
+        while (!stack.empty()) {
+            Item item = stack.back();
+            stack.pop_back();
+            const int index = static_cast<int>(out_.widgets.size());
+            KivGeoWidget w;
+            w.node = item.node;
+            w.kind = item.node->GetKind();
+            w.parent = item.parent;
+            if (item.parent >= 0) children_[static_cast<std::size_t>(item.parent)].push_back(index);
+            out_.widgets.push_back(std::move(w));
+            children_.emplace_back();
+            for (int c = item.node->GetChildCount(); c >= 1; --c)
+                if (const KivDBDialog* child = item.node->GetChild(c)) stack.push_back({child, index});
+        }
+        // Siblings are pushed last first, so they come off the stack, and
+        // into their parent's list, in child order.
+    }
+
+    KivGeoWidget& W(int i) { return out_.widgets[static_cast<std::size_t>(i)]; }
+    const std::vector<int>& Children(int i) const { return children_[static_cast<std::size_t>(i)]; }
+    std::vector<int> LayoutChildren(int i) {
+        std::vector<int> list;
+        for (int c : Children(i))
+            if (!IsNonLayoutKind(W(c).kind)) list.push_back(c);
+        return list;
+    }
+    std::vector<int> BarsOf(int i) {
+        std::vector<int> list;
+        for (int c : Children(i))
+            if (W(c).kind == kToolBar || W(c).kind == kStatusBar || W(c).kind == kBarMenu) list.push_back(c);
+        return list;
+    }
+    int Text(std::string_view text) const { return font_.TextWidth(text); }
+    Size SizeOf(int i) {
+        const KivGeoWidget& w = W(i);
+        return {w.minimum_width, w.natural_width, w.minimum_height, w.natural_height};
+    }
+    void SetSize(int i, Size s) {
+        KivGeoWidget& w = W(i);
+        w.minimum_width = std::clamp(s.min_w, 0, kKivGeoMaxSize);
+        w.natural_width = std::clamp(s.nat_w, w.minimum_width, kKivGeoMaxSize);
+        w.minimum_height = std::clamp(s.min_h, 0, kKivGeoMaxSize);
+        w.natural_height = std::clamp(s.nat_h, w.minimum_height, kKivGeoMaxSize);
+    }
+
+    // ---- measuring -------------------------------------------------------
+
+    void Measure(int i) {
+        KivGeoWidget& w = W(i);
+        const KivGeoKindRule& rule = KivGeoRuleOf(w.kind);
+        // A menu's popup first: a contextual menu is as large as its popup.
+        if (rule.arrangement == A::Menu) MeasurePopup(i);
+        Size s;
+        switch (rule.sizing) {
+            case KivGeoSizing::Text: s = MeasureText(i, rule); break;
+            case KivGeoSizing::Characters: s = MeasureCharacters(i, rule); break;
+            case KivGeoSizing::Fixed: s = MeasureFixed(i, rule); break;
+            case KivGeoSizing::Children: s = MeasureChildren(i, rule); break;
+        }
+        const KivDBDialog& node = *w.node;
+        const bool own_content = rule.sizing != KivGeoSizing::Children;
+        if (node.GetWidth() > 0) {
+            s.nat_w = std::min(node.GetWidth(), kKivGeoMaxSize);
+            if (own_content) s.min_w = s.nat_w;
+        }
+        if (node.GetHeight() > 0) {
+            s.nat_h = std::min(node.GetHeight(), kKivGeoMaxSize);
+            if (own_content) s.min_h = s.nat_h;
+        }
+        SetSize(i, s);
+    }
+
+    Size MeasureText(int i, const KivGeoKindRule& rule) {
+        KivGeoWidget& w = W(i);
+        w.text_word = "Title";
+        w.text = std::string(w.node->GetTitle().View());
+        int chrome = 2 * rule.pad_x + rule.indicator;
+        if (w.node->GetStyle() & rule.framed_style) chrome += 4;
+        w.text_need = chrome + Text(w.text);
+        int accelerator = 0;
+        std::string accel(w.node->GetAccelerator().View());
+        if (!accel.empty() && rule.indicator > 0) accelerator = kKivGeoAcceleratorGap + Text(accel);
+        const int height = std::max(font_.LineHeight(), rule.indicator > 0 ? 14 : 0) + 2 * rule.pad_y;
+        return {chrome, std::max(rule.least_width, w.text_need + accelerator), height, height};
+    }
+
+    Size MeasureCharacters(int i, const KivGeoKindRule& rule) {
+        const auto* c = dynamic_cast<const KivDBComponent*>(W(i).node);
+        const int given_columns = c ? std::clamp(c->GetTextWidth(), 0, kKivGeoMaxCharacters) : 0;
+        // TH or VLC, whichever the kind takes (a node has at most one).
+        const int given_lines =
+            c ? std::clamp(std::max(c->GetTextHeight(), c->GetVisibleLineCount()), 0, kKivGeoMaxCharacters) : 0;
+        const int columns = given_columns > 0 ? given_columns : rule.columns;
+        int lines = 1;
+        if (rule.lines != 0 && given_lines > 0) lines = given_lines;
+        else if (rule.lines > 0) lines = rule.lines;
+        const int line = font_.LineHeight() + rule.line_extra;
+        const int header = rule.header > 0 ? font_.LineHeight() + rule.header : 0;
+        const int width = columns * font_.CharWidth() + 2 * rule.pad_x + rule.indicator;
+        const int height = lines * line + 2 * rule.pad_y + header;
+        return {width, width, height, height};
+    }
+
+    Size MeasureFixed(int i, const KivGeoKindRule& rule) {
+        int width = rule.fixed_width, height = rule.fixed_height;
+        if (rule.turns && (W(i).node->GetStyle() & kKivGeoVertical)) std::swap(width, height);
+        return {width, width, height, height};
+    }
+
+    Size MeasureChildren(int i, const KivGeoKindRule& rule) {
+        switch (rule.arrangement) {
+            case A::Window: return MeasureWindow(i);
+            case A::Grid: return Inset(MeasureGrid(i), rule.pad_x, rule.pad_y, rule.pad_y);
+            case A::Frame: return MeasureFrame(i, rule);
+            case A::Tabs: return MeasureTabs(i);
+            case A::Splitter: return MeasureSplitter(i);
+            case A::Bar: return MeasureStrip(Children(i), rule, IsVerticalBar(i));
+            case A::BarMenu: return MeasureStrip(Children(i), rule, false);
+            case A::Menu: return {popup_w_[static_cast<std::size_t>(i)], popup_w_[static_cast<std::size_t>(i)],
+                                  popup_h_[static_cast<std::size_t>(i)], popup_h_[static_cast<std::size_t>(i)]};
+            case A::None: break;
+        }
+        return {};
+    }
+
+    static Size Inset(Size s, int x, int top, int bottom) {
+        return {s.min_w + 2 * x, s.nat_w + 2 * x, s.min_h + top + bottom, s.nat_h + top + bottom};
+    }
+
+    bool IsVerticalBar(int i) {
+        if (W(i).kind != kToolBar) return false;
+        Side side = SideOf(W(i));
+        return side == Side::Left || side == Side::Right;
+    }
+
+    // The grid of a container's layout children; also records its lines.
+    Size MeasureGrid(int i) {
+        int columns = 0, rows = 0;
+        std::vector<bool> column_flags, row_flags;
+        if (const auto* container = dynamic_cast<const KivDBContainer*>(W(i).node)) {
+            container->GetLayout(columns, rows);
+            columns = std::clamp(columns, 0, 4096);
+            rows = std::clamp(rows, 0, 4096);
+            std::vector<int> c(static_cast<std::size_t>(columns) + 1), r(static_cast<std::size_t>(rows) + 1);
+            container->GetResizeability(c.data(), r.data());
+            for (int k = 0; k < columns; ++k) column_flags.push_back(c[static_cast<std::size_t>(k)] != 0);
+            for (int k = 0; k < rows; ++k) row_flags.push_back(r[static_cast<std::size_t>(k)] != 0);
+        }
+
+        std::vector<KivGeoRequest> across, down;
+        for (int c : LayoutChildren(i)) {
+            short row, column, column_span, row_span;
+            unsigned justification;
+            W(c).node->GetItemLayout(row, column, column_span, row_span, justification);
+            if (row < 0 || column < 0) {
+                W(c).placed = false;
+                continue;
+            }
+            const Size s = SizeOf(c);
+            across.push_back({column, std::max<int>(column_span, 1), s.min_w, s.nat_w, c});
+            down.push_back({row, std::max<int>(row_span, 1), s.min_h, s.nat_h, c});
+        }
+        KivGeoGrid grid;
+        grid.widget = i;
+        grid.spacing = kKivGeoSpacing;
+        grid.columns = KivGeoMeasureLines(columns, column_flags, across, kKivGeoSpacing);
+        grid.rows = KivGeoMeasureLines(rows, row_flags, down, kKivGeoSpacing);
+        // Kinds that cannot name resizable lines share out all their room.
+        if (!KivGeoRuleOf(W(i).kind).names_resizable_lines) {
+            for (KivGeoLine& line : grid.columns.lines) line.resizable = true;
+            for (KivGeoLine& line : grid.rows.lines) line.resizable = true;
+        }
+        W(i).grid = static_cast<int>(out_.grids.size());
+        Size s{grid.columns.minimum, grid.columns.natural, grid.rows.minimum, grid.rows.natural};
+        out_.grids.push_back(std::move(grid));
+        return s;
+    }
+
+    // Top inset of a frame: its title line, or its padding.
+    int FrameTop(int i) const {
+        const unsigned long long style = out_.widgets[static_cast<std::size_t>(i)].node->GetStyle();
+        const int border = (style & kKivGeoFrameNoFrame) ? 0 : 1;
+        return (style & kKivGeoFrameNoTitle) ? kKivGeoPadding + border : font_.LineHeight() + kKivGeoPadding / 2 + border;
+    }
+    int FrameSide(int i) const {
+        const unsigned long long style = out_.widgets[static_cast<std::size_t>(i)].node->GetStyle();
+        return kKivGeoPadding + ((style & kKivGeoFrameNoFrame) ? 0 : 1);
+    }
+
+    Size MeasureFrame(int i, const KivGeoKindRule&) {
+        Size s = MeasureGrid(i);
+        const int side = FrameSide(i);
+        s = Inset(s, side, FrameTop(i), side);
+        KivGeoWidget& w = W(i);
+        if (!(w.node->GetStyle() & kKivGeoFrameNoTitle)) {
+            w.text_word = "Title";
+            w.text = std::string(w.node->GetTitle().View());
+            w.text_need = Text(w.text) + 2 * 12;
+            s.nat_w = std::max(s.nat_w, w.text_need);
+        }
+        return s;
+    }
+
+    int TabStrip() const { return font_.LineHeight() + 8; }
+
+    Size MeasureTabs(int i) {
+        Size s;
+        int tabs = 0;
+        for (int p : LayoutChildren(i)) {
+            KivGeoWidget& page = W(p);
+            page.text_word = "Title";
+            page.text = std::string(page.node->GetTitle().View());
+            page.text_need = Text(page.text) + 2 * kKivGeoTabPad;
+            tabs = KivGeoAdd(tabs, page.text_need);
+            const Size ps = SizeOf(p);
+            s.min_w = std::max(s.min_w, ps.min_w);
+            s.nat_w = std::max(s.nat_w, ps.nat_w);
+            s.min_h = std::max(s.min_h, ps.min_h);
+            s.nat_h = std::max(s.nat_h, ps.nat_h);
+        }
+        s.nat_w = std::max(s.nat_w, tabs + 4);
+        return Inset(s, 1, TabStrip(), 1);
+    }
+
+    bool SplitsAcross(int i) const { return !(out_.widgets[static_cast<std::size_t>(i)].node->GetStyle() & kKivGeoVertical); }
+
+    Size MeasureSplitter(int i) {
+        const bool across = SplitsAcross(i);
+        Size s;
+        int panes = 0;
+        for (int c : LayoutChildren(i)) {
+            const Size p = SizeOf(c);
+            const int gap = panes++ ? kKivGeoSash : 0;
+            if (across) {
+                s.min_w = KivGeoAdd(s.min_w, gap + p.min_w), s.nat_w = KivGeoAdd(s.nat_w, gap + p.nat_w);
+                s.min_h = std::max(s.min_h, p.min_h), s.nat_h = std::max(s.nat_h, p.nat_h);
+            } else {
+                s.min_h = KivGeoAdd(s.min_h, gap + p.min_h), s.nat_h = KivGeoAdd(s.nat_h, gap + p.nat_h);
+                s.min_w = std::max(s.min_w, p.min_w), s.nat_w = std::max(s.nat_w, p.nat_w);
+            }
+        }
+        return s;
+    }
+
+    // Children side by side (or stacked), at least the bar's height.
+    Size MeasureStrip(const std::vector<int>& children, const KivGeoKindRule& rule, bool vertical) {
+        Size s;
+        int n = 0;
+        for (int c : children) {
+            const Size p = SizeOf(c);
+            const int gap = n++ ? kKivGeoBarPad : 0;
+            if (!vertical) {
+                s.min_w = KivGeoAdd(s.min_w, gap + p.min_w), s.nat_w = KivGeoAdd(s.nat_w, gap + p.nat_w);
+                s.min_h = std::max(s.min_h, p.nat_h), s.nat_h = s.min_h;
+            } else {
+                s.min_h = KivGeoAdd(s.min_h, gap + p.nat_h), s.nat_h = s.min_h;
+                s.min_w = std::max(s.min_w, p.min_w), s.nat_w = std::max(s.nat_w, p.nat_w);
+            }
+        }
+        if (n == 0) s.min_h = s.nat_h = font_.LineHeight() + 4;
+        return Inset(s, rule.pad_x, rule.pad_y, rule.pad_y);
+    }
+
+    // The popup of a sub menu or contextual menu: its items stacked.
+    void MeasurePopup(int i) {
+        int width = 80, height = 0;
+        for (int c : Children(i)) {
+            const Size p = SizeOf(c);
+            // A sub menu's row also holds a mark's room and an arrow.
+            const int row = W(c).kind == kSubMenu ? p.nat_w + kKivGeoItemIndicator + 16 : p.nat_w;
+            width = std::max(width, row);
+            height = KivGeoAdd(height, p.nat_h);
+        }
+        popup_w_[static_cast<std::size_t>(i)] = width + 4;
+        popup_h_[static_cast<std::size_t>(i)] = height + 4;
+    }
+
+    int TitleBarHeight(int i) const {
+        const unsigned long long style = out_.widgets[static_cast<std::size_t>(i)].node->GetStyle();
+        if (style & kKivGeoNoDecoration) return 0;
+        return (style & kKivGeoSmallDecoration) ? kKivGeoSmallTitleBar : kKivGeoTitleBar;
+    }
+
+    Size MeasureWindow(int i) {
+        KivGeoWidget& w = W(i);
+        const auto* container = dynamic_cast<const KivDBContainer*>(w.node);
+        Size content = MeasureGrid(i);
+        const Size standard = KivGeoMeasureWindowContent(w, container, font_);
+        content.min_w = std::max(content.min_w, standard.min_w), content.nat_w = std::max(content.nat_w, standard.nat_w);
+        content.min_h = std::max(content.min_h, standard.min_h), content.nat_h = std::max(content.nat_h, standard.nat_h);
+        content = Inset(content, kKivGeoPadding, kKivGeoPadding, kKivGeoPadding);
+        int around_w = 0, around_h = 0, across_min = content.min_w, across_nat = content.nat_w;
+        for (int b : BarsOf(i)) {
+            const Size bs = SizeOf(b);
+            const Side side = W(b).kind == kBarMenu ? Side::Top : SideOf(W(b));
+            if (side == Side::Left || side == Side::Right) {
+                around_w = KivGeoAdd(around_w, bs.nat_w);
+                content.nat_h = std::max(content.nat_h, bs.nat_h);
+            } else {
+                around_h = KivGeoAdd(around_h, bs.nat_h);
+                across_min = std::max(across_min, bs.min_w);
+                across_nat = std::max(across_nat, bs.nat_w);
+            }
+        }
+        const Size buttons = KivGeoMeasureButtonRow(w, container, font_);
+        const int title = TitleBarHeight(i);
+        const int title_need = title ? Text(w.node->GetTitle().View()) + 2 * kKivGeoPadding + 3 * 20 : 0;
+        Size s;
+        s.min_w = std::max({across_min + around_w, buttons.min_w});
+        s.nat_w = std::max({across_nat + around_w, buttons.nat_w, title_need});
+        s.min_h = content.min_h + around_h + buttons.min_h + title;
+        s.nat_h = content.nat_h + around_h + buttons.nat_h + title;
+        return s;
+    }
+
+    // ---- arranging ---------------------------------------------------------
+
+    void PlaceRoot() {
+        KivGeoWidget& root = W(0);
+        // WIDTH and HEIGHT, where given, even below the content's minimum
+        // (the content then overflows and is clipped).
+        int width = root.natural_width, height = root.natural_height;
+        if (root.node->GetWidth() > 0) width = std::min(root.node->GetWidth(), kKivGeoMaxSize);
+        if (root.node->GetHeight() > 0) height = std::min(root.node->GetHeight(), kKivGeoMaxSize);
+        if (options_.width > 0) width = std::min(options_.width, kKivGeoMaxSize);
+        if (options_.height > 0) height = std::min(options_.height, kKivGeoMaxSize);
+        root.box = {0, 0, width, height};
+        root.cell = root.box;
+        if (root.kind == kContextualMenu) root.popup = root.box;
+    }
+
+    void Arrange(int i) {
+        const KivGeoKindRule& rule = KivGeoRuleOf(W(i).kind);
+        switch (rule.arrangement) {
+            case A::Window: ArrangeWindow(i); break;
+            case A::Grid: ArrangeGrid(i, Deflate(W(i).box, rule.pad_x, rule.pad_y, rule.pad_y)); break;
+            case A::Frame: ArrangeGrid(i, Deflate(W(i).box, FrameSide(i), FrameTop(i), FrameSide(i))); break;
+            case A::Tabs: ArrangeTabs(i); break;
+            case A::Splitter: ArrangeSplitter(i); break;
+            case A::Bar: ArrangeStrip(i, Children(i), Deflate(W(i).box, rule.pad_x, rule.pad_y, rule.pad_y),
+                                      IsVerticalBar(i), W(i).kind == kStatusBar); break;
+            case A::BarMenu: ArrangeBarMenu(i, rule); break;
+            case A::Menu: ArrangeMenu(i); break;
+            case A::None: break;
+        }
+    }
+
+    static KivGeoBox Deflate(KivGeoBox b, int x, int top, int bottom) {
+        return {b.x + x, b.y + top, std::max(b.width - 2 * x, 0), std::max(b.height - top - bottom, 0)};
+    }
+
+    // The child's box in its cell, by its justification.
+    void PlaceInCell(int c, KivGeoBox cell, unsigned justification) {
+        cell.x = KivGeoAdd(cell.x, 0), cell.y = KivGeoAdd(cell.y, 0);
+        KivGeoWidget& w = W(c);
+        w.cell = cell;
+        auto fit = [](int at, int room, int natural, bool near, bool far, bool constant, int& pos, int& size) {
+            if (near && far && !constant) {
+                pos = at, size = room;
+                return;
+            }
+            size = std::min(natural, room);
+            pos = near && !far ? at : far && !near ? at + room - size : at + (room - size) / 2;
+        };
+        fit(cell.x, cell.width, w.natural_width, justification & 2, justification & 4, justification & 32, w.box.x, w.box.width);
+        fit(cell.y, cell.height, w.natural_height, justification & 8, justification & 16, justification & 64, w.box.y,
+            w.box.height);
+    }
+
+    void ArrangeGrid(int i, KivGeoBox area) {
+        if (W(i).grid < 0) return;
+        KivGeoGrid& grid = out_.grids[static_cast<std::size_t>(W(i).grid)];
+        grid.area = area;
+        KivGeoAllocateLines(grid.columns, area.width, grid.spacing);
+        KivGeoAllocateLines(grid.rows, area.height, grid.spacing);
+        for (int c : LayoutChildren(i)) {
+            short row, column, column_span, row_span;
+            unsigned justification;
+            W(c).node->GetItemLayout(row, column, column_span, row_span, justification);
+            if (!W(c).placed) {
+                W(c).box = W(c).cell = {area.x, area.y, 0, 0};
+                continue;
+            }
+            KivGeoBox cell;
+            KivGeoSpanExtent(grid.columns, column, std::max<int>(column_span, 1), cell.x, cell.width);
+            KivGeoSpanExtent(grid.rows, row, std::max<int>(row_span, 1), cell.y, cell.height);
+            cell.x += area.x;
+            cell.y += area.y;
+            PlaceInCell(c, cell, justification);
+        }
+    }
+
+    void ArrangeTabs(int i) {
+        const KivGeoBox box = W(i).box;
+        const std::vector<int> pages = LayoutChildren(i);
+        // Tabs share the strip like a grid's columns: squeezed below their
+        // titles when the strip is too short.
+        KivGeoLines tabs;
+        for (int p : pages) {
+            KivGeoLine line;
+            line.empty = false;
+            line.minimum = 2 * kKivGeoTabPad;
+            line.natural = std::max(W(p).text_need, line.minimum);
+            tabs.lines.push_back(line);
+        }
+        KivGeoAllocateLines(tabs, box.width - 4, 0);
+        const KivGeoBox page_box{box.x + 1, box.y + TabStrip(), std::max(box.width - 2, 0), std::max(box.height - TabStrip() - 1, 0)};
+        int active = 1;
+        if (const auto* container = dynamic_cast<const KivDBContainer*>(W(i).node))
+            active = std::max(container->GetActiveTabPage(), 1);
+        for (std::size_t k = 0; k < pages.size(); ++k)
+            if (!options_.page.empty() && W(pages[k]).node->GetName().View() == options_.page) {
+                active = static_cast<int>(k) + 1;
+                page_seen_ = true;
+            }
+        for (std::size_t k = 0; k < pages.size(); ++k) {
+            KivGeoWidget& page = W(pages[k]);
+            const KivGeoLine& line = tabs.lines[k];
+            page.tab = {KivGeoAdd(box.x + 2, line.start), box.y, line.size, TabStrip()};
+            page.cell = page.box = page_box;
+            // A tab container's pages are its first children; the active
+            // page counts among all of them.
+            page.active_page = static_cast<int>(k) + 1 == active;
+        }
+    }
+
+    void ArrangeSplitter(int i) {
+        const KivGeoBox box = W(i).box;
+        const bool across = SplitsAcross(i);
+        const std::vector<int> panes = LayoutChildren(i);
+        const bool first = W(i).node->GetStyle() & kKivGeoResizeFirstPane;
+        std::vector<KivGeoRequest> requests;
+        std::vector<bool> resizable;
+        for (std::size_t k = 0; k < panes.size(); ++k) {
+            const Size s = SizeOf(panes[k]);
+            requests.push_back({static_cast<int>(k), 1, across ? s.min_w : s.min_h, across ? s.nat_w : s.nat_h, panes[k]});
+            resizable.push_back(first ? k == 0 : k + 1 == panes.size());
+        }
+        KivGeoLines lines = KivGeoMeasureLines(static_cast<int>(panes.size()), resizable, requests, kKivGeoSash);
+        KivGeoAllocateLines(lines, across ? box.width : box.height, kKivGeoSash);
+        for (std::size_t k = 0; k < panes.size(); ++k) {
+            const KivGeoLine& line = lines.lines[k];
+            KivGeoBox cell = across ? KivGeoBox{KivGeoAdd(box.x, line.start), box.y, line.size, box.height}
+                                    : KivGeoBox{box.x, KivGeoAdd(box.y, line.start), box.width, line.size};
+            short row, column, column_span, row_span;
+            unsigned justification;
+            W(panes[k]).node->GetItemLayout(row, column, column_span, row_span, justification);
+            PlaceInCell(panes[k], cell, justification);
+        }
+    }
+
+    // Children side by side in a strip (stacked when vertical); with
+    // `first_grows`, the first child takes the room left.
+    void ArrangeStrip(int, const std::vector<int>& children, KivGeoBox strip, bool vertical, bool first_grows) {
+        std::vector<KivGeoRequest> requests;
+        std::vector<bool> resizable;
+        for (std::size_t k = 0; k < children.size(); ++k) {
+            const Size s = SizeOf(children[k]);
+            requests.push_back({static_cast<int>(k), 1, vertical ? s.nat_h : s.min_w, vertical ? s.nat_h : s.nat_w, children[k]});
+            resizable.push_back(first_grows && k == 0);
+        }
+        KivGeoLines lines = KivGeoMeasureLines(static_cast<int>(children.size()), resizable, requests, kKivGeoBarPad);
+        KivGeoAllocateLines(lines, vertical ? strip.height : strip.width, kKivGeoBarPad);
+        for (std::size_t k = 0; k < children.size(); ++k) {
+            const KivGeoLine& line = lines.lines[k];
+            KivGeoWidget& c = W(children[k]);
+            if (!vertical) {
+                const int h = std::min(c.natural_height, strip.height);
+                c.cell = {KivGeoAdd(strip.x, line.start), strip.y, line.size, strip.height};
+                c.box = {c.cell.x, strip.y + (strip.height - h) / 2, line.size, h};
+            } else {
+                const int w = std::min(c.natural_width, strip.width);
+                c.cell = {strip.x, KivGeoAdd(strip.y, line.start), strip.width, line.size};
+                c.box = {strip.x + (strip.width - w) / 2, c.cell.y, w, line.size};
+            }
+        }
+    }
+
+    void ArrangeBarMenu(int i, const KivGeoKindRule& rule) {
+        ArrangeStrip(i, Children(i), Deflate(W(i).box, rule.pad_x, rule.pad_y, rule.pad_y), false, false);
+        for (int c : Children(i)) {
+            KivGeoWidget& sub = W(c);
+            sub.popup = {sub.box.x, W(i).box.Bottom(), popup_w_[static_cast<std::size_t>(c)], popup_h_[static_cast<std::size_t>(c)]};
+        }
+    }
+
+    // Items of an open menu, one row each, in its popup. A contextual menu
+    // of a widget opens over that widget.
+    void ArrangeMenu(int i) {
+        KivGeoWidget& menu = W(i);
+        if (menu.kind == kContextualMenu && i != 0) {
+            const KivGeoBox over = W(menu.parent).box;
+            menu.popup = {over.x + 8, over.y + 8, popup_w_[static_cast<std::size_t>(i)], popup_h_[static_cast<std::size_t>(i)]};
+            menu.box = menu.cell = menu.popup;
+            menu.menu = i;
+        }
+        const KivGeoBox popup = menu.popup;
+        int y = popup.y + 2;
+        for (int c : Children(i)) {
+            KivGeoWidget& item = W(c);
+            item.menu = i;
+            item.cell = item.box = {popup.x + 2, y, std::max(popup.width - 4, 0), item.natural_height};
+            y = KivGeoAdd(y, item.natural_height);
+            if (item.kind == kSubMenu || item.kind == kContextualMenu)
+                item.popup = {KivGeoAdd(item.box.x, item.box.width), item.box.y, popup_w_[static_cast<std::size_t>(c)],
+                              popup_h_[static_cast<std::size_t>(c)]};
+        }
+    }
+
+    void ArrangeWindow(int i) {
+        KivGeoWidget& w = W(i);
+        const auto* container = dynamic_cast<const KivDBContainer*>(w.node);
+        KivGeoBox band = w.box;
+        const int title = TitleBarHeight(i);
+        if (title) KivGeoAddTitleBar(out_, i, {band.x, band.y, band.width, title});
+        band.y += title;
+        band.height = std::max(band.height - title, 0);
+        // The button row at the bottom, then the bars from the outside in.
+        const Size buttons = KivGeoMeasureButtonRow(w, container, font_);
+        if (buttons.nat_h > 0) {
+            KivGeoArrangeButtonRow(out_, i, container, font_, {band.x, band.Bottom() - buttons.nat_h, band.width, buttons.nat_h});
+            band.height = std::max(band.height - buttons.nat_h, 0);
+        }
+        std::vector<int> bars = BarsOf(i);
+        // The bar menu is outermost at the top, the status bar at the bottom.
+        std::stable_sort(bars.begin(), bars.end(), [&](int a, int b) { return (W(a).kind == kBarMenu) > (W(b).kind == kBarMenu); });
+        for (int b : bars) {
+            KivGeoWidget& bar = W(b);
+            const Side side = bar.kind == kBarMenu ? Side::Top : SideOf(bar);
+            if (side == Side::Bottom && bar.kind != kStatusBar) continue;
+            PlaceBar(b, side, band);
+        }
+        for (int b : bars)
+            if (W(b).kind == kToolBar && SideOf(W(b)) == Side::Bottom) PlaceBar(b, Side::Bottom, band);
+        const KivGeoBox area = Deflate(band, kKivGeoPadding, kKivGeoPadding, kKivGeoPadding);
+        KivGeoArrangeWindowContent(out_, i, container, font_, area);
+        ArrangeGrid(i, area);
+    }
+
+    void PlaceBar(int b, Side side, KivGeoBox& band) {
+        KivGeoWidget& bar = W(b);
+        switch (side) {
+            case Side::Top:
+                bar.box = {band.x, band.y, band.width, std::min(bar.natural_height, band.height)};
+                band.y += bar.box.height, band.height -= bar.box.height;
+                break;
+            case Side::Bottom:
+                bar.box = {band.x, band.Bottom() - std::min(bar.natural_height, band.height), band.width,
+                           std::min(bar.natural_height, band.height)};
+                band.height -= bar.box.height;
+                break;
+            case Side::Left:
+                bar.box = {band.x, band.y, std::min(bar.natural_width, band.width), band.height};
+                band.x += bar.box.width, band.width -= bar.box.width;
+                break;
+            case Side::Right:
+                bar.box = {band.Right() - std::min(bar.natural_width, band.width), band.y,
+                           std::min(bar.natural_width, band.width), band.height};
+                band.width -= bar.box.width;
+                break;
+        }
+        bar.cell = bar.box;
+    }
+
+    // The nearest enclosing tab page of every widget.
+    void MarkPages() {
+        for (int i = 1; i < static_cast<int>(out_.widgets.size()); ++i) {
+            KivGeoWidget& w = W(i);
+            w.tab_page = w.kind == kTabPage ? i : W(w.parent).tab_page;
+        }
+    }
+
+    void Mirror(KivGeoBox& b) const { b.x = out_.page.width - b.x - b.width; }
+
+    // The page's extent, then the mirror.
+    void Finish() {
+        KivGeoBox page = W(0).box;
+        auto extend = [&](const KivGeoBox& b) {
+            page.width = std::max(page.width, b.Right());
+            page.height = std::max(page.height, b.Bottom());
+        };
+        // Widgets that overflow the window are clipped by it; open menus
+        // may reach past it.
+        for (const KivGeoWidget& w : out_.widgets) extend(w.popup);
+        out_.page = {0, 0, page.width, page.height};
+        if (!options_.right_to_left) return;
+        for (KivGeoWidget& w : out_.widgets) {
+            Mirror(w.box), Mirror(w.cell), Mirror(w.popup), Mirror(w.tab);
+        }
+        for (KivGeoPart& p : out_.parts) Mirror(p.box);
+        for (KivGeoGrid& g : out_.grids) {
+            Mirror(g.area);
+            for (KivGeoLine& line : g.columns.lines) line.start = g.area.width - line.start - line.size;
+        }
+    }
+
+    const KivGeoFont& font_;
+    const KivGeoOptions& options_;
+    KivGeoLayout out_;
+    std::vector<std::vector<int>> children_;
+    std::vector<int> popup_w_, popup_h_;
+    bool page_seen_ = false;
+};
+
+}  // namespace
+
+std::string KivGeoKeyPrefix(const KivGeoLayout& layout, int widget) {
+    std::vector<std::string_view> names;
+    for (int i = widget; i > 0 && i < static_cast<int>(layout.widgets.size()); i = layout.widgets[static_cast<std::size_t>(i)].parent)
+        names.push_back(layout.widgets[static_cast<std::size_t>(i)].node->GetName().View());
+    std::string prefix;
+    for (auto name = names.rbegin(); name != names.rend(); ++name) prefix.append(*name).push_back('.');
+    return prefix;
+}
+
+KivGeoLayout KivGeoLayOut(const KivDBDialog& root, const KivGeoFont& font, const KivGeoOptions& options) {
+    return Layouter(font, options).Run(root);
+}

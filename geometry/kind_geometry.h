@@ -1,0 +1,82 @@
+// The size rules of each kind, in one table: how a node of the kind is
+// measured and how it lays out its children.
+#pragma once
+
+// How a node lays out its children.
+enum class KivGeoArrangement {
+    None,        // no children drawn inside it
+    Window,      // bars, the grid, the standard buttons
+    Grid,        // the grid of its layout children
+    Frame,       // a grid inside a border with a title
+    Tabs,        // a strip of tabs over the active page
+    Splitter,    // two panes and a sash
+    Bar,         // tool and status bars: children side by side
+    BarMenu,     // a strip of sub menu titles
+    Menu,        // items in a popup
+};
+
+// How the node's own size comes about, before WIDTH and HEIGHT.
+enum class KivGeoSizing {
+    Children,    // from the arrangement
+    Text,        // its title plus chrome
+    Characters,  // TW characters (and TH lines) plus chrome
+    Fixed,       // a fixed size
+};
+
+struct KivGeoKindRule {
+    int kind;
+    KivGeoArrangement arrangement;
+    KivGeoSizing sizing;
+    int pad_x;         // chrome on each side of the text or content
+    int pad_y;
+    int indicator;     // width added beside the text or field (box, arrow, scroll bar)
+    int least_width;   // Text: natural width at least this
+    int columns;       // Characters: TW when not given
+    int lines;         // Characters: lines when TH (or VLC) is not given; 0: always one line; -1: TH, else one line
+    int line_extra;    // Characters: pixels added to each line
+    int header;        // Characters: above the lines, a line of column titles this much higher than text; 0: none
+    int fixed_width;   // Fixed (before a vertical turn)
+    int fixed_height;
+    bool turns;        // Fixed: KivDlgCtrVertical swaps width and height
+    bool names_resizable_lines;  // its grid grows only in its ROWRES / COLRES lines; else in all lines
+    unsigned long long framed_style;  // Text: the style bit that draws a frame around the text (2 px a side)
+};
+
+// The rule of a kind; unknown kinds get a fixed box.
+const KivGeoKindRule& KivGeoRuleOf(int kind);
+
+// Bounds that keep hostile descriptions within integer range: no widget is
+// larger than kKivGeoMaxSize, no position or total further than
+// kKivGeoMaxPosition (sums saturate there), no TW or TH above
+// kKivGeoMaxCharacters.
+inline constexpr int kKivGeoMaxSize = 1 << 20;
+inline constexpr int kKivGeoMaxPosition = 1 << 28;
+inline constexpr int kKivGeoMaxCharacters = 10000;
+// a + b, both within 0..kKivGeoMaxPosition, saturated at the bound.
+inline int KivGeoAdd(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return sum > kKivGeoMaxPosition ? kKivGeoMaxPosition : sum < -kKivGeoMaxPosition ? -kKivGeoMaxPosition : static_cast<int>(sum);
+}
+
+// Chrome shared by the arrangements.
+inline constexpr int kKivGeoSpacing = 6;        // between grid lines
+inline constexpr int kKivGeoPadding = 8;        // inside windows, pages and frames
+inline constexpr int kKivGeoSash = 6;           // between splitter panes
+inline constexpr int kKivGeoTitleBar = 26;      // window title bar
+inline constexpr int kKivGeoSmallTitleBar = 18; // KivDlgWndSmallDecoration
+inline constexpr int kKivGeoButtonGap = 8;      // between standard buttons
+inline constexpr int kKivGeoTabPad = 10;        // each side of a tab's title
+inline constexpr int kKivGeoMenuPad = 8;        // each side of a menu title
+inline constexpr int kKivGeoItemIndicator = 20; // check or radio mark of a menu item
+inline constexpr int kKivGeoAcceleratorGap = 24;
+inline constexpr int kKivGeoBarPad = 2;
+
+// Style bits the geometry reads.
+inline constexpr unsigned long long kKivGeoVertical = 0x80000;         // KivDlgCtrVertical
+inline constexpr unsigned long long kKivGeoResizeFirstPane = 0x100000; // KivDlgSplResizeFirstPane
+inline constexpr unsigned long long kKivGeoFrameNoTitle = 0x40000;     // KivDlgFraNoTitle
+inline constexpr unsigned long long kKivGeoFrameNoFrame = 0x80000;     // KivDlgFraNoFrame
+inline constexpr unsigned long long kKivGeoMultiline = 0x80000;        // KivDlgEdtMultiline
+inline constexpr unsigned long long kKivGeoNoDecoration = 0x100000;    // KivDlgWndNoDecoration
+inline constexpr unsigned long long kKivGeoSmallDecoration = 0x8000;   // KivDlgWndSmallDecoration
+inline constexpr unsigned long long kKivGeoNoButton = 0x4000;          // KivDlgWndNoButton

@@ -1,0 +1,37 @@
+#include "geometry/translation_fit.h"
+
+#include "model/dialog_node.h"
+
+namespace {
+
+constexpr int kTabPage = 14;
+
+}  // namespace
+
+std::vector<KivGeoMisfit> KivGeoFindMisfits(const KivGeoLayout& layout) {
+    std::vector<KivGeoMisfit> misfits;
+    for (std::size_t i = 0; i < layout.widgets.size(); ++i) {
+        const KivGeoWidget& w = layout.widgets[i];
+        // Menus open as wide as their widest item: their items always fit.
+        if (w.text_need <= 0 || !w.placed || w.menu >= 0) continue;
+        const int room = w.kind == kTabPage ? w.tab.width : w.box.width;
+        if (room < w.text_need) misfits.push_back({static_cast<int>(i), -1, w.text_word, w.text, w.text_need - room});
+    }
+    for (std::size_t p = 0; p < layout.parts.size(); ++p) {
+        const KivGeoPart& part = layout.parts[p];
+        if (part.text_need > part.box.width)
+            misfits.push_back({part.owner, static_cast<int>(p), part.key_word, part.text, part.text_need - part.box.width});
+    }
+    return misfits;
+}
+
+std::string KivGeoMisfitOwner(const KivGeoLayout& layout, const KivGeoMisfit& misfit) {
+    if (misfit.widget < 0 || misfit.widget >= static_cast<int>(layout.widgets.size())) return {};
+    return std::string(layout.widgets[static_cast<std::size_t>(misfit.widget)].node->GetName().View());
+}
+
+std::string KivGeoDescribeMisfit(const KivGeoLayout& layout, const KivGeoMisfit& misfit) {
+    const char* what = misfit.part >= 0 ? "its button" : "its cell";
+    return "\"" + (misfit.key_word.empty() ? misfit.text : misfit.key_word) + "\" of " + KivGeoMisfitOwner(layout, misfit) +
+           " is " + std::to_string(misfit.overflow) + " px wider than " + what;
+}

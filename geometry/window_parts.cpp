@@ -1,0 +1,242 @@
+#include "geometry/window_parts.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
+#include "geometry/kind_geometry.h"
+#include "model/container_node.h"
+
+namespace {
+
+constexpr int kDocument = 1, kDialog = 2, kNotify = 3, kFile = 4;
+
+enum Button { kOk, kApply, kPreview, kCancel, kClose, kHelp, kFilter, kYes, kNo, kAbort, kRetry, kIgnore, kButtons };
+
+// Each standard button: its key word, the text when the catalog has none,
+// the default-button bit that marks it, and the container's getter.
+struct ButtonInfo {
+    const char* key_word;
+    const char* fallback;
+    int default_bit;
+    KivUnicodeString (KivDBContainer::*text)() const;
+};
+constexpr ButtonInfo kButtonInfo[kButtons] = {
+    {"BOK", "OK", 0x400, &KivDBContainer::GetOKTitle},
+    {"BApply", "Apply", 0x2000, &KivDBContainer::GetAPPLYTitle},
+    {"", "Preview", 0x10000, nullptr},
+    {"BCancel", "Cancel", 0x800, &KivDBContainer::GetCANCELTitle},
+    {"", "Close", 0x800000, nullptr},
+    {"BHelp", "Help", 0x1000, &KivDBContainer::GetHELPTitle},
+    {"BFilter", "Filter", 0, &KivDBContainer::GetBFilter},
+    {"", "Yes", 0, nullptr},
+    {"", "No", 0, nullptr},
+    {"", "Abort", 0, nullptr},
+    {"", "Retry", 0, nullptr},
+    {"", "Ignore", 0, nullptr},
+};
+
+// Which style bit of which window kind brings which buttons; bit 0 means
+// always. A notify window without any of its bits shows OK.
+struct ButtonSet {
+    int kind;
+    unsigned long long bit;
+    unsigned buttons;  // one bit per Button
+};
+constexpr unsigned B(Button b) { return 1u << b; }
+constexpr ButtonSet kButtonSets[] = {
+    {kDialog, 0x400, B(kOk)},
+    {kDialog, 0x2000, B(kApply)},
+    {kDialog, 0x800, B(kCancel)},
+    {kDialog, 0x1000, B(kHelp)},
+    {kDialog, 0x2000000, B(kOk) | B(kCancel)},
+    {kDialog, 0x4000000, B(kOk) | B(kCancel) | B(kPreview)},
+    {kDialog, 0x8000000, B(kOk) | B(kApply) | B(kClose)},
+    {kDialog, 0x10000000, B(kClose)},
+    {kFile, 0, B(kOk) | B(kFilter) | B(kCancel)},
+    {kFile, 0x1000, B(kHelp)},
+    {kFile, 0x2000, B(kApply)},
+    {kNotify, 0x80000, B(kAbort) | B(kRetry) | B(kIgnore)},
+    {kNotify, 0x100000, B(kOk)},
+    {kNotify, 0x200000, B(kOk) | B(kCancel)},
+    {kNotify, 0x400000, B(kRetry) | B(kCancel)},
+    {kNotify, 0x800000, B(kYes) | B(kNo)},
+    {kNotify, 0x1000000, B(kYes) | B(kNo) | B(kCancel)},
+};
+// The order buttons stand in, left to right.
+constexpr Button kButtonOrder[] = {kYes, kNo, kAbort, kRetry, kIgnore, kOk, kFilter, kApply, kPreview, kCancel, kClose, kHelp};
+
+constexpr unsigned long long kNoButton = 0x4000;  // KivDlgWndNoButton (dialog)
+
+// A notify window's icon by style: Information, Warning, Action, Error.
+struct NotifyIcon {
+    unsigned long long bit;
+    const char* glyph;
+};
+constexpr NotifyIcon kNotifyIcons[] = {{0x4000000, "i"}, {0x8000000, "!"}, {0x2000000, "?"}, {0x10000000, "\xC3\x97"}};
+
+constexpr int kIcon = 32;
+constexpr int kButtonPad = 10;
+constexpr int kButtonLeast = 64;
+
+int ButtonHeight(const KivGeoFont& font) { return font.LineHeight() + 10; }
+
+std::vector<std::string_view> Lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (true) {
+        std::size_t end = text.find('\n');
+        lines.push_back(text.substr(0, end));
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+std::string MessageOf(const KivGeoWidget& window, const KivDBContainer* container) {
+    std::string text = container ? std::string(container->GetText().View()) : std::string();
+    return text.empty() ? std::string(window.node->GetTitle().View()) : text;
+}
+
+void AddPart(KivGeoLayout& layout, KivGeoPartRole role, int window, KivGeoBox box, std::string text = {},
+             const char* key_word = "") {
+    KivGeoPart part;
+    part.role = role;
+    part.owner = window;
+    part.box = box;
+    part.text = std::move(text);
+    part.key_word = key_word;
+    layout.parts.push_back(std::move(part));
+}
+
+}  // namespace
+
+std::vector<KivGeoStandardButton> KivGeoStandardButtons(const KivGeoWidget& window, const KivDBContainer* container) {
+    std::vector<KivGeoStandardButton> buttons;
+    const unsigned long long style = window.node->GetStyle();
+    if (window.kind == kDocument || (window.kind == kDialog && (style & kNoButton))) return buttons;
+    unsigned chosen = 0;
+    for (const ButtonSet& set : kButtonSets)
+        if (set.kind == window.kind && (set.bit == 0 || (style & set.bit))) chosen |= set.buttons;
+    if (window.kind == kNotify && chosen == 0) chosen = B(kOk);
+    const int default_bit = container ? container->GetDefaultButton() : 0;
+    for (Button b : kButtonOrder) {
+        if (!(chosen & B(b))) continue;
+        const ButtonInfo& info = kButtonInfo[b];
+        std::string text = container && info.text ? std::string((container->*info.text)().View()) : std::string();
+        if (text.empty()) text = info.fallback;
+        buttons.push_back({info.key_word, std::move(text), info.default_bit != 0 && info.default_bit == default_bit});
+    }
+    return buttons;
+}
+
+KivGeoSize KivGeoMeasureButtonRow(const KivGeoWidget& window, const KivDBContainer* container, const KivGeoFont& font) {
+    const std::vector<KivGeoStandardButton> buttons = KivGeoStandardButtons(window, container);
+    if (buttons.empty()) return {};
+    KivGeoSize s;
+    for (const KivGeoStandardButton& b : buttons) {
+        s.min_w += 2 * kButtonPad;
+        s.nat_w += std::max(kButtonLeast, font.TextWidth(b.text) + 2 * kButtonPad);
+    }
+    const int around = kKivGeoButtonGap * static_cast<int>(buttons.size() - 1) + 2 * kKivGeoPadding;
+    s.min_w += around;
+    s.nat_w += around;
+    s.min_h = s.nat_h = ButtonHeight(font) + kKivGeoPadding;
+    return s;
+}
+
+void KivGeoArrangeButtonRow(KivGeoLayout& layout, int window, const KivDBContainer* container, const KivGeoFont& font,
+                            KivGeoBox row) {
+    const std::vector<KivGeoStandardButton> buttons =
+        KivGeoStandardButtons(layout.widgets[static_cast<std::size_t>(window)], container);
+    // The buttons share the row like a grid's columns, squeezed below
+    // their texts when the window is too narrow.
+    KivGeoLines lines;
+    std::vector<int> needs;
+    for (const KivGeoStandardButton& b : buttons) {
+        KivGeoLine line;
+        line.empty = false;
+        line.minimum = 2 * kButtonPad;
+        needs.push_back(font.TextWidth(b.text) + 2 * kButtonPad);
+        line.natural = std::max(kButtonLeast, needs.back());
+        lines.lines.push_back(line);
+    }
+    const int room = std::max(row.width - 2 * kKivGeoPadding, 0);
+    KivGeoAllocateLines(lines, room, kKivGeoButtonGap);
+    const KivGeoLine& last = lines.lines.back();
+    const int used = last.start + last.size;
+    const int x = row.x + kKivGeoPadding + std::max(room - used, 0);
+    for (std::size_t k = 0; k < buttons.size(); ++k) {
+        const KivGeoLine& line = lines.lines[k];
+        KivGeoPart part;
+        part.role = KivGeoPartRole::Button;
+        part.owner = window;
+        part.box = {x + line.start, row.y, line.size, ButtonHeight(font)};
+        part.text = buttons[k].text;
+        part.key_word = buttons[k].key_word;
+        part.text_need = needs[k];
+        part.is_default = buttons[k].is_default;
+        layout.parts.push_back(std::move(part));
+    }
+}
+
+KivGeoSize KivGeoMeasureWindowContent(const KivGeoWidget& window, const KivDBContainer* container, const KivGeoFont& font) {
+    if (window.kind == kNotify) {
+        int width = 0, lines = 0;
+        const std::string message = MessageOf(window, container);
+        for (std::string_view line : Lines(message)) {
+            width = std::max(width, font.TextWidth(line));
+            ++lines;
+        }
+        const int w = kIcon + 12 + width;
+        const int h = std::max(kIcon, lines * font.LineHeight());
+        return {kIcon + 12, w, h, h};
+    }
+    if (window.kind == kFile) return {240, 440, 180, 260};
+    return {};
+}
+
+void KivGeoArrangeWindowContent(KivGeoLayout& layout, int window, const KivDBContainer* container, const KivGeoFont& font,
+                                KivGeoBox area) {
+    const KivGeoWidget& w = layout.widgets[static_cast<std::size_t>(window)];
+    const int line = font.LineHeight();
+    if (w.kind == kNotify) {
+        std::string glyph = "i";
+        for (const NotifyIcon& icon : kNotifyIcons)
+            if (w.node->GetStyle() & icon.bit) glyph = icon.glyph;
+        AddPart(layout, KivGeoPartRole::Icon, window, {area.x, area.y, kIcon, kIcon}, glyph);
+        AddPart(layout, KivGeoPartRole::Message, window,
+                {area.x + kIcon + 12, area.y, std::max(area.width - kIcon - 12, 0), area.height}, MessageOf(w, container),
+                container && !container->GetText().View().empty() ? "Text" : "Title");
+        return;
+    }
+    if (w.kind != kFile || !container) return;
+    auto text_or = [](const KivUnicodeString& text, const char* fallback) {
+        return text.View().empty() ? std::string(fallback) : std::string(text.View());
+    };
+    const int field = line + 8;
+    const int half = std::max((area.width - kKivGeoSpacing) / 2, 0);
+    std::string selection = text_or(container->GetSelectionLabel(), "Selection:");
+    std::string filter = text_or(container->GetFilterLabel(), "Filter:");
+    const int label_w = std::max(font.TextWidth(selection), font.TextWidth(filter)) + 4;
+    const int entry_x = area.x + label_w + kKivGeoSpacing;
+    const int entry_w = std::max(area.Right() - entry_x, 0);
+    AddPart(layout, KivGeoPartRole::Label, window, {area.x, area.y, label_w, field}, selection, "SelectionLabel");
+    AddPart(layout, KivGeoPartRole::Entry, window, {entry_x, area.y, entry_w, field});
+    const int heads = area.y + field + kKivGeoSpacing;
+    AddPart(layout, KivGeoPartRole::Label, window, {area.x, heads, half, line + 4},
+            text_or(container->GetDirectoriesLabel(), "Directories"), "DirectoriesLabel");
+    AddPart(layout, KivGeoPartRole::Label, window, {area.x + half + kKivGeoSpacing, heads, half, line + 4},
+            text_or(container->GetFilesLabel(), "Files"), "FilesLabel");
+    const int lists = heads + line + 4 + 2;
+    const int bottom = area.Bottom() - field;
+    const int list_h = std::max(bottom - kKivGeoSpacing - lists, 0);
+    AddPart(layout, KivGeoPartRole::List, window, {area.x, lists, half, list_h});
+    AddPart(layout, KivGeoPartRole::List, window, {area.x + half + kKivGeoSpacing, lists, half, list_h});
+    AddPart(layout, KivGeoPartRole::Label, window, {area.x, bottom, label_w, field}, filter, "FilterLabel");
+    AddPart(layout, KivGeoPartRole::Combo, window, {entry_x, bottom, entry_w, field});
+}
+
+void KivGeoAddTitleBar(KivGeoLayout& layout, int window, KivGeoBox bar) {
+    const KivGeoWidget& w = layout.widgets[static_cast<std::size_t>(window)];
+    AddPart(layout, KivGeoPartRole::TitleBar, window, bar, std::string(w.node->GetTitle().View()), "Title");
+}

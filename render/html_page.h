@@ -1,0 +1,27 @@
+// The preview page: a layout (geometry/) in, one self-contained HTML page
+// out. No network and no other file: the font the layout was measured with
+// is embedded as a data URL, the script and style are inline, and a content
+// security policy forbids every load from elsewhere.
+//
+// Every widget is a box placed at the pixel the layout gave it (absolute
+// positions, no CSS grid or flow, so the page cannot drift from the
+// geometry), drawn by kind. Tabs switch pages, the bar menu and its sub
+// menus open on click, contextual menus on a right click; hovering a widget
+// shows its node name, kind and catalog key, hovering the thin guides along
+// a grid's top and left edges explains the column or row (minimum, natural,
+// share of the extra space, span contributions). Texts that do not fit are
+// outlined.
+#pragma once
+
+#include <string>
+
+#include "geometry/geometry.h"
+
+struct KivRenderOptions {
+    std::string title;      // the page's title
+    std::string language;   // the lang attribute, "en" when empty
+    std::string font_path;  // the font the layout was measured with
+};
+
+// The page, or an empty text with `error` set when the font cannot be read.
+std::string KivRenderHtml(const KivGeoLayout& layout, const KivRenderOptions& options, std::string& error);

@@ -1,0 +1,339 @@
+// Trees in, boxes out: small grids whose children have fixed sizes (black
+// boxes with WIDTH and HEIGHT), so every box is known to the pixel.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "geometry/geometry.h"
+#include "geometry/kind_geometry.h"
+#include "geometry/translation_fit.h"
+#include "model/dialog_node.h"
+#include "support/tree_builder.h"
+
+namespace {
+
+const KivGeoFont& Font() {
+    static KivGeoFont font;
+    if (!font.IsOpen()) {
+        std::string error;
+        EXPECT_TRUE(font.Open(kKivGeoDefaultFontPath, kKivGeoDefaultFontPixels, error)) << error;
+    }
+    return font;
+}
+
+std::map<std::string, KivGeoBox> Boxes(const KivGeoLayout& layout) {
+    std::map<std::string, KivGeoBox> boxes;
+    for (const KivGeoWidget& w : layout.widgets) boxes[std::string(w.node->GetName().View())] = w.box;
+    return boxes;
+}
+
+// The layout points into its tree, so both are kept together.
+struct Laid {
+    kivtest::TreePtr tree;
+    KivGeoLayout layout;
+};
+
+Laid LayOut(const std::string& tree, KivGeoOptions options = {}) {
+    std::string error;
+    Laid laid;
+    laid.tree = kivtest::BuildTree(tree, &error);
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_TRUE(laid.tree);
+    if (laid.tree) laid.layout = KivGeoLayOut(*laid.tree, Font(), options);
+    return laid;
+}
+
+struct Case {
+    const char* name;
+    std::string tree;
+    std::map<std::string, KivGeoBox> boxes;
+    KivGeoOptions options{};
+};
+
+// The two panes of the splitter cases.
+constexpr const char* kPanes = R"(19 First Split
+  Width 50
+  Height 50
+  ItemLayout 0 0 1 1 30
+19 Second Split
+  Width 70
+  Height 50
+  ItemLayout 0 1 1 1 30
+)";
+
+// A tab page as the root: padding 8, no border, its COLRES / ROWRES.
+const Case kCases[] = {
+    {"the extra width goes to the resizable column; justification places each child",
+     R"(14 Root
+  Width 300
+  Height 100
+  Layout 2 1
+  Resizeability 0 1 / 0
+19 A Root
+  Width 40
+  Height 20
+  ItemLayout 0 0 1 1 2
+19 B Root
+  Width 60
+  Height 20
+  ItemLayout 0 1 1 1 30
+)",
+     {{"Root", {0, 0, 300, 100}}, {"A", {8, 8, 40, 20}}, {"B", {54, 8, 238, 20}}}},
+    {"a spanning child widens the lines it covers; unjustified children are centred",
+     R"(14 Root
+  Layout 2 2
+19 A Root
+  Width 40
+  Height 20
+  ItemLayout 0 0 1 1 0
+19 B Root
+  Width 60
+  Height 20
+  ItemLayout 0 1 1 1 0
+19 C Root
+  Width 200
+  Height 30
+  ItemLayout 1 0 2 1 30
+)",
+     {{"Root", {0, 0, 216, 72}}, {"A", {31, 8, 40, 20}}, {"B", {124, 8, 60, 20}}, {"C", {8, 34, 200, 30}}}},
+    {"right, bottom, constant width and height",
+     R"(14 Root
+  Width 216
+  Height 116
+  Layout 1 2
+  Resizeability 1 / 1 1
+19 Right Root
+  Width 40
+  Height 20
+  ItemLayout 0 0 1 1 28
+19 Constant Root
+  Width 40
+  Height 20
+  ItemLayout 1 0 1 1 126
+)",
+     {{"Right", {168, 8, 40, 47}}, {"Constant", {88, 74, 40, 20}}}},
+    {"empty lines take no room; a child at a negative row is not placed",
+     R"(14 Root
+  Layout 3 1
+19 Late Root
+  Width 30
+  Height 10
+  ItemLayout 0 2 1 1 30
+19 Nowhere Root
+  Width 30
+  Height 10
+  ItemLayout -1 0 1 1 30
+)",
+     {{"Root", {0, 0, 46, 26}}, {"Late", {8, 8, 30, 10}}, {"Nowhere", {8, 8, 0, 0}}}},
+    {"right to left mirrors the boxes",
+     R"(14 Root
+  Width 300
+  Height 100
+  Layout 2 1
+  Resizeability 0 1 / 0
+19 A Root
+  Width 40
+  Height 20
+  ItemLayout 0 0 1 1 2
+)",
+     {{"A", {252, 8, 40, 20}}},
+     {0, 0, "", true}},
+    {"a splitter gives the extra to its second pane",
+     std::string("12 Split\n  Width 200\n  Height 50\n") + kPanes,
+     {{"First", {0, 0, 50, 50}}, {"Second", {56, 0, 144, 50}}}},
+    {"a splitter that resizes its first pane",
+     std::string("12 Split\n  Width 200\n  Height 50\n  Style 0x100000\n") + kPanes,
+     {{"First", {0, 0, 124, 50}}, {"Second", {130, 0, 70, 50}}}},
+    {"the size asked for wins over WIDTH and HEIGHT",
+     R"(14 Root
+  Width 300
+  Height 100
+  Layout 1 1
+  Resizeability 1 / 1
+19 A Root
+  Width 40
+  Height 20
+  ItemLayout 0 0 1 1 30
+)",
+     {{"Root", {0, 0, 120, 60}}, {"A", {8, 8, 104, 44}}},
+     {120, 60, "", false}},
+};
+
+TEST(DialogLayout, BoxesOfSmallGrids) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const Laid laid = LayOut(c.tree, c.options);
+        const auto boxes = Boxes(laid.layout);
+        for (const auto& [name, box] : c.boxes) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(boxes.count(name));
+            const KivGeoBox& got = boxes.at(name);
+            EXPECT_EQ(got, box) << got.x << "," << got.y << " " << got.width << "x" << got.height;
+        }
+    }
+}
+
+TEST(DialogLayout, TabsShowTheActivePageOrTheOneAskedFor) {
+    const char* tree = R"(13 Tabs
+  ActiveTabPage 2
+14 One Tabs
+  Title One
+14 Two Tabs
+  Title Two
+19 OnTwo Two
+  Width 40
+  Height 20
+  ItemLayout 0 0 1 1 30
+)";
+    std::string error;
+    kivtest::TreePtr root = kivtest::BuildTree(tree, &error);
+    ASSERT_TRUE(root) << error;
+    static_cast<KivDBContainer*>(root.get())->SetActiveTabPage(2);
+    KivGeoLayout layout = KivGeoLayOut(*root, Font(), {});
+    ASSERT_EQ(layout.widgets.size(), 4u);
+    EXPECT_FALSE(layout.widgets[1].active_page);
+    EXPECT_TRUE(layout.widgets[2].active_page);
+    EXPECT_EQ(layout.widgets[3].tab_page, 2);
+    // Both pages stand in the same box below the strip of tabs; the tabs
+    // are as wide as their titles.
+    EXPECT_EQ(layout.widgets[1].box, layout.widgets[2].box);
+    EXPECT_EQ(layout.widgets[1].box.y, Font().LineHeight() + 8);
+    EXPECT_EQ(layout.widgets[1].tab.width, Font().TextWidth("One") + 20);
+    EXPECT_EQ(layout.widgets[2].tab.x, layout.widgets[1].tab.Right());
+
+    KivGeoLayout chosen = KivGeoLayOut(*root, Font(), {0, 0, "One", false});
+    EXPECT_TRUE(chosen.widgets[1].active_page);
+    EXPECT_FALSE(chosen.widgets[2].active_page);
+    EXPECT_FALSE(KivGeoLayOut(*root, Font(), {0, 0, "Three", false}).page_found);
+}
+
+TEST(DialogLayout, TextsAreMeasuredWithTheFont) {
+    const Laid laid = LayOut(R"(14 Root
+122 Label Root
+  Title Name:
+  ItemLayout 0 0 1 1 2
+101 Button Root
+  Title OK
+  ItemLayout 1 0 1 1 2
+107 Field Root
+  TextWidth 12
+  ItemLayout 2 0 1 1 2
+)");
+    const KivGeoLayout& layout = laid.layout;
+    const auto boxes = Boxes(layout);
+    const int line = Font().LineHeight();
+    EXPECT_EQ(boxes.at("Label").width, Font().TextWidth("Name:") + 4);
+    EXPECT_EQ(boxes.at("Label").height, line + 4);
+    EXPECT_EQ(boxes.at("Button").width, 64);  // a push button is never narrower
+    EXPECT_EQ(boxes.at("Field").width, 12 * Font().CharWidth() + 8);
+    EXPECT_TRUE(layout.misfits.empty());
+}
+
+TEST(DialogLayout, SqueezedTextsAreMisfits) {
+    const Laid laid = LayOut(R"(14 Root
+  Width 100
+  Layout 1 1
+122 Label Root
+  Title A title far too long for a hundred pixels
+  ItemLayout 0 0 1 1 6
+)");
+    const KivGeoLayout& layout = laid.layout;
+    ASSERT_EQ(layout.misfits.size(), 1u);
+    const KivGeoMisfit& misfit = layout.misfits[0];
+    const int need = Font().TextWidth("A title far too long for a hundred pixels") + 4;
+    EXPECT_EQ(misfit.overflow, need - 84);
+    EXPECT_EQ(KivGeoDescribeMisfit(layout, misfit),
+              "\"Title\" of Label is " + std::to_string(need - 84) + " px wider than its cell");
+}
+
+TEST(DialogLayout, WindowsHaveTheirTitleBarAndStandardButtons) {
+    const Laid laid = LayOut(R"(2 Dialog
+  Width 300
+  Height 200
+  Style 0x400|0x800
+  OKTitle Fine
+  DefaultButton 0x400
+)");
+    const KivGeoLayout& layout = laid.layout;
+    ASSERT_EQ(layout.parts.size(), 3u);
+    EXPECT_EQ(layout.parts[0].role, KivGeoPartRole::TitleBar);
+    EXPECT_EQ(layout.parts[0].box, (KivGeoBox{0, 0, 300, 26}));
+    const KivGeoPart& ok = layout.parts[1];
+    const KivGeoPart& cancel = layout.parts[2];
+    EXPECT_EQ(ok.text, "Fine");
+    EXPECT_EQ(ok.key_word, "BOK");
+    EXPECT_TRUE(ok.is_default);
+    EXPECT_EQ(cancel.text, "Cancel");
+    EXPECT_FALSE(cancel.is_default);
+    // Right-aligned at the bottom, inside the padding.
+    EXPECT_EQ(cancel.box.Right(), 292);
+    EXPECT_EQ(cancel.box.Bottom(), 200 - 8);
+    EXPECT_EQ(ok.box.Right() + 8, cancel.box.x);
+    EXPECT_EQ(ok.box.width, std::max(64, Font().TextWidth("Fine") + 20));
+}
+
+TEST(DialogLayout, MenusOpenBelowTheirTitles) {
+    const Laid laid = LayOut(R"(1 Doc
+  Width 400
+  Height 300
+31 Bar Doc
+32 File Bar
+  Title File
+131 Quit File
+  Title Quit
+  Accelerator Ctrl+Q
+)");
+    const KivGeoLayout& layout = laid.layout;
+    const auto boxes = Boxes(layout);
+    const KivGeoWidget& file = layout.widgets[2];
+    ASSERT_EQ(std::string(file.node->GetName().View()), "File");
+    EXPECT_EQ(boxes.at("Bar").y, 26);
+    EXPECT_EQ(file.popup.y, boxes.at("Bar").Bottom());
+    EXPECT_EQ(boxes.at("Quit").y, file.popup.y + 2);
+    EXPECT_EQ(layout.widgets[3].menu, 2);
+    EXPECT_GE(file.popup.width, Font().TextWidth("Quit") + Font().TextWidth("Ctrl+Q"));
+}
+
+TEST(DialogLayout, DeepTreesDoNotRecurse) {
+    std::string tree = "11 N0\n";
+    for (int i = 1; i < 20000; ++i)
+        tree += "11 N" + std::to_string(i) + " N" + std::to_string(i - 1) + "\n  ItemLayout 0 0 1 1 30\n";
+    EXPECT_EQ(LayOut(tree).layout.widgets.size(), 20000u);
+}
+
+}  // namespace
+
+namespace {
+
+// Sizes and places far beyond any screen stay within integer range: the
+// layout saturates instead of overflowing.
+TEST(DialogLayout, HostileSizesSaturate) {
+    std::string tree = R"(2 Root
+  Width 2147483647
+  Height 2147483647
+  Layout 1 1
+107 Wide Root
+  TextWidth 2147483647
+  TextHeight 2147483647
+  ItemLayout 32767 32767 32767 32767 30
+19 Huge Root
+  Width 2147483647
+  Height 2147483647
+  ItemLayout 0 0 32767 32767 30
+21 Bar Root
+)";
+    for (int i = 0; i < 3000; ++i) tree += "19 B" + std::to_string(i) + " Bar\n  Width 2000000000\n";
+    tree += "33 Menu Root\n";
+    for (int i = 0; i < 200; ++i)
+        tree += "32 M" + std::to_string(i) + (i ? " M" + std::to_string(i - 1) : std::string(" Menu")) + "\n  Width 2000000000\n";
+    const Laid laid = LayOut(tree);
+    ASSERT_FALSE(laid.layout.widgets.empty());
+    for (const KivGeoWidget& w : laid.layout.widgets) {
+        EXPECT_LE(w.box.width, kKivGeoMaxPosition);
+        EXPECT_LE(std::abs(static_cast<long long>(w.box.x)), 1LL << 29);
+        EXPECT_LE(std::abs(static_cast<long long>(w.popup.x)), 1LL << 29);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// The page as text: self-contained, every catalog text and name escaped,
+// every widget at its box, misfits outlined.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "geometry/geometry.h"
+#include "render/html_page.h"
+#include "render/html_text.h"
+#include "support/tree_builder.h"
+
+namespace {
+
+struct Page {
+    kivtest::TreePtr tree;
+    KivGeoLayout layout;
+    std::string html;
+};
+
+Page Render(const std::string& lines, KivGeoOptions options = {}) {
+    static KivGeoFont font;
+    std::string error;
+    if (!font.IsOpen()) {
+        EXPECT_TRUE(font.Open(kKivGeoDefaultFontPath, kKivGeoDefaultFontPixels, error)) << error;
+    }
+    Page page;
+    page.tree = kivtest::BuildTree(lines, &error);
+    EXPECT_TRUE(page.tree) << error;
+    page.layout = KivGeoLayOut(*page.tree, font, options);
+    KivRenderOptions render;
+    render.title = "test";
+    render.font_path = font.Path();
+    page.html = KivRenderHtml(page.layout, render, error);
+    EXPECT_FALSE(page.html.empty()) << error;
+    return page;
+}
+
+TEST(HtmlPage, TextsFromCatalogsAreEscaped) {
+    const Page page = Render(R"(2 Root
+  Title </script><script>alert(1)</script>
+  Style 0x400
+  OKTitle <img src=x onerror=alert(2)>
+122 Label Root
+  Title "quoted" & <b>bold</b>
+  ItemLayout 0 0 1 1 2
+)");
+    EXPECT_EQ(page.html.find("<script>alert"), std::string::npos);
+    EXPECT_EQ(page.html.find("<img"), std::string::npos);
+    EXPECT_EQ(page.html.find("<b>bold"), std::string::npos);
+    EXPECT_NE(page.html.find("&quot;quoted&quot; &amp; &lt;b&gt;bold&lt;/b&gt;"), std::string::npos);
+    // Two scripts: the layout (JSON) and the page's own.
+    std::size_t scripts = 0;
+    for (std::size_t at = page.html.find("<script"); at != std::string::npos; at = page.html.find("<script", at + 1)) ++scripts;
+    EXPECT_EQ(scripts, 2u);
+}
+
+TEST(HtmlPage, SelfContainedWithTheFontEmbedded) {
+    const Page page = Render("2 Root\n  Width 200\n  Height 100\n");
+    EXPECT_NE(page.html.find("default-src 'none'"), std::string::npos);
+    EXPECT_NE(page.html.find("src:url(data:font/ttf;base64,AAEAAA"), std::string::npos);  // a TrueType file
+    EXPECT_EQ(page.html.find("http:"), std::string::npos);
+    EXPECT_EQ(page.html.find("https:"), std::string::npos);
+    EXPECT_EQ(page.html.find(" src=\""), std::string::npos);
+    EXPECT_EQ(page.html.find("<link"), std::string::npos);
+}
+
+TEST(HtmlPage, WidgetsStandAtTheirBoxesAndMisfitsAreOutlined) {
+    const Page page = Render(R"(15 Box
+  Width 120
+  Style 0x40000
+103 Label Box
+  Title Remember this choice for every document
+  ItemLayout 0 0 1 1 30
+)");
+    ASSERT_EQ(page.layout.misfits.size(), 1u);
+    const KivGeoBox& b = page.layout.widgets[1].box;
+    const std::string style = "style=\"left:" + std::to_string(b.x) + "px;top:" + std::to_string(b.y) +
+                              "px;width:" + std::to_string(b.width) + "px;height:" + std::to_string(b.height) + "px";
+    const std::size_t label = page.html.find("data-node=\"Label\"");
+    ASSERT_NE(label, std::string::npos);
+    EXPECT_NE(page.html.find(style, label), std::string::npos);
+    const std::size_t open = page.html.rfind("<div class=\"w check", label);
+    EXPECT_NE(page.html.substr(open, label - open).find("misfit"), std::string::npos);
+}
+
+TEST(HtmlText, Base64AndJson) {
+    EXPECT_EQ(kivrender::Base64(""), "");
+    EXPECT_EQ(kivrender::Base64("f"), "Zg==");
+    EXPECT_EQ(kivrender::Base64("fo"), "Zm8=");
+    EXPECT_EQ(kivrender::Base64("foo"), "Zm9v");
+    std::string json;
+    kivrender::AppendJsonString(json, "a\"b\\c</script>\n");
+    EXPECT_EQ(json, "\"a\\\"b\\\\c\\u003c/script\\u003e\\u000a\"");
+}
+
+TEST(HtmlPage, AFontThatCannotBeReadIsAnError) {
+    KivGeoLayout layout;
+    KivRenderOptions render;
+    render.font_path = "/nonexistent/font.ttf";
+    std::string error;
+    EXPECT_TRUE(KivRenderHtml(layout, render, error).empty());
+    EXPECT_EQ(error, "cannot read the font /nonexistent/font.ttf");
+}
+
+}  // namespace

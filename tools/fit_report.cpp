@@ -1,0 +1,59 @@
+#include "tools/fit_report.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "geometry/translation_fit.h"
+#include "host/environment.h"
+#include "model/dialog_node.h"
+#include "reader/source_map.h"
+#include "tools/messages.h"
+
+namespace kivdb_tool {
+
+bool OpenPreviewFont(KivGeoFont& font) {
+    std::string error;
+    if (font.Open(kKivGeoDefaultFontPath, kKivGeoDefaultFontPixels, error)) return true;
+    PrintMessage(Severity::kError, "kivdb", error + " (Debian: apt-get install fonts-dejavu-core)");
+    return false;
+}
+
+std::string MessageCatalogShown(const DescriptionSource& source) {
+    std::string list = source.has_search_path ? source.search_path : "";
+    if (!source.has_search_path) {
+        const char* env = KivGetEnv("KivMsgCatalogPath");
+        list = env ? env : "";
+    }
+    for (const std::string& directory : SplitPath(list)) {
+        std::string file = directory + "/" + source.name + ".KivMsg";
+        if (std::ifstream(file)) return file.rfind("./", 0) == 0 ? file.substr(2) : file;
+    }
+    return {};
+}
+
+int PrintMisfits(const DescriptionSource& source, const KivDBSourceMap& map, const KivGeoLayout& layout,
+                 const std::string& origin) {
+    for (const KivGeoMisfit& misfit : layout.misfits) {
+        const KivDBBlockSpan* block = map.BlockOf(layout.widgets[static_cast<std::size_t>(misfit.widget)].node);
+        PrintMessage(Severity::kWarning, source.Shown() + ":" + std::to_string(block ? block->block.begin.line : 1),
+                     KivGeoDescribeMisfit(layout, misfit) + (origin.empty() ? "" : " in " + origin));
+    }
+    return static_cast<int>(layout.misfits.size());
+}
+
+int RunFitCheck(const std::string& argument, const CommonOptions& options) {
+    DescriptionSource source = Resolve(argument, options);
+    Loaded loaded = LoadMappedOrReport(source, 1);
+    if (!loaded.ok()) return kFailure;
+    KivGeoFont font;
+    if (!OpenPreviewFont(font)) return kFailure;
+    const KivGeoLayout layout = KivGeoLayOut(*loaded.root, font, KivGeoOptions{});
+    return PrintMisfits(source, *loaded.map, layout, MessageCatalogShown(source)) ? kFailure : kSuccess;
+}
+
+int FitUsageError() {
+    PrintMessage(Severity::kError, "kivdb catalogs", "--fit reports only; it does not go with --update or --init");
+    return kUsage;
+}
+
+}  // namespace kivdb_tool

@@ -1,0 +1,37 @@
+// The translation fit of a description, as `kivdb preview` and `kivdb
+// catalogs --fit` report it: "FILE:LINE: warning: "Title" of OkButton is
+// 38 px wider than its cell in fr/Settings.KivMsg".
+#pragma once
+
+#include <string>
+
+#include "geometry/font_metrics.h"
+#include "geometry/geometry.h"
+#include "tools/description.h"
+
+class KivDBSourceMap;
+
+namespace kivdb_tool {
+
+// Opens the preview font; on failure prints why and gives false.
+bool OpenPreviewFont(KivGeoFont& font);
+
+// The message catalog the texts were read from, as the user would name it:
+// the first directory of the search path holding NAME.KivMsg; empty when
+// none has it.
+std::string MessageCatalogShown(const DescriptionSource& source);
+
+// Prints one warning per misfit of the layout on stderr, at the line of its
+// node's block; `origin` ends each ("fr/Settings.KivMsg", "the
+// pseudo-locale"). Gives the count.
+int PrintMisfits(const DescriptionSource& source, const KivDBSourceMap& map, const KivGeoLayout& layout,
+                 const std::string& origin);
+
+// kivdb catalogs --fit: loads with texts, lays out at the dialog's own size
+// and prints the misfits. 0 when every text fits, 1 otherwise or when the
+// description does not load.
+int RunFitCheck(const std::string& argument, const CommonOptions& options);
+// --fit given with --update or --init: says so, gives the usage status.
+int FitUsageError();
+
+}  // namespace kivdb_tool
