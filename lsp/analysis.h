@@ -42,6 +42,11 @@ struct Analysis {
 // checks the texts the dialog needs from its catalogs along `search_path`.
 std::vector<Problem> Diagnose(const std::string& text, const std::string& name, const std::string& search_path,
                               bool catalogs);
+// The texts that do not fit their widgets at the dialog's own size, with the
+// catalogs along `search_path`; empty when the preview's geometry is not
+// built in or its font is missing.
+std::vector<Problem> FitWarnings(const std::string& text, const std::string& name, const std::string& search_path);
+bool FitWarningsAvailable();
 Analysis Analyze(const std::string& text, const std::string& name, const std::string& search_path);
 
 }  // namespace kivdb_lsp

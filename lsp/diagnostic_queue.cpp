@@ -29,7 +29,8 @@ void DiagnosticQueue::Run(World& world, bool wait) {
     // always finds it running.
     Collect(world, wait);
     Start(world);
-    if (wait) Collect(world, true);
+    // A finished first layer starts the second: waiting takes both.
+    while (wait && Running()) Collect(world, true);
 }
 
 void DiagnosticQueue::Start(World& world) {
@@ -45,28 +46,35 @@ void DiagnosticQueue::Start(World& world) {
             ++it;
             continue;
         }
-        Job job;
-        job.uri = it->first;
-        job.version = document->Version();
-        job.result = std::async(std::launch::async,
-                                [text = document->Text(), name = document->Name(), path = CatalogSearchPath(world, *document),
-                                 catalogs = world.options.catalogs] {
-                                    return Diagnose(text, name, path, catalogs);
-                                });
-        running_.push_back(std::move(job));
+        StartJob(world, *document, Layer::Problems);
         it = waiting_.erase(it);
     }
 }
 
+void DiagnosticQueue::StartJob(World& world, const Document& document, Layer layer) {
+    Job job;
+    job.uri = document.Uri();
+    job.version = document.Version();
+    job.layer = layer;
+    job.result = std::async(std::launch::async, [text = document.Text(), name = document.Name(), layer,
+                                                 path = CatalogSearchPath(world, document),
+                                                 catalogs = world.options.catalogs] {
+        return layer == Layer::Problems ? Diagnose(text, name, path, catalogs) : FitWarnings(text, name, path);
+    });
+    running_.push_back(std::move(job));
+}
+
 void DiagnosticQueue::Collect(World& world, bool wait) {
+    std::vector<Job> finished;
     for (auto it = running_.begin(); it != running_.end();) {
         if (!wait && it->result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             ++it;
             continue;
         }
-        Publish(world, *it);
+        finished.push_back(std::move(*it));
         it = running_.erase(it);
     }
+    for (Job& job : finished) Publish(world, job);
 }
 
 void DiagnosticQueue::Publish(World& world, Job& job) {
@@ -75,10 +83,19 @@ void DiagnosticQueue::Publish(World& world, Job& job) {
     // Closed or changed since the job started: the result describes a text
     // the client no longer has.
     if (!document || document->Version() != job.version || waiting_.count(job.uri)) return;
+    if (job.layer == Layer::Fit) {
+        // The second layer adds to the first; with nothing to add, the
+        // client keeps what it has.
+        const std::vector<Problem>* first = document->Published();
+        if (problems.empty() || !first) return;
+        problems.insert(problems.begin(), first->begin(), first->end());
+    }
     if (world.notify)
         world.notify("textDocument/publishDiagnostics",
                      DiagnosticsParams(job.uri, &problems, job.version, document, world.encoding));
     document->SetPublished(std::move(problems), job.version);
+    if (job.layer == Layer::Problems && world.options.catalogs && FitWarningsAvailable())
+        StartJob(world, *document, Layer::Fit);
 }
 
 nlohmann::json DiagnosticsParams(const std::string& uri, const std::vector<Problem>* problems, int version,

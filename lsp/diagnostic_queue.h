@@ -1,5 +1,8 @@
 // Diagnostics are computed a while after the last change (debounced), off
-// the message loop, from a copy of the text. A document has at most one job
+// the message loop, from a copy of the text, in two layers: the checker's
+// problems first, published as soon as they are ready, then the texts that
+// do not fit their widgets (which needs the catalogs and a layout), added
+// when there are any. A document has at most one job
 // waiting and one running; a result is published only if the document still
 // has the version the job was made for, so an old result never lands over
 // newer text.
@@ -40,15 +43,18 @@ public:
     void Run(World& world, bool wait);
 
 private:
+    enum class Layer { Problems, Fit };
     struct Job {
         std::string uri;
         int version = 0;
+        Layer layer = Layer::Problems;
         std::future<std::vector<Problem>> result;
     };
     int debounce_ms_;
     std::map<std::string, std::int64_t> waiting_;  // uri to due time
     std::vector<Job> running_;
     void Start(World& world);
+    void StartJob(World& world, const Document& document, Layer layer);
     void Collect(World& world, bool wait);
     void Publish(World& world, Job& job);
 };
