@@ -14,6 +14,8 @@ void RegisterMemoryBenchmarks();
 void RegisterCatalogsBenchmarks();
 void RegisterReferenceBenchmarks();
 void RegisterLspBenchmarks();
+void RegisterThreadsBenchmarks();
+void RegisterProcessBenchmarks();
 void RegisterPreviewBenchmarks();
 
 }  // namespace kivdb_bench

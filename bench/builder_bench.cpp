@@ -4,6 +4,9 @@
 #include "bench/bench_support.h"
 #include "bench/built_dialog.h"
 #include "builder/dialog_builder.h"
+#include "builder/name_table_private.h"
+
+#include <map>
 
 namespace kivdb_bench {
 namespace {
@@ -31,8 +34,42 @@ void BuildAndFind(benchmark::State& state) {
     Report(state, watch);
 }
 
+// The widget generator's name lookups alone, up to 1 000 000 names of the
+// benchmark dialogs (numbered names, on which the placement hash collides
+// most), each looked up once in the order it was registered, as
+// BuildAndFind does. The widgets are stand-in pointers: nothing is built.
+void FindByName(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    static std::map<int, std::vector<KivString>> names_of;
+    std::vector<KivString>& names = names_of[n];
+    if (names.empty())
+        for (const std::string& name : MakeBenchDialog("Names", n).names) names.emplace_back(name.c_str());
+    KivDBNameTable table;
+    for (std::size_t i = 0; i < names.size(); ++i) table.Register(names[i], reinterpret_cast<KivDialog*>(i + 1));
+    Stopwatch watch;
+    std::size_t found = 0;
+    for (auto _ : state) {
+        watch.Start();
+        for (const KivString& name : names) found += table.Find(name) != nullptr;
+        watch.Stop(state);
+    }
+    if (found != names.size() * static_cast<std::size_t>(state.iterations())) state.SkipWithError("a name is not found");
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * names.size()));
+    state.counters["names"] = static_cast<double>(names.size());
+    if (state.iterations() > 0)
+        state.counters["ns_per_lookup"] =
+            watch.Total() * 1e9 / static_cast<double>(state.iterations()) / static_cast<double>(names.size());
+}
+
 }  // namespace
 
-void RegisterBuilderBenchmarks() { AtEverySize(benchmark::RegisterBenchmark("BuildAndFind", BuildAndFind)); }
+void RegisterBuilderBenchmarks() {
+    AtEverySize(benchmark::RegisterBenchmark("BuildAndFind", BuildAndFind));
+    auto* find = benchmark::RegisterBenchmark("FindByName", FindByName)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    for (int n : Sizes())
+        if (n >= 1000) find->Arg(n);
+    if (Sizes().back() >= 100000) find->Arg(1000000);
+    if (Sizes().back() < 1000) find->Arg(Sizes().back());
+}
 
 }  // namespace kivdb_bench

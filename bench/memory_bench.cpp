@@ -21,10 +21,14 @@ void Memory(benchmark::State& state) {
     // counting puts them there, so that the counts are the tree's alone
     // whichever benchmarks ran before.
     if (mode == KivDBResourceParser::KivDBParserWithCatalogs) LoadTree(d, mode);
-    std::size_t kept_after_release = 0;
+    std::size_t kept_after_release = 0, slab_bytes = 0, mapped_after_trim = 0;
     for (auto _ : state) {
         // Node slabs kept from earlier trees would hold this tree uncounted.
+        // Trees of other benchmarks may still be alive: only what this load
+        // adds to the slabs and regions is its own.
         KivDBNodePool::Trim();
+        const std::size_t slabs_before = KivDBNodePool::SlabBytes();
+        const std::size_t mapped_before = KivDBNodePool::MappedBytes();
         StartCounting();
         watch.Start();
         auto parser = std::make_unique<KivDBResourceParser>();
@@ -33,6 +37,10 @@ void Memory(benchmark::State& state) {
         if (parser->LoadDialogResources(KivString(d.name.c_str()), d.directory.c_str()))
             tree.reset(parser->GetDBDialog());
         loaded = CurrentCounts();
+        // Nodes live in slabs straight from the system, which the counts
+        // of operator new do not see; slabs only grow during a load, so
+        // those at its end are also those at its peak.
+        slab_bytes = KivDBNodePool::SlabBytes() - slabs_before;
         parser.reset();
         watch.Stop(state);
         after_parser = CurrentCounts();
@@ -40,6 +48,7 @@ void Memory(benchmark::State& state) {
         kept_after_release = KivDBNodePool::KeptBytes();
         KivDBNodePool::Trim();
         after_release = CurrentCounts();
+        mapped_after_trim = KivDBNodePool::MappedBytes() - mapped_before;
         StopCounting();
         if (!tree && after_parser.live == 0) {
             state.SkipWithError("the description does not load");
@@ -47,13 +56,15 @@ void Memory(benchmark::State& state) {
         }
     }
     Report(state, watch);
-    double tree_bytes = static_cast<double>(after_parser.live);
+    double tree_bytes = static_cast<double>(after_parser.live + static_cast<long long>(slab_bytes));
     state.counters["tree_bytes_per_widget"] = tree_bytes / n;
     state.counters["tree_allocations_per_widget"] = static_cast<double>(after_parser.allocations) / n;
-    state.counters["peak_beyond_tree_bytes"] = static_cast<double>(loaded.peak) - tree_bytes;
+    state.counters["tree_node_slab_bytes"] = static_cast<double>(slab_bytes);
+    state.counters["peak_beyond_tree_bytes"] = static_cast<double>(loaded.peak) + static_cast<double>(slab_bytes) - tree_bytes;
     state.counters["file_bytes"] = static_cast<double>(d.dialog.description.size());
-    state.counters["parser_bytes_at_end"] = static_cast<double>(loaded.live) - tree_bytes;
+    state.counters["parser_bytes_at_end"] = static_cast<double>(loaded.live) + static_cast<double>(slab_bytes) - tree_bytes;
     state.counters["bytes_left_after_release"] = static_cast<double>(after_release.live);
+    state.counters["mapped_after_trim"] = static_cast<double>(mapped_after_trim);
     state.counters["node_slabs_kept_bytes"] = static_cast<double>(kept_after_release);
 }
 

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Turns kivdb_bench's JSON output into the tables, the target check and the plot.
 
-    python3 bench/plot.py RESULTS.json [--svg docs/performance.svg] [--strict]
+    python3 bench/plot.py RESULTS.json [MORE.json ...] [--svg docs/performance.svg] [--strict]
 
 Prints, in Markdown, the machine, the time per widget and the ratio to the
-floor of every benchmark at every size, the memory figures and the targets
-with their verdicts; writes the plot of time per widget against N (log
-scales, one panel per group of benchmarks) as an SVG. Exits 0 whatever the
+floor of every benchmark at every size, the name lookups, the threads, the
+memory figures and the targets with their verdicts and the spread of the
+repetitions (of every file given: several runs pool their repetitions);
+writes the plot of time per widget against N (log scales, one panel per
+group of benchmarks), of the threads and of the lookups as an SVG. Exits 0 whatever the
 verdicts unless --strict is given (then 1 when a target is missed): this is a
 report, not a timed test.
 """
@@ -27,35 +29,69 @@ GROUPS = [
     ("Building", ["BuildAndFind", "DestroyDialog"]),
     ("Layout grid and catalogs", ["GridFill", "GridClean", "SetLayoutFromGrid",
                                   "CatalogsCheck", "CatalogsMerge"]),
+    ("Whole processes", ["ProcessFloor", "ProcessCheck", "LoadStructure"]),
 ]
 MEMORY = ["MemoryStructure", "MemoryCatalogs"]
+LOOKUPS = "FindByName"  # its own sizes, up to 1 000 000 names
+LOOKUP_FROM, LOOKUP_TO, LOOKUP_LIMIT = 1000, 1000000, 1.5
+MARGIN_LIMIT = 1.3  # per widget, 100 000 against 1 000, for the outputs a designer waits for
+MARGINS = ["GenerateCode", "GenerateSaveFormat"]
+THREAD_SPEEDUP = (8, 6.0)
+THREADS_WIDGETS = 10000  # at 8 threads, at least 6 times one thread's, given 8 free cores
 REFERENCES = ["Floor", "ReferenceWalk"]  # no library code: not held to the targets
 LINEAR_FROM, LINEAR_TO, LINEAR_LIMIT = 1000, 100000, 1.5
 TREE_LIMIT = 1024  # bytes per widget
 FATHER_ENTRY_LIMIT = 256  # bytes per widget of the father table at the load's peak
 
 
-def load(path):
-    """Gives the context and family -> N -> result; with repetitions, the medians."""
-    with open(path) as f:
-        data = json.load(f)
-    runs = defaultdict(dict)  # family -> N -> benchmark entry
-    medians = defaultdict(dict)
-    for b in data.get("benchmarks", []):
-        if b.get("error_occurred"):
-            continue
-        parts = b.get("run_name", b["name"]).split("/")
-        if len(parts) < 2 or not parts[1].isdigit():
-            continue
-        family, n = parts[0], int(parts[1])
-        if b.get("run_type") == "aggregate":
-            if b.get("aggregate_name") == "median":
-                medians[family][n] = b
-        else:
-            runs[family].setdefault(n, b)  # the first repetition when there are no aggregates
-    for family, by_n in medians.items():
-        runs[family].update(by_n)
-    return data.get("context", {}), runs
+def load(paths):
+    """Gives the context, family -> N -> result (the median of every
+    repetition of every file), family -> N -> [repetitions] and the threads
+    benchmarks, family -> threads -> [items_per_second]."""
+    context = {}
+    reps = defaultdict(lambda: defaultdict(list))
+    threads = defaultdict(lambda: defaultdict(list))
+    for file_index, path in enumerate(paths):
+        with open(path) as f:
+            data = json.load(f)
+        context = context or dict(data.get("context", {}))
+        context.setdefault("kivdb.load_averages", []).append(data.get("context", {}).get("kivdb.load_average", "?"))
+        for b in data.get("benchmarks", []):
+            if b.get("error_occurred") or b.get("run_type") == "aggregate":
+                continue
+            parts = b.get("run_name", b["name"]).split("/")
+            if parts[0].startswith("Threads") and parts[-1].startswith("threads:"):
+                threads[parts[0]][int(parts[-1].split(":")[1])].append(b.get("items_per_second", 0))
+                continue
+            if len(parts) < 2 or not parts[1].isdigit():
+                continue
+            b["kivdb_run"] = (file_index, b.get("repetition_index", 0))  # pairs a repetition across sizes
+            reps[parts[0]][int(parts[1])].append(b)
+    runs = defaultdict(dict)
+    for family, by_n in reps.items():
+        for n, bs in by_n.items():
+            runs[family][n] = median_result(bs)
+    return context, runs, reps, threads
+
+
+def median_result(bs):
+    """The repetition whose time is the median, with the median of every counter."""
+    ordered = sorted(bs, key=lambda b: b.get("real_time", 0))
+    result = dict(ordered[len(ordered) // 2])
+    for key in ("ns_per_widget", "x_floor", "items_per_second", "bytes_per_second", "ns_per_lookup"):
+        values = sorted(b[key] for b in bs if key in b)
+        if values:
+            result[key] = values[len(values) // 2] if len(values) % 2 else \
+                (values[len(values) // 2 - 1] + values[len(values) // 2]) / 2
+    return result
+
+
+def median(values):
+    values = sorted(values)
+    if not values:
+        return float("nan")
+    mid = len(values) // 2
+    return values[mid] if len(values) % 2 else (values[mid - 1] + values[mid]) / 2
 
 
 def ns_per_widget(b):
@@ -63,8 +99,10 @@ def ns_per_widget(b):
 
 
 def ordered_families(runs):
-    known = [name for _, names in GROUPS for name in names if name in runs]
-    rest = sorted(name for name in runs if name not in known and name not in MEMORY)
+    known = []
+    for _, names in GROUPS:
+        known += [name for name in names if name in runs and name not in known]
+    rest = sorted(name for name in runs if name not in known and name not in MEMORY and name != LOOKUPS)
     return known + rest
 
 
@@ -76,7 +114,7 @@ def number(value, digits=3):
     return f"{value:.{digits}g}"
 
 
-def print_machine(context):
+def print_machine(context, runs_pooled=1):
     print("## Machine\n")
     cpu = context.get("cpu", "")
     print(f"- CPU: {cpu or 'unknown'}; {context.get('num_cpus', '?')} cores at "
@@ -86,9 +124,13 @@ def print_machine(context):
         text = ", ".join(f"L{c['level']} {c['type'].lower()} {c['size'] // 1024} KiB" for c in caches)
         print(f"- Caches (per core unless shared): {text}")
     for key, label in (("os", "System"), ("compiler", "Compiler"), ("date", "Date"),
+                       ("kivdb.load_average", "Load average at the start (1 minute)"),
                        ("library_build_type", "Google Benchmark build")):
         if key in context:
             print(f"- {label}: {context[key]}")
+    if runs_pooled > 1:
+        print(f"- Runs pooled: {runs_pooled}, at load averages of {', '.join(context['kivdb.load_averages'])} "
+              "at their starts")
     print()
 
 
@@ -127,10 +169,11 @@ def print_memory(runs, sizes):
     print("Beyond the tree, a load holds the text of the file and its father table (one entry per node, "
           "dropped at the end of the load); the rest of the peak is that table. A released tree's node "
           "slabs are kept for the next load (up to 64 MiB); the last columns are what was kept and what "
-          "was left once `KivDBNodePool::Trim` gave the kept slabs back.\n")
+          "was left once `KivDBNodePool::Trim` gave the kept slabs back (on the heap, and mapped from the system "
+          "for nodes).\n")
     print("| Load | N | tree bytes / widget | allocations / widget | file bytes | peak beyond tree (bytes) "
-          "| peak beyond tree − text, per widget | node slabs kept | left after release and trim |")
-    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|")
+          "| peak beyond tree − text, per widget | node slabs kept | left after release and trim | mapped after trim |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
     for m in present:
         for n in sizes:
             b = runs[m].get(n)
@@ -140,25 +183,110 @@ def print_memory(runs, sizes):
             print(f"| {m[len('Memory'):]} | {n:,} | {b['tree_bytes_per_widget']:.0f} | "
                   f"{b['tree_allocations_per_widget']:.1f} | {file_bytes:,.0f} | {beyond:,.0f} | "
                   f"{(beyond - file_bytes) / n:.0f} | {b.get('node_slabs_kept_bytes', 0):,.0f} | "
-                  f"{b['bytes_left_after_release']:,.0f} |")
+                  f"{b['bytes_left_after_release']:,.0f} | {b.get('mapped_after_trim', 0):,.0f} |")
     print()
 
 
-def check_targets(runs):
+def print_lookups(runs):
+    by_n = runs.get(LOOKUPS)
+    if not by_n:
+        return
+    ns = sorted(by_n)
+    print("## Name lookups (`GetDialog`'s table alone)\n")
+    print("| Names | " + " | ".join(f"{n:,}" for n in ns) + " |")
+    print("|---|" + "---:|" * len(ns))
+    print("| ns per lookup | " + " | ".join(number(by_n[n].get("ns_per_lookup", float("nan"))) for n in ns) + " |")
+    print()
+
+
+def free_cores(context):
+    try:
+        return int(context.get("num_cpus", 0)) - float(context.get("kivdb.load_average", "nan"))
+    except ValueError:
+        return float("nan")
+
+
+def print_threads(threads, context):
+    if not threads:
+        return
+    counts = sorted({t for fam in threads.values() for t in fam})
+    print("## Threads: passes per second in all\n")
+    print(f"Each thread loads, saves or builds objects of its own (the dialog of "
+          f"{THREADS_WIDGETS:,} widgets); {context.get('num_cpus', '?')} cores, load average "
+          f"{', '.join(context.get('kivdb.load_averages', [context.get('kivdb.load_average', '?')]))} at the "
+          f"start of the run. In brackets: times one thread's.\n")
+    print("| Benchmark | " + " | ".join(f"{t} thread{'s' if t > 1 else ''}" for t in counts) + " |")
+    print("|---|" + "---:|" * len(counts))
+    for fam in sorted(threads):
+        one = median(threads[fam].get(1, []))
+        cells = []
+        for t in counts:
+            v = median(threads[fam].get(t, []))
+            cells.append("-" if v != v else f"{v:,.0f} ({v / one:.1f})" if one else f"{v:,.0f}")
+        print(f"| {fam} | " + " | ".join(cells) + " |")
+    print()
+
+
+def check_targets(runs, reps=None, threads=None, context=None):
     """Gives (description, measured, met) rows."""
     rows = []
 
     def x_floor(fam, n):
         return runs.get(fam, {}).get(n, {}).get("x_floor")
 
+    reps = reps or {}
+
+    def spread(fam, lo, hi, limit):
+        """The ratio of each repetition at `hi` to the same repetition at `lo`."""
+        a = {r["kivdb_run"]: r for r in reps.get(fam, {}).get(lo, [])}
+        b = {r["kivdb_run"]: r for r in reps.get(fam, {}).get(hi, [])}
+        key = "ns_per_lookup" if fam == LOOKUPS else "ns_per_widget"
+        ratios = [b[k][key] / a[k][key] for k in a if k in b and key in a[k] and key in b[k]]
+        if len(ratios) < 2:
+            return ""
+        met = sum(1 for r in ratios if r <= limit)
+        return f" (repetitions {min(ratios):.2f}–{max(ratios):.2f}, {met} of {len(ratios)} within)"
+
     for fam in ordered_families(runs):
-        if fam in REFERENCES:
+        if fam in REFERENCES or fam.startswith("Process"):
             continue
         a, b = runs[fam].get(LINEAR_FROM), runs[fam].get(LINEAR_TO)
         if a and b:
             ratio = ns_per_widget(b) / ns_per_widget(a)
-            rows.append((f"linear: {fam} per widget at {LINEAR_TO:,} / at {LINEAR_FROM:,} <= {LINEAR_LIMIT}",
-                         f"{ratio:.2f}", ratio <= LINEAR_LIMIT))
+            limit = MARGIN_LIMIT if fam in MARGINS else LINEAR_LIMIT
+            rows.append((f"linear: {fam} per widget at {LINEAR_TO:,} / at {LINEAR_FROM:,} <= {limit}",
+                         f"{ratio:.2f}{spread(fam, LINEAR_FROM, LINEAR_TO, limit)}", ratio <= limit))
+    lookups = runs.get(LOOKUPS, {})
+    if LOOKUP_FROM in lookups and LOOKUP_TO in lookups:
+        ratio = lookups[LOOKUP_TO]["ns_per_lookup"] / lookups[LOOKUP_FROM]["ns_per_lookup"]
+        rows.append((f"lookups: {LOOKUPS} per lookup at {LOOKUP_TO:,} names / at {LOOKUP_FROM:,} <= {LOOKUP_LIMIT}",
+                     f"{ratio:.2f}{spread(LOOKUPS, LOOKUP_FROM, LOOKUP_TO, LOOKUP_LIMIT)}", ratio <= LOOKUP_LIMIT))
+    process, in_process = runs.get("ProcessCheck", {}).get(LINEAR_TO), runs.get("LoadStructure", {}).get(LINEAR_TO)
+    if process and in_process:
+        ratio = process["real_time"] / in_process["real_time"]
+        rows.append((f"whole process: ProcessCheck at {LINEAR_TO:,} <= 1.5 x LoadStructure in process",
+                     f"{ratio:.2f}", ratio <= 1.5))
+    floor_process, floor = runs.get("ProcessFloor", {}).get(LINEAR_TO), runs.get("Floor", {}).get(LINEAR_TO)
+    if floor_process and floor:
+        rows.append((f"(reference, no target) ProcessFloor at {LINEAR_TO:,} / Floor in process",
+                     f"{floor_process['real_time'] / floor['real_time']:.2f}", None))
+    for fam in sorted(threads or {}):
+        one = median(threads[fam].get(1, []))
+        for t in sorted(threads[fam]):
+            if t == 1:
+                continue
+            v = median(threads[fam][t]) / one
+            rows.append((f"threads: {fam} at {t} threads >= 1 x one thread's", f"{v:.2f}", v >= 1))
+        t, wanted = THREAD_SPEEDUP
+        if t in threads[fam]:
+            v = median(threads[fam][t]) / one
+            free = free_cores(context or {})
+            if free >= t:
+                rows.append((f"threads: {fam} at {t} threads >= {wanted} x one thread's (8 free cores)",
+                             f"{v:.2f}", v >= wanted))
+            else:
+                rows.append((f"(not judged: {free:.0f} cores free) {fam} at {t} threads >= {wanted} x one thread's",
+                             f"{v:.2f}", None))
     for fam in REFERENCES:
         a, b = runs.get(fam, {}).get(LINEAR_FROM), runs.get(fam, {}).get(LINEAR_TO)
         if a and b:
@@ -214,7 +342,7 @@ def print_targets(rows):
     return missed
 
 
-def plot(runs, sizes, path):
+def plot(runs, sizes, path, threads=None):
     try:
         import matplotlib
     except ImportError:
@@ -223,7 +351,7 @@ def plot(runs, sizes, path):
     matplotlib.rcParams["svg.hashsalt"] = "kivdb"  # stable ids, so the checked-in file diffs cleanly
     import matplotlib.pyplot as plt
 
-    fig, axes = plt.subplots(2, 2, figsize=(11, 8.5), sharex=True)
+    fig, axes = plt.subplots(2, 4, figsize=(20, 8.5))
     floor = runs.get("Floor", {})
     for ax, (title, names) in zip(axes.flat, GROUPS):
         for fam in names:
@@ -243,10 +371,38 @@ def plot(runs, sizes, path):
         ax.set_xticks(sizes)
         ax.set_xticklabels([f"{n:,}" for n in sizes])
         ax.legend(fontsize=7)
-    for ax in axes[1]:
         ax.set_xlabel("widgets in the dialog (N)")
-    for ax in axes[:, 0]:
         ax.set_ylabel("time per widget (ns)")
+    ax = axes.flat[len(GROUPS)]
+    lookups = runs.get(LOOKUPS, {})
+    if lookups:
+        ns = sorted(lookups)
+        ax.plot(ns, [lookups[n]["ns_per_lookup"] for n in ns], marker="o", label=LOOKUPS)
+        ax.set_xscale("log")
+        ax.set_xticks(ns)
+        ax.set_xticklabels([f"{n:,}" for n in ns], fontsize=7)
+        ax.set_ylim(bottom=0)
+        ax.legend(fontsize=7)
+    ax.set_title("Name lookups")
+    ax.set_xlabel("names in the table")
+    ax.set_ylabel("time per lookup (ns)")
+    ax.grid(True, linewidth=0.3)
+    ax = axes.flat[len(GROUPS) + 1]
+    for fam in sorted(threads or {}):
+        counts = sorted(threads[fam])
+        one = median(threads[fam].get(1, [])) or 1
+        ax.plot(counts, [median(threads[fam][t]) / one for t in counts], marker="o", label=fam)
+    if threads:
+        top = max(t for fam in threads.values() for t in fam)
+        ax.plot([1, top], [1, top], color="gray", linestyle=":", label="as many times as threads")
+        ax.set_xticks(sorted({t for fam in threads.values() for t in fam}))
+        ax.legend(fontsize=7)
+    ax.set_title("Threads (each on objects of its own)")
+    ax.set_xlabel("threads")
+    ax.set_ylabel("passes per second, times one thread's")
+    ax.grid(True, linewidth=0.3)
+    for ax in axes.flat[len(GROUPS) + 2:]:
+        ax.axis("off")
     fig.suptitle("kivdb: time per widget against dialog size (flat lines are linear)")
     fig.tight_layout()
     fig.savefig(path, metadata={"Date": None})
@@ -265,29 +421,32 @@ def replace_section(path, text):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("results", help="JSON written by kivdb_bench --benchmark_out=FILE")
+    parser.add_argument("results", nargs="+", help="JSON written by kivdb_bench --benchmark_out=FILE; several "
+                                                   "runs pool their repetitions")
     parser.add_argument("--svg", help="where to write the plot")
     parser.add_argument("--strict", action="store_true", help="exit 1 when a target is missed")
     parser.add_argument("--doc", help="a Markdown file whose section between <!-- results --> and "
                                       "<!-- /results --> is replaced by the report")
     args = parser.parse_args()
 
-    context, runs = load(args.results)
+    context, runs, reps, threads = load(args.results)
     if not runs:
         sys.exit(f"{args.results}: no benchmark results")
-    sizes = sorted({n for fam in runs.values() for n in fam})
+    sizes = sorted({n for name, fam in runs.items() if name != LOOKUPS for n in fam})
     report = io.StringIO()
     with redirect_stdout(report):
-        print_machine(context)
+        print_machine(context, len(args.results))
         print_tables(runs, sizes)
+        print_lookups(runs)
+        print_threads(threads, context)
         print_memory(runs, sizes)
-        missed = print_targets(check_targets(runs))
+        missed = print_targets(check_targets(runs, reps, threads, context))
     text = report.getvalue()
     print(text, end="")
     if args.doc:
         replace_section(args.doc, text)
     if args.svg:
-        plot(runs, sizes, args.svg)
+        plot(runs, sizes, args.svg, threads)
         print(f"Plot written to {args.svg}.", file=sys.stderr)
     sys.exit(1 if args.strict and missed else 0)
 

@@ -7,7 +7,7 @@
 # Every benchmark runs five times, its runs interleaved at random with the
 # others' so that a burst of load on a shared machine spoils one run of
 # several benchmarks rather than every run of one; the medians are
-# reported. Extra
+# reported, with the spread of the repetitions beside the targets. Extra
 # arguments go to kivdb_bench after these defaults, so they override them
 # (for example --benchmark_filter=Load or --benchmark_repetitions=1).
 set -eu
@@ -19,7 +19,7 @@ cmake --build "$build" -j"$(nproc)" --target kivdb_bench
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 "$build/bench/kivdb_bench" --benchmark_out="$build/results.json" --benchmark_out_format=json \
   --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
-  --benchmark_report_aggregates_only=true --benchmark_min_time=0.2 \
+  --benchmark_display_aggregates_only=true --benchmark_min_time=0.2 \
   --benchmark_context=cpu="${cpu:-unknown}" \
   --benchmark_context=os="$(uname -sr)" \
   --benchmark_context=compiler="$(${CXX:-c++} --version | head -n 1)" "$@"

@@ -1,6 +1,8 @@
 #include "builder/name_table_private.h"
 
 #include <cstring>
+#include <functional>
+#include <string_view>
 #include <utility>
 
 std::uint32_t KivDBNameHash(const KivString& name) {
@@ -40,7 +42,15 @@ void KivDBNameTable::Register(const KivString& name, KivDialog* widget) {
         table_ = table_ ? std::make_unique<Table>(std::move(*table_)) : std::make_unique<Table>(capacity_);
     }
     entries_.push_back(Entry{name, widget});
-    if (!table_->hash.Insert(&entries_.back())) entries_.pop_back();
+    checks_.push_back(CheckOf(name));
+    if (!table_->hash.Insert(&entries_.back())) {
+        entries_.pop_back();
+        checks_.pop_back();
+    }
+}
+
+std::uint32_t KivDBNameTable::CheckOf(const KivString& name) {
+    return static_cast<std::uint32_t>(std::hash<std::string_view>{}(name.View()));
 }
 
 KivDialog* KivDBNameTable::Find(const KivString& name) const {
@@ -48,13 +58,17 @@ KivDialog* KivDBNameTable::Find(const KivString& name) const {
     int bucket = 0;
     int position = 0;
     const std::uint32_t hash = KivDBNameHash(name);
+    const std::uint32_t check = CheckOf(name);
+    auto same = [&](const Entry* entry) {
+        return checks_[static_cast<std::size_t>(position)] == check && entry->name == name;
+    };
     auto* entry = static_cast<const Entry*>(table_->hash.KeyLocatePosition(hash, bucket, position));
     if (!entry) return nullptr;
-    if (entry->name == name) return entry->widget;
+    if (same(entry)) return entry->widget;
     // The rest of the bucket: other names of this hash, and of others.
     for (int at = bucket;;) {
         entry = static_cast<const Entry*>(table_->hash.Next(at, position));
         if (!entry || at != bucket) return nullptr;
-        if (entry->name == name) return entry->widget;
+        if (same(entry)) return entry->widget;
     }
 }

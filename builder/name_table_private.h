@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include "host/hash_table.h"
 #include "host/strings.h"
@@ -19,6 +20,12 @@ std::uint32_t KivDBNameHash(const KivString& name);
 // grows by itself, so registration stays linear and lookup constant time.
 // A name registered twice is found with its newest widget. Entries only
 // point at widgets; the widgets are never touched.
+//
+// The placement hash collides often on numbered names (1 000 000 names of
+// a generated form share about 218 000 values, up to 19 on one), so each
+// table position also has a stronger check value, held apart from the
+// entries: a lookup compares a name only where the check agrees, and most
+// mismatches are told without touching an entry.
 class KivDBNameTable {
 public:
     KivDBNameTable();
@@ -41,7 +48,10 @@ private:
     static std::uint32_t EntryHash(const void* entry);
     static int EntryCompare(const void* a, const void* b);
 
+    static std::uint32_t CheckOf(const KivString& name);
+
     std::unique_ptr<Table> table_;  // null until the first registration
+    std::vector<std::uint32_t> checks_;  // by table position (insertion order)
     int capacity_ = 0;
     std::deque<Entry> entries_;  // stable addresses for the table's pointers
 };

@@ -14,7 +14,9 @@
 # description (<name>.KivMsg, <name>.KivRsc) are looked for in the
 # CATALOG_PATH directories, then beside the description. The outputs are
 # written again when the command, a description or one of its catalogs
-# (those present when the project is configured) changes. The outputs
+# changes, a catalog added to or removed from those directories after the
+# project was configured included (a check at every build of the target
+# compares the catalogs with those of the last generation). The outputs
 # become sources of the target and OUTPUT_DIR one of its include
 # directories, so a dialog class includes them by file name.
 function(kivdb_add_dialogs target)
@@ -54,19 +56,19 @@ function(kivdb_add_dialogs target)
   endif()
 
   set(outputs "")
+  set(names "")
+  set(own_dirs "")
+  set(stamps "")
   foreach(description IN LISTS arg_DESCRIPTIONS)
     get_filename_component(file "${description}" ABSOLUTE)
     get_filename_component(name "${file}" NAME)
     string(REGEX REPLACE "\\.KivDlg$" "" name "${name}")
     get_filename_component(dir "${file}" DIRECTORY)
-    set(depends "${file}")
-    foreach(catalog_dir IN LISTS catalog_dirs dir)
-      foreach(catalog "${name}.KivMsg" "${name}.KivRsc")
-        if(EXISTS "${catalog_dir}/${catalog}")
-          list(APPEND depends "${catalog_dir}/${catalog}")
-        endif()
-      endforeach()
-    endforeach()
+    if(file MATCHES ";")
+      message(FATAL_ERROR "kivdb_add_dialogs: a description's path may not hold \";\": ${file}")
+    endif()
+    # The catalogs found at the last check: rewritten only when they change.
+    set(stamp "${out}/${name}.catalogs")
     set(header "${out}/${name}.header.inc")
     set(code "${out}/${name}.code.inc")
     set(destructor "${out}/${name}.destructor.inc")
@@ -79,11 +81,34 @@ function(kivdb_add_dialogs target)
       COMMAND kivdb::command generate header "${file}" ${path_option} -o "${header}"
       COMMAND kivdb::command generate code "${file}" ${path_option} -o "${code}"
       COMMAND kivdb::command generate destructor "${file}" ${path_option} -o "${destructor}"
-      DEPENDS ${depends} kivdb::command
+      DEPENDS "${file}" "${stamp}" kivdb::command
       COMMENT "Generating the dialog code of ${name}"
       VERBATIM)
     list(APPEND outputs "${header}" "${code}" "${destructor}")
+    list(APPEND names "${name}")
+    list(APPEND own_dirs "${dir}")
+    list(APPEND stamps "${stamp}")
   endforeach()
+
+  # The check runs at every build of the target, before its sources are
+  # made; one per call of this function.
+  set(check "kivdb_catalogs_${target}")
+  set(n 1)
+  while(TARGET ${check})
+    math(EXPR n "${n} + 1")
+    set(check "kivdb_catalogs_${target}_${n}")
+  endwhile()
+  string(JOIN "$<SEMICOLON>" names_arg ${names})
+  string(JOIN "$<SEMICOLON>" own_dirs_arg ${own_dirs})
+  string(JOIN "$<SEMICOLON>" stamps_arg ${stamps})
+  string(JOIN "$<SEMICOLON>" catalog_dirs_arg ${catalog_dirs})
+  add_custom_target(${check}
+    COMMAND "${CMAKE_COMMAND}" "-DNAMES=${names_arg}" "-DOWN_DIRS=${own_dirs_arg}" "-DSTAMPS=${stamps_arg}"
+            "-DCATALOG_DIRS=${catalog_dirs_arg}" -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/KivdbCatalogStamps.cmake"
+    BYPRODUCTS ${stamps}
+    COMMENT "Checking the dialog catalogs of ${target}"
+    VERBATIM)
+  add_dependencies(${target} ${check})
   target_sources(${target} PRIVATE ${outputs})
   target_include_directories(${target} PRIVATE "${out}")
 endfunction()

@@ -16,10 +16,10 @@ struct RewriteLoss {
     std::string message;
 };
 
-// `root` is the tree loaded from a text whose places `map` holds, `name` its
-// description name, `canonical` the writer's text of it. Empty when nothing
-// would be lost. Works in memory.
+// `root` is the tree loaded from `original`, whose places `map` holds,
+// `name` its description name, `canonical` the writer's text of it. Empty
+// when nothing would be lost. Works in memory.
 std::vector<RewriteLoss> RewriteLosses(const KivDBSourceMap& map, const KivDBDialog& root, const std::string& name,
-                                       const std::string& canonical);
+                                       const std::string& original, const std::string& canonical);
 
 }  // namespace kivdb_format

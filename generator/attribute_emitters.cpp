@@ -1,5 +1,7 @@
 // Sizes, ranges, magnitudes, the default button, the notify text and the
 // check state: a line only for what differs from the node's defaults.
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/conversions.h"
@@ -64,6 +66,37 @@ void EmitIntRange(KivDBEmit& emit, const KivDBNodeView& view, const IntRangeShap
         emit.Line(shape.code_third, {emit.CallPrefix(view.node), third});
     else
         emit.Line(shape.save_third, {third});
+}
+
+// The body of a C++ string literal holding the text: quotes, backslashes
+// and control characters escaped (octal, which takes at most three digits,
+// so no following character joins the escape), and the second of two
+// question marks escaped so that no trigraph is read. Other bytes (UTF-8)
+// stay as they are.
+std::string CppLiteralBody(std::string_view text) {
+    std::string body;
+    body.reserve(text.size());
+    char previous = '\0';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"': body += "\\\""; break;
+        case '\\': body += "\\\\"; break;
+        case '\n': body += "\\n"; break;
+        case '\t': body += "\\t"; break;
+        case '\r': body += "\\r"; break;
+        case '?': body += previous == '?' ? "\\?" : "?"; break;
+        default:
+            if (byte < 0x20 || byte == 0x7f) {
+                body += '\\';
+                for (const int shift : {6, 3, 0}) body += static_cast<char>('0' + ((byte >> shift) & 7));
+            } else {
+                body += c;
+            }
+        }
+        previous = c;
+    }
+    return body;
 }
 
 void EmitRealRange(KivDBEmit& emit, float minimum, float maximum) {
@@ -133,7 +166,8 @@ void KivDBGenerateSpinnerRange(KivDBEmit& emit, const KivDBNodeView& view) {
         const KivString format = c->GetValueFormat();
         if (format.IsEmpty()) return;
         if (emit.code())
-            emit.Line(" %sSetFormat(\"%s\");\n", {emit.CallPrefix(view.node), format.View()});
+            emit.Line(" %sSetFormat(\"%s\");\n",
+                      {emit.CallPrefix(view.node), std::string_view(CppLiteralBody(format.View()))});
         else
             emit.Line("  FORM = \"%s\";\n", {format.View()});
         return;
@@ -180,17 +214,23 @@ void KivDBGenerateBtnDefault(KivDBEmit& emit, const KivDBNodeView& view) {
     const int value = view.container->GetDefaultButton();
     if (value == 0) return;
     const char* name = DefaultButtonName(value);
-    if (!name) name = "NULL";
-    if (emit.code())
+    if (!emit.code()) {
+        emit.Line("  DEFAULTBUTTON = %s;\n", {name ? name : "NULL"});
+        return;
+    }
+    // A value that names no button is passed as it stands, as the builder
+    // passes it.
+    if (name)
         emit.Line(" %sSetDefaultButton(%s);\n", {emit.CallPrefix(view.node), name});
     else
-        emit.Line("  DEFAULTBUTTON = %s;\n", {name});
+        emit.Line(" %sSetDefaultButton(%d);\n", {emit.CallPrefix(view.node), value});
 }
 
 void KivDBGenerateText(KivDBEmit& emit, const KivDBNodeView& view) {
     const KivUnicodeString text = view.container->GetText();
     if (text.IsEmpty()) return;
-    emit.Line(" %sSetText (\"%s\");\n", {emit.CallPrefix(view.node), text.View()});
+    emit.Line(" %sSetText (\"%s\");\n",
+              {emit.CallPrefix(view.node), std::string_view(CppLiteralBody(text.View()))});
 }
 
 // Saved so that a checked button or item is checked again when reopened

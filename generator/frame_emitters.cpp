@@ -65,6 +65,27 @@ std::string_view StyleText(std::string& text, int kind, std::uint64_t style, boo
     return text;
 }
 
+// Kinds whose widget the toolkit makes on something other than any parent
+// widget: the creation line names that, or, where the node's parent cannot
+// take the widget, a comment stands for the node and its subtree (the
+// builder makes none of them either).
+struct MadeOn {
+    int kind;
+    const char* owner;  // made on this instead of the parent, or null
+    int parent_kind;    // made only in a parent of this kind, or 0
+    const char* why_not;
+};
+constexpr MadeOn kMadeOn[] = {
+    {1, "KivApplication::MainApplication()", 0, nullptr},
+    {14, nullptr, 13, "a tab page is made in a tab container only"},
+};
+
+const MadeOn* FindMadeOn(int kind) {
+    for (const MadeOn& m : kMadeOn)
+        if (m.kind == kind) return &m;
+    return nullptr;
+}
+
 std::string_view ClassName(int kind) {
     const KivKindInfo* info = FindKind(kind);
     return info ? std::string_view(info->class_name) : std::string_view("Unknown");
@@ -84,8 +105,20 @@ void KivDBGenerateNew(KivDBEmit& emit, const KivDBNodeView& view) {
         // Custom components and parameter editors are made by their custom code.
         if (parent == nullptr || KindOrNone(kind).maker != KivKindMaker::Toolkit) return;
         const bool under_root = parent->GetParent() == nullptr;
-        const std::string_view prefix = under_root ? "" : "_";
-        const std::string_view parent_text = under_root ? std::string_view("this") : parent_name.View();
+        std::string_view prefix = under_root ? "" : "_";
+        std::string_view parent_text = under_root ? std::string_view("this") : parent_name.View();
+        if (const MadeOn* made_on = FindMadeOn(kind)) {
+            if (made_on->parent_kind != 0 && parent->GetKind() != made_on->parent_kind) {
+                emit.Line(" // _%s (%s) and its children are not made: %s.\n",
+                          {name.View(), class_name, made_on->why_not});
+                emit.SetUnmade(node);
+                return;
+            }
+            if (made_on->owner) {
+                prefix = "";
+                parent_text = made_on->owner;
+            }
+        }
         if (style.empty())
             emit.Line(" _%s = new %s(%s%s, \"%s\");\n", {name.View(), class_name, prefix, parent_text, name.View()});
         else
@@ -96,6 +129,14 @@ void KivDBGenerateNew(KivDBEmit& emit, const KivDBNodeView& view) {
     emit.Line("%s %s\n{\n", {class_name, name.View()});
     if (parent != nullptr && !parent_name.IsEmpty()) emit.Line("  FATHER = %s;\n", {parent_name.View()});
     if (!style.empty()) emit.Line("  STYLE = %s;\n", {style});
+}
+
+bool KivDBEmit::InUnmadeSubtree(const KivDBDialog* node) {
+    if (unmade_ == nullptr) return false;
+    for (const KivDBDialog* n = node->GetParent(); n != nullptr; n = n->GetParent())
+        if (n == unmade_) return true;
+    unmade_ = nullptr;
+    return false;
 }
 
 void KivDBGenerateEnd(KivDBEmit& emit, const KivDBNodeView&) { emit.Line("}\n\n", {}); }

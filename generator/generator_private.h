@@ -84,6 +84,11 @@ public:
     // combinations, so the last few texts are kept (each view holds until
     // the next call).
     std::string_view Justification(unsigned bits);
+    // A node whose widget the creation code cannot make: nothing is written
+    // for it or its subtree, which the pre-order walk gives right after it.
+    void SetUnmade(const KivDBDialog* node) { unmade_ = node; }
+    bool IsUnmade(const KivDBDialog* node) const { return node == unmade_; }
+    bool InUnmadeSubtree(const KivDBDialog* node);
 
 private:
     struct Sides {
@@ -102,6 +107,7 @@ private:
     const KivDBDialog* resource_node_ = nullptr;
     bool resource_ready_ = false;
     std::string resource_name_;
+    const KivDBDialog* unmade_ = nullptr;
 };
 
 using KivDBEmitterFn = void (*)(KivDBEmit& emit, const KivDBNodeView& view);

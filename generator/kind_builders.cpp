@@ -182,13 +182,14 @@ bool Passes(const Step& step, std::uint64_t style) {
 
 void KivDBBuildItem(KivDBEmit& emit, KivDBDialog* node) {
     const KindBuilder* builder = FindBuilder(node->GetKind());
-    if (builder == nullptr) return;
+    if (builder == nullptr || emit.InUnmadeSubtree(node)) return;
     // Only the face that the kind's emitters read is looked for.
     const bool container = IsDLGContainer(node->GetKind()) != 0;
     const KivDBNodeView view{node, container ? dynamic_cast<KivDBContainer*>(node) : nullptr,
                              container ? nullptr : dynamic_cast<KivDBComponent*>(node)};
     const std::uint64_t style = node->GetStyle();
     Run(emit, view, E::New);
+    if (emit.IsUnmade(node)) return;
     for (int i = 0; i < builder->step_count; ++i) {
         const Step& step = builder->steps[i];
         if (Passes(step, style)) Run(emit, view, step.emitter);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -25,10 +26,18 @@
 class KivCatalogData {
 public:
     explicit KivCatalogData(std::string_view text);
+    // Asks for the lines a later Find of prefix + word reads first, so
+    // that a walk can overlap the wait with other work.
+    void Prefetch(const KivCatalogKeyHash& prefix_hash, std::string_view word) const;
     // The value of a key, or false.
-    bool Find(std::string_view key, std::string_view& value) const { return Find(key, LastWord(key), value); }
-    // The same for a key whose last word the caller knows.
-    bool Find(std::string_view key, std::string_view word, std::string_view& value) const;
+    bool Find(std::string_view key, std::string_view& value) const {
+        KivCatalogKeyHash nothing;
+        return Find(std::string_view(), nothing, key, LastWord(key), value);
+    }
+    // The same for prefix + rest, the prefix's hash given, the key's last
+    // word known.
+    bool Find(std::string_view prefix, const KivCatalogKeyHash& prefix_hash, std::string_view rest,
+              std::string_view word, std::string_view& value) const;
 
 private:
     struct Entry {
@@ -36,11 +45,20 @@ private:
         std::uint32_t key_length = 0, value_length = 0;
     };
     static std::uint32_t Hash(std::string_view key) {
-        return static_cast<std::uint32_t>(std::hash<std::string_view>{}(key)) | 1u;  // 0 marks a free slot
+        KivCatalogKeyHash hash;
+        hash.Append(key);
+        return hash.Value();
     }
     std::string_view Key(const Entry& e) const { return std::string_view(store_).substr(e.key, e.key_length); }
-    // The slot of the key, or the free slot where it would go.
-    std::size_t SlotOf(std::string_view key, std::uint32_t hash) const;
+    // Whether an entry's key is prefix + rest; the length first, so that a
+    // mismatch of a long key is mostly told without reading it.
+    bool Holds(const Entry& e, std::string_view prefix, std::string_view rest) const {
+        if (e.key_length != prefix.size() + rest.size()) return false;
+        std::string_view key = Key(e);
+        return key.substr(0, prefix.size()) == prefix && key.substr(prefix.size()) == rest;
+    }
+    // The slot of the key prefix + rest, or the free slot where it would go.
+    std::size_t SlotOf(std::string_view prefix, std::string_view rest, std::uint32_t hash) const;
     void Put(std::string_view key, std::string_view raw_value);
 
     std::string store_;
@@ -78,11 +96,45 @@ void AppendUnescaped(std::string& out, std::string_view raw) {
 }
 }  // namespace
 
-std::size_t KivCatalogData::SlotOf(std::string_view key, std::uint32_t hash) const {
+void KivCatalogKeyHash::Append(std::string_view piece) {
+    constexpr std::uint64_t k = 0x9e3779b97f4a7c15ull;
+    const char* p = piece.data();
+    std::size_t n = piece.size();
+    // Bytes go into the pending word, lowest first; each full word is mixed
+    // into the state, so cutting the key elsewhere gives the same words.
+    std::size_t filled = length_ % 8;
+    length_ += n;
+    if (filled != 0) {
+        for (; n > 0 && filled < 8; --n, ++p, ++filled)
+            pending_ |= static_cast<std::uint64_t>(static_cast<unsigned char>(*p)) << (8 * filled);
+        if (filled < 8) return;
+        state_ = (state_ ^ pending_) * k;
+        state_ ^= state_ >> 29;
+        pending_ = 0;
+    }
+    for (; n >= 8; n -= 8, p += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        state_ = (state_ ^ w) * k;
+        state_ ^= state_ >> 29;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        pending_ |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+}
+
+std::uint32_t KivCatalogKeyHash::Value() const {
+    std::uint64_t h = (state_ ^ pending_ ^ (length_ << 56)) * 0xbf58476d1ce4e5b9ull;
+    h ^= h >> 31;
+    h *= 0x94d049bb133111ebull;
+    h ^= h >> 29;
+    return static_cast<std::uint32_t>(h) | 1u;  // 0 marks a free slot
+}
+
+std::size_t KivCatalogData::SlotOf(std::string_view prefix, std::string_view rest, std::uint32_t hash) const {
     std::size_t mask = tags_.size() - 1;
     const std::uint8_t tag = Tag(hash);
     for (std::size_t i = hash & mask;; i = (i + 1) & mask)
-        if (tags_[i] == 0 || (tags_[i] == tag && Key(entries_[slots_[i]]) == key)) return i;
+        if (tags_[i] == 0 || (tags_[i] == tag && Holds(entries_[slots_[i]], prefix, rest))) return i;
 }
 
 std::string_view KivCatalogData::LastWord(std::string_view key) {
@@ -98,10 +150,23 @@ std::size_t KivCatalogData::WordBit(std::string_view word) {
     return (word.size() * 67 + first * 131 + last) % kWordBits;
 }
 
-bool KivCatalogData::Find(std::string_view key, std::string_view word, std::string_view& value) const {
+void KivCatalogData::Prefetch(const KivCatalogKeyHash& prefix_hash, std::string_view word) const {
+    const std::size_t bit = WordBit(word);
+    if ((words_[bit / 64] >> (bit % 64) & 1u) == 0) return;
+    KivCatalogKeyHash hash = prefix_hash;
+    hash.Append(word);
+    const std::size_t i = hash.Value() & (tags_.size() - 1);
+    __builtin_prefetch(&tags_[i]);
+    __builtin_prefetch(&slots_[i]);
+}
+
+bool KivCatalogData::Find(std::string_view prefix, const KivCatalogKeyHash& prefix_hash, std::string_view rest,
+                          std::string_view word, std::string_view& value) const {
     const std::size_t bit = WordBit(word);
     if ((words_[bit / 64] >> (bit % 64) & 1u) == 0) return false;
-    std::size_t i = SlotOf(key, Hash(key));
+    KivCatalogKeyHash hash = prefix_hash;
+    hash.Append(rest);
+    std::size_t i = SlotOf(prefix, rest, hash.Value());
     if (tags_[i] == 0) return false;
     const Entry& e = entries_[slots_[i]];
     value = std::string_view(store_).substr(e.value, e.value_length);
@@ -112,7 +177,7 @@ bool KivCatalogData::Find(std::string_view key, std::string_view word, std::stri
 // on every line (see the constructor), so it never fills.
 void KivCatalogData::Put(std::string_view key, std::string_view raw_value) {
     std::uint32_t hash = Hash(key);
-    std::size_t i = SlotOf(key, hash);
+    std::size_t i = SlotOf(std::string_view(), key, hash);
     if (tags_[i] == 0) {
         const std::size_t bit = WordBit(LastWord(key));
         words_[bit / 64] |= std::uint64_t{1} << (bit % 64);
@@ -285,16 +350,26 @@ bool KivMsgCatalog::FindText(std::string_view key, std::string_view& text) const
     return data_ && data_->Find(key, text);
 }
 
-bool KivMsgCatalog::FindText(std::string_view key, std::string_view word, std::string_view& text) const {
-    return data_ && data_->Find(key, word, text);
+bool KivMsgCatalog::FindText(std::string_view prefix, const KivCatalogKeyHash& prefix_hash, std::string_view word,
+                             std::string_view& text) const {
+    return data_ && data_->Find(prefix, prefix_hash, word, word, text);
+}
+
+void KivMsgCatalog::Prefetch(const KivCatalogKeyHash& prefix_hash, std::string_view word) const {
+    if (data_) data_->Prefetch(prefix_hash, word);
+}
+
+void KivRscCatalog::Prefetch(const KivCatalogKeyHash& prefix_hash, std::string_view word) const {
+    if (data_) data_->Prefetch(prefix_hash, word);
 }
 
 bool KivRscCatalog::FindText(std::string_view key, std::string_view& text) const {
     return data_ && data_->Find(key, text);
 }
 
-bool KivRscCatalog::FindText(std::string_view key, std::string_view word, std::string_view& text) const {
-    return data_ && data_->Find(key, word, text);
+bool KivRscCatalog::FindText(std::string_view prefix, const KivCatalogKeyHash& prefix_hash, std::string_view word,
+                             std::string_view& text) const {
+    return data_ && data_->Find(prefix, prefix_hash, word, word, text);
 }
 
 KivUnicodeString KivMsgCatalog::BuildMessage(const char* catalog, const char* key) {

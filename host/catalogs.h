@@ -14,7 +14,25 @@
 
 #include "host/strings.h"
 
+#include <cstdint>
+
 class KivCatalogData;  // a parsed catalog file, shared between loads
+
+// The hash of a catalog key, formed piece by piece: a walk down a tree
+// keeps the state of each node's key prefix and extends it by the child's
+// name, so that looking up prefix + word costs the name and the word, not
+// the whole prefix (which grows with the depth). The pieces may be cut
+// anywhere: the value is that of the whole key.
+class KivCatalogKeyHash {
+public:
+    void Append(std::string_view piece);
+    std::uint32_t Value() const;
+
+private:
+    std::uint64_t state_ = 0;
+    std::uint64_t pending_ = 0;  // the bytes of a word not yet full, lowest first
+    std::uint64_t length_ = 0;
+};
 
 class KivMsg {
 public:
@@ -37,9 +55,14 @@ public:
     // The same lookup without copying: a view of the text, valid while the
     // catalog stays loaded; false (and the view untouched) when absent.
     bool FindText(std::string_view key, std::string_view& text) const;
-    // The same for a key that ends in `word` (after its last '.'), where
-    // the caller has the word at hand: the lookup need not look for it.
-    bool FindText(std::string_view key, std::string_view word, std::string_view& text) const;
+    // The same for the key prefix + word, where the prefix is given with
+    // the hash of its bytes and the word is the key's last (after its last
+    // '.'): the lookup goes over neither the prefix nor the key again
+    // (unless a held key of the same length and hash is compared).
+    bool FindText(std::string_view prefix, const KivCatalogKeyHash& prefix_hash, std::string_view word,
+                  std::string_view& text) const;
+    // Asks for what that lookup reads first, ahead of it.
+    void Prefetch(const KivCatalogKeyHash& prefix_hash, std::string_view word) const;
     // Loads catalog `catalog` along KivMsgCatalogPath and gives the text of
     // `key` (the call that generated creation code makes).
     static KivUnicodeString BuildMessage(const char* catalog, const char* key);
@@ -56,7 +79,9 @@ public:
     int GetCatalogRsc(const char* key, KivString& value, void* reserved = nullptr, int flags = 0) const;
     // As KivMsgCatalog::FindText.
     bool FindText(std::string_view key, std::string_view& text) const;
-    bool FindText(std::string_view key, std::string_view word, std::string_view& text) const;
+    bool FindText(std::string_view prefix, const KivCatalogKeyHash& prefix_hash, std::string_view word,
+                  std::string_view& text) const;
+    void Prefetch(const KivCatalogKeyHash& prefix_hash, std::string_view word) const;
 
 private:
     std::shared_ptr<const KivCatalogData> data_;

@@ -15,6 +15,7 @@ struct Frame {
     const KivDBFatherEntry* next;  // the next child's entry
     bool resizable;
     std::size_t prefix;  // length of the node's catalog key prefix
+    KivCatalogKeyHash prefix_hash;  // of its bytes
     int last_row;
     int last_column;
 };
@@ -164,13 +165,16 @@ int KivDBCheckAncestry(KivDBParserState& s) {
 // sizes resizable containers from their children's placements. An explicit
 // stack keeps any depth safe.
 void KivDBCreateDBObjectsTree(KivDBParserState& s, const KivDBFatherEntry* root) {
+    // The prefix grows and shrinks with the walk, and each frame keeps the
+    // hash of its own, so that no node's keys go over the whole prefix.
     std::string prefix;
     std::vector<Frame> stack;
-    auto open = [&](const KivDBFatherEntry* e, std::size_t prefix_length) {
+    auto open = [&](const KivDBFatherEntry* e, std::size_t prefix_length, const KivCatalogKeyHash& hash) {
         if (e->count > 0)
-            stack.push_back(Frame{e->node, e->first, KivDBIsResizable(e->node->GetKind()) != 0, prefix_length, 0, 0});
+            stack.push_back(
+                Frame{e->node, e->first, KivDBIsResizable(e->node->GetKind()) != 0, prefix_length, hash, 0, 0});
     };
-    open(root, 0);
+    open(root, 0, KivCatalogKeyHash());
     while (!stack.empty()) {
         Frame& f = stack.back();
         if (!f.next) {
@@ -194,11 +198,20 @@ void KivDBCreateDBObjectsTree(KivDBParserState& s, const KivDBFatherEntry* root)
                 if (column + column_span - 1 > f.last_column) f.last_column = column + column_span - 1;
             }
         }
+        const std::size_t child_prefix = f.prefix + child_entry->name.size() + 1;
+        KivCatalogKeyHash child_hash = f.prefix_hash;
         if (s.mode == 1) {
             prefix.resize(f.prefix);
             prefix.append(child_entry->name).push_back('.');
-            KivDBGetNLSResources(s, child, prefix);
+            child_hash.Append(std::string_view(prefix).substr(f.prefix));
+            if (const KivDBFatherEntry* next = child_entry->next; next && next->node) {
+                KivCatalogKeyHash next_hash = f.prefix_hash;
+                next_hash.Append(next->name);
+                next_hash.Append(".");
+                KivDBPrefetchNLSResources(s, next->node->GetKind(), next_hash);
+            }
+            KivDBGetNLSResources(s, child, prefix, child_hash);
         }
-        open(child_entry, f.prefix + child_entry->name.size() + 1);  // may move the frames: f is not used after this
+        open(child_entry, child_prefix, child_hash);  // may move the frames: f is not used after this
     }
 }

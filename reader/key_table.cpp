@@ -87,15 +87,20 @@ constexpr KivDBKeyRow kKeys[] = {
          Component(s)->SetCustomCode(KivUnicodeString(v.text.data(), v.text.size()));
      }},
 };
+}  // namespace
 
-bool Allows(const KivDBKeyRow& row, int kind) {
+bool KivDBKeyAllows(const KivDBKeyRow& row, int kind) {
     for (int k : row.kinds) {
         if (k == 0) break;
-        if (k == kAll || k == kind) return true;
+        if (k == kKivDBAllKinds || k == kind) return true;
     }
     return false;
 }
 
+int KivDBKeyRowCount() { return static_cast<int>(std::size(kKeys)); }
+const KivDBKeyRow& KivDBKeyRowAt(int index) { return kKeys[index]; }
+
+namespace {
 // An open-addressed index of the keys, made at compile time: the slot of a
 // key holds 1 + the position of its first row (rows of one key follow one
 // another), 0 when free.
@@ -138,26 +143,19 @@ const KivDBKeyRow* KivDBFindKey(std::string_view key, int kind, const KivDBKeyRo
         if (kKeys[i].key != key) continue;
         known = &kKeys[i];
         for (; i < std::size(kKeys) && kKeys[i].key == key; ++i)
-            if (Allows(kKeys[i], kind)) return &kKeys[i];
+            if (KivDBKeyAllows(kKeys[i], kind)) return &kKeys[i];
         return nullptr;
     }
     return nullptr;
 }
 
 const char* KivDBStatementKeyAt(int kind, int index) {
-    // The kinds of each row, as the lookup reads them.
-    auto allows = [kind](const KivDBKeyRow& row) {
-        for (int k : row.kinds) {
-            if (k == 0) return false;
-            if (k == kKivDBAllKinds || k == kind) return true;
-        }
-        return false;
-    };
     for (std::size_t i = 0; i < std::size(kKeys); ++i) {
-        if (!allows(kKeys[i])) continue;
+        if (!KivDBKeyAllows(kKeys[i], kind)) continue;
         // A key with several rows counts once, at the first row that allows the kind.
         bool earlier = false;
-        for (std::size_t j = 0; j < i && !earlier; ++j) earlier = kKeys[j].key == kKeys[i].key && allows(kKeys[j]);
+        for (std::size_t j = 0; j < i && !earlier; ++j)
+            earlier = kKeys[j].key == kKeys[i].key && KivDBKeyAllows(kKeys[j], kind);
         if (earlier) continue;
         if (index-- == 0) return kKeys[i].key.data();
     }

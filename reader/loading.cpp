@@ -100,8 +100,17 @@ bool StartsWithByteOrderMark(const KivDBParserState& s) {
     return s.text_length >= 3 && std::memcmp(s.text.get(), "\xEF\xBB\xBF", 3) == 0;
 }
 
-// Reads the text now in the storage; the one road of files and texts.
-int Parse(KivDBParserState& s, const KivString& name, const char* path) {
+}  // namespace
+
+void KivDBTakeText(KivDBParserState& s, const char* text, std::size_t length) {
+    if (!text) length = 0;
+    Reserve(s, length + 1, 0);
+    if (length) std::memcpy(s.text.get(), text, length);
+    s.text[length] = '\0';
+    s.text_length = length;
+}
+
+void KivDBStartText(KivDBParserState& s, const KivString& name, const char* path) {
     s.name = name;
     s.path = path;
     s.pos = s.text.get() + (StartsWithByteOrderMark(s) ? 3 : 0);
@@ -116,6 +125,14 @@ int Parse(KivDBParserState& s, const KivString& name, const char* path) {
     s.nodes.clear();
     s.attached = 0;
     s.last_father = nullptr;
+}
+
+void KivDBReleaseNodes(KivDBParserState& s) { ReleaseLeftovers(s, nullptr); }
+
+namespace {
+// Reads the text now in the storage; the one road of files and texts.
+int Parse(KivDBParserState& s, const KivString& name, const char* path) {
+    KivDBStartText(s, name, path);
 
     int blocks = 0;
     while (KivDBCleanWhitesAndComments(s)) {
@@ -134,7 +151,7 @@ int Parse(KivDBParserState& s, const KivString& name, const char* path) {
     const KivDBFatherEntry* roots = KivDBFindEntry(s, std::string_view());
     if (!roots || roots->count == 0) return Fail(s);
     for (const KivDBFatherEntry* root = roots->first; root; root = root->next) {
-        if (s.mode == 1) KivDBGetNLSResources(s, root->node, std::string_view());
+        if (s.mode == 1) KivDBGetNLSResources(s, root->node, std::string_view(), KivCatalogKeyHash());
         KivDBCreateDBObjectsTree(s, root);
     }
     s.root = roots->first->node;
@@ -158,11 +175,7 @@ int Load(KivDBParserState& s, const KivString& name, const char* path) {
 int LoadText(KivDBParserState& s, const char* text, std::size_t length, const KivString& name, const char* path) {
     s.root = nullptr;
     s.line = 0;
-    if (!text) length = 0;
-    Reserve(s, length + 1, 0);
-    if (length) std::memcpy(s.text.get(), text, length);
-    s.text[length] = '\0';
-    s.text_length = length;
+    KivDBTakeText(s, text, length);
     return Parse(s, name, path);
 }
 

@@ -119,22 +119,24 @@ bool Ready(KivDBParserState& s, Source source) {
 
 // The setter gets what the catalog answers. A node is fresh when its texts
 // are looked up, so a key the catalog does not hold (or holds empty) leaves
-// the field as it is, already empty, without touching the node.
-void KivDBGetNLSResources(KivDBParserState& s, KivDBDialog* node, std::string_view prefix) {
+// the field as it is, already empty, without touching the node. The key
+// prefix comes with the hash of its bytes, so a lookup costs the key word,
+// however deep the node.
+void KivDBGetNLSResources(KivDBParserState& s, KivDBDialog* node, std::string_view prefix,
+                          const KivCatalogKeyHash& prefix_hash) {
     if (!node) return;
     const KindKeys* keys = KeysOf(node->GetKind());
     if (!keys) return;
-    s.key.assign(prefix);
     for (int i = 0; i < keys->count; ++i) {
         const CatalogKey& k = keys->keys[i];
         if (!Ready(s, k.source)) continue;
-        s.key.resize(prefix.size());
-        s.key.append(k.word);
         std::string_view text;
         if (k.source == Source::Message) {
-            if (s.messages.FindText(s.key, k.word, text) && !text.empty()) k.message(node, KivUnicodeString(text));
+            if (s.messages.FindText(prefix, prefix_hash, k.word, text) && !text.empty())
+                k.message(node, KivUnicodeString(text));
         } else {
-            if (s.resources.FindText(s.key, k.word, text) && !text.empty()) k.resource(node, KivString(text));
+            if (s.resources.FindText(prefix, prefix_hash, k.word, text) && !text.empty())
+                k.resource(node, KivString(text));
         }
     }
     if (!keys->column_titles || !Ready(s, Source::Message)) return;
@@ -143,12 +145,28 @@ void KivDBGetNLSResources(KivDBParserState& s, KivDBDialog* node, std::string_vi
     if (n <= 0) return;
     std::vector<KivUnicodeString> titles(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        s.key.assign(prefix).append("ColumnTitle").append(std::to_string(i + 1));
+        s.key.assign("ColumnTitle").append(std::to_string(i + 1));
         std::string_view text;
-        s.messages.FindText(s.key, text);
+        s.messages.FindText(prefix, prefix_hash, s.key, text);
         titles[static_cast<std::size_t>(i)] = KivUnicodeString(text);
     }
     list->SetColumnTitles(titles.data());
+}
+
+// The node's lookups, asked for ahead: a walk calls it one node before it
+// looks the keys up, so that the waits for tables larger than the cache
+// overlap with the node before. Catalogs not loaded yet are left alone.
+void KivDBPrefetchNLSResources(const KivDBParserState& s, int kind, const KivCatalogKeyHash& prefix_hash) {
+    const KindKeys* keys = KeysOf(kind);
+    if (!keys) return;
+    for (int i = 0; i < keys->count; ++i) {
+        const CatalogKey& k = keys->keys[i];
+        if (k.source == Source::Message) {
+            if (s.messages_state == 1) s.messages.Prefetch(prefix_hash, k.word);
+        } else if (s.resources_state == 1) {
+            s.resources.Prefetch(prefix_hash, k.word);
+        }
+    }
 }
 
 int KivDBCatalogKeyCount(int kind) {

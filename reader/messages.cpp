@@ -1,6 +1,7 @@
 // The reader's messages: one table, one formatter.
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 #include "reader/parser_private.h"
 
@@ -32,15 +33,31 @@ constexpr MessageText kMessages[] = {
     {KivDBMessage::UnableToAccess, false, "Unable to access to : %s"},
     {KivDBMessage::ErrorReading, false, "Error while reading file : %s"},
 };
+
+const MessageText* Find(KivDBMessage id) {
+    for (const MessageText& t : kMessages)
+        if (t.id == id) return &t;
+    return nullptr;
+}
 }  // namespace
+
+std::string KivDBMessageText(KivDBMessage id, ...) {
+    const MessageText* m = Find(id);
+    if (!m) return {};
+    char text[512];
+    std::va_list args;
+    va_start(args, id);
+    std::vsnprintf(text, sizeof text, m->format, args);
+    va_end(args);
+    return text;
+}
 
 // Replaces the error text; always answers 0 so that a failure reads
 // `return KivDBRecord(...)`.
 int KivDBRecord(KivDBParserState& s, KivDBMessage id, int line, ...) {
-    const MessageText* m = nullptr;
-    for (const MessageText& t : kMessages)
-        if (t.id == id) m = &t;
+    const MessageText* m = Find(id);
     if (!m) return 0;
+    s.error_at = s.pos;
     int used = 0;
     if (m->with_line) used = std::snprintf(s.error, sizeof s.error, "Line %d : ", line);
     if (used < 0 || used >= static_cast<int>(sizeof s.error)) return 0;
@@ -48,5 +65,6 @@ int KivDBRecord(KivDBParserState& s, KivDBMessage id, int line, ...) {
     va_start(args, line);
     std::vsnprintf(s.error + used, sizeof s.error - static_cast<std::size_t>(used), m->format, args);
     va_end(args);
+    if (s.listener) s.listener->Recorded(s, id);
     return 0;
 }

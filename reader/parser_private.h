@@ -15,6 +15,9 @@
 
 class KivDBDialog;
 class KivDBSourceMap;
+struct KivDBListener;
+struct KivDBKeyRow;
+struct KivDBStatementValue;
 struct KivDBBlockSpan;
 struct KivDBStatementSpan;
 
@@ -106,6 +109,7 @@ struct KivDBParserState {
 
     // Error.
     char error[256] = {};
+    const char* error_at = nullptr;  // the cursor when it was recorded
 
     // Current block.
     KivDBDialog* current = nullptr;
@@ -145,6 +149,8 @@ struct KivDBParserState {
 
     // Where blocks and statements lie, when the caller asked for it.
     KivDBSourceMap* map = nullptr;
+    // Told what the reader passes over; only the checker listens.
+    KivDBListener* listener = nullptr;
 
     // Locale object for the real conversions ("C"), made on first use.
     locale_t c_locale = static_cast<locale_t>(0);
@@ -154,7 +160,7 @@ struct KivDBParserState {
     KivRscCatalog resources;
     int messages_state = 0;  // 0 not tried, 1 loaded, -1 not found
     int resources_state = 0;
-    std::string key;  // scratch for catalog keys
+    std::string key;  // scratch for catalog key words
 };
 
 // Exact comparison of a run with a name, without measuring the name first.
@@ -164,6 +170,25 @@ inline bool KivDBSame(std::string_view run, const char* name) {
 
 // messages.cpp
 int KivDBRecord(KivDBParserState& s, KivDBMessage id, int line, ...);
+// The text of a message without its line prefix.
+std::string KivDBMessageText(KivDBMessage id, ...);
+
+// What the reader meets and passes over without failing, or records, told
+// to a listener as it happens (the cursor is where the reader left it).
+struct KivDBListener {
+    virtual ~KivDBListener() = default;
+    virtual void Recorded(KivDBParserState& s, KivDBMessage id) = 0;
+    // A non-empty style name that gives the current node's kind no bit.
+    virtual void UnknownStyle(KivDBParserState& s, std::string_view name) = 0;
+    // A non-empty justification name that adds nothing.
+    virtual void UnknownJustification(KivDBParserState& s, std::string_view name) = 0;
+    // A key read for the current kind, with its value as read, before it
+    // is applied.
+    virtual void Value(KivDBParserState& s, const KivDBKeyRow& row, const KivDBStatementValue& value) = 0;
+    // A key of another kind that this kind passes over: its value is not
+    // read (SkipValue) or the statement ends without a message (Silent).
+    virtual void Ignored(KivDBParserState& s, const KivDBKeyRow& known) = 0;
+};
 
 // scanner.cpp
 enum class KivDBRun { Word, Justification, Digits, Real };
@@ -197,6 +222,8 @@ int KivDBExpectCode(KivDBParserState& s, std::string_view& out);
 
 // statements.cpp
 int KivDBExpectDialogType(KivDBParserState& s);
+// The head of a block, up to its "{": a new current node of its kind, named.
+int KivDBExpectBlockHead(KivDBParserState& s);
 int KivDBExpectResourceKeyword(KivDBParserState& s);
 std::uint64_t KivDBExpectStyle(KivDBParserState& s);
 unsigned KivDBExpectJustification(KivDBParserState& s);
@@ -214,7 +241,11 @@ int KivDBCheckAncestry(KivDBParserState& s);
 void KivDBCreateDBObjectsTree(KivDBParserState& s, const KivDBFatherEntry* root);
 
 // localisation.cpp
-void KivDBGetNLSResources(KivDBParserState& s, KivDBDialog* node, std::string_view prefix);
+// The node's catalog texts, under the key prefix given with its hash.
+void KivDBGetNLSResources(KivDBParserState& s, KivDBDialog* node, std::string_view prefix,
+                          const KivCatalogKeyHash& prefix_hash);
+// Asks for what the lookups of a node of that kind under that prefix read.
+void KivDBPrefetchNLSResources(const KivDBParserState& s, int kind, const KivCatalogKeyHash& prefix_hash);
 void KivDBDropCatalogs(KivDBParserState& s);
 
 // source_map.cpp: recording places while a map is given (every call is
@@ -271,3 +302,16 @@ struct KivDBKeyRow {
 // The row of a key for a kind; null when there is none, with `known` telling
 // whether the key exists for some other kind (its first row then in `known`).
 const KivDBKeyRow* KivDBFindKey(std::string_view key, int kind, const KivDBKeyRow*& known);
+// Every row, in table order.
+int KivDBKeyRowCount();
+const KivDBKeyRow& KivDBKeyRowAt(int index);
+bool KivDBKeyAllows(const KivDBKeyRow& row, int kind);
+
+// loading.cpp: the steps of a load that the checker takes too.
+// Puts `length` bytes of text in the parser's storage, NUL-terminated.
+void KivDBTakeText(KivDBParserState& s, const char* text, std::size_t length);
+// Readies the state to read its text from the start (after a byte order
+// mark): cursor, line counter, error text, father table and nodes.
+void KivDBStartText(KivDBParserState& s, const KivString& name, const char* path);
+// Releases every node made by the load that no tree handed out holds.
+void KivDBReleaseNodes(KivDBParserState& s);

@@ -169,6 +169,16 @@ int KivDBIsResizable(int kind) { return KindOrNone(kind).sized_by_children ? 1 :
 
 // block: class-name name "{" { statement } "}"
 int KivDBExpectDialogType(KivDBParserState& s) {
+    if (!KivDBExpectBlockHead(s)) return 0;
+    while (KivDBExpectResourceKeyword(s)) {
+    }
+    if (s.fatal || !KivDBExpectClosingBrace(s)) return 0;
+    if (s.map) KivDBSourceMapWriter::BlockEnd(s);
+    return 1;
+}
+
+// head: class-name name "{"
+int KivDBExpectBlockHead(KivDBParserState& s) {
     std::string_view type;
     if (!KivDBReadRun(s, KivDBRun::Word, type)) return 0;
     int code = KindCode(s, type);
@@ -185,12 +195,7 @@ int KivDBExpectDialogType(KivDBParserState& s) {
     node->SetKind(code);
     if (s.map) KivDBSourceMapWriter::Block(s, type);
     if (!ExpectDialogName(s)) return 0;
-    if (!KivDBExpectOpenBrace(s)) return 0;
-    while (KivDBExpectResourceKeyword(s)) {
-    }
-    if (s.fatal || !KivDBExpectClosingBrace(s)) return 0;
-    if (s.map) KivDBSourceMapWriter::BlockEnd(s);
-    return 1;
+    return KivDBExpectOpenBrace(s);
 }
 
 // statement: keyword "=" value ";"
@@ -202,15 +207,20 @@ int KivDBExpectResourceKeyword(KivDBParserState& s) {
     if (!KivDBExpectEqual(s)) return 0;
     const KivDBKeyRow* known = nullptr;
     const KivDBKeyRow* row = KivDBFindKey(keyword, kind, known);
-    if (!row && known && known->other == KivDBOtherKind::Silent) return 0;
+    if (!row && known && known->other == KivDBOtherKind::Silent) {
+        if (s.listener) s.listener->Ignored(s, *known);
+        return 0;
+    }
     if (!row && !(known && known->other == KivDBOtherKind::SkipValue))
         return KivDBRecord(s, KivDBMessage::CorrectKeyword, s.line);
+    if (!row && s.listener) s.listener->Ignored(s, *known);
     if (row) {
         if (s.map && KivDBCleanWhitesAndComments(s)) KivDBSourceMapWriter::ValueBegin(s);
         KivDBStatementValue value;
         int read = ReadValue(s, *row, value);
         if (s.map) KivDBSourceMapWriter::ValueEnd(s);
         if (!read) return 0;
+        if (s.listener) s.listener->Value(s, *row, value);
         if (s.current) row->apply(s, value);
     }
     if (!KivDBExpectSemiColumn(s)) return 0;
@@ -222,12 +232,16 @@ int KivDBExpectResourceKeyword(KivDBParserState& s) {
 std::uint64_t KivDBExpectStyle(KivDBParserState& s) {
     std::string_view name;
     if (!s.current || !KivDBReadRun(s, KivDBRun::Word, name)) return 0;
-    return KivDBStyleBits(s.current->GetKind(), name);
+    std::uint64_t bits = KivDBStyleBits(s.current->GetKind(), name);
+    if (!bits && !name.empty() && s.listener) s.listener->UnknownStyle(s, name);
+    return bits;
 }
 
 // justification: run of letters, digits and "_"
 unsigned KivDBExpectJustification(KivDBParserState& s) {
     std::string_view name;
     if (!KivDBReadRun(s, KivDBRun::Justification, name)) return 0;
-    return JustificationOfName(name);
+    unsigned value = JustificationOfName(name);
+    if (!value && !name.empty() && s.listener) s.listener->UnknownJustification(s, name);
+    return value;
 }

@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "check/checker.h"
 #include "host/environment.h"
 #include "reader/resource_parser.h"
 #include "tools/messages.h"
@@ -121,6 +122,15 @@ const std::string* StandardInput() {
     return state == 1 ? &text : nullptr;
 }
 
+// Reads the text as `name`, with its catalogs along the source's path.
+int ReadText(KivDBResourceParser& reader, const std::string& name, const DescriptionSource& source,
+             const std::string& text) {
+    return reader.LoadDialogText(text.data(), text.size(), KivString(name.c_str()),
+                                 source.has_search_path ? source.search_path.c_str() : nullptr);
+}
+
+}  // namespace
+
 // The name the catalogs go by: the source's or, for standard input without
 // --name, its root's, which a first read of the structure only tells.
 std::string CatalogName(const DescriptionSource& source, const std::string& text) {
@@ -132,73 +142,59 @@ std::string CatalogName(const DescriptionSource& source, const std::string& text
     return root ? root->GetName().CastToCharPtr() : std::string();
 }
 
-// "Line 12 : message" gives 12 and "message".
-bool SplitLinePrefix(const std::string& text, int& line, std::string& message) {
-    const std::string head = "Line ";
-    if (text.compare(0, head.size(), head) != 0) return false;
-    std::size_t i = head.size();
-    std::size_t digits = i;
-    long value = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - digits < 9) value = value * 10 + (text[i++] - '0');
-    if (i == digits || text.compare(i, 3, " : ") != 0) return false;
-    line = static_cast<int>(value);
-    message = text.substr(i + 3);
-    return true;
-}
+namespace {
 
-// A failure the reader leaves without a message, explained from the
-// places of the blocks it read.
-std::string ExplainSilentFailure(const KivDBSourceMap& map, int& line) {
-    const std::vector<KivDBBlockSpan>& blocks = map.Blocks();
-    if (blocks.empty()) return "no dialog block in the file";
-    if (!blocks.back().complete) {
-        line = map.LineCount();
-        return "unexpected end of file inside a block";
-    }
-    for (const KivDBBlockSpan& block : blocks)
-        if (block.father.empty()) return "no dialog could be assembled";
-    return "every block names a FATHER: no root block";
-}
-
-// Reads the text as `name`, with its catalogs along the source's path.
-int ReadText(KivDBResourceParser& reader, const std::string& name, const DescriptionSource& source,
-             const std::string& text) {
-    return reader.LoadDialogText(text.data(), text.size(), KivString(name.c_str()),
-                                 source.has_search_path ? source.search_path.c_str() : nullptr);
-}
-
-}  // namespace
-
-Loaded Load(const DescriptionSource& source, int mode, bool with_map) {
-    Loaded loaded;
+// Why a description cannot be read: no such file (with the reason, or the
+// directories searched for a NAME), or not the file named; empty when it
+// can be.
+std::string SourceProblem(const DescriptionSource& source) {
     // A FILE must be the file that is read, not one of the same name on --path.
-    if (IsFileArgument(source.argument) && source.directory.find(';') != std::string::npos) {
-        loaded.message = "a directory whose name holds \";\" cannot be on a search path";
-        return loaded;
-    }
+    if (IsFileArgument(source.argument) && source.directory.find(';') != std::string::npos)
+        return "a directory whose name holds \";\" cannot be on a search path";
     if (IsFileArgument(source.argument) && !source.file.empty()) {
         std::string found_in;
         std::string found = FindAlong(SplitPath(source.search_path), source.name, found_in);
         std::error_code error;
-        if (!found.empty() && !fs::equivalent(found, source.file, error)) {
-            loaded.message = "hidden by " + found + " on the search path";
-            return loaded;
-        }
+        if (!found.empty() && !fs::equivalent(found, source.file, error)) return "hidden by " + found + " on the search path";
     }
+    if (source.standard_input || !source.file.empty()) return {};
+    if (IsFileArgument(source.argument)) {
+        errno = 0;
+        std::FILE* file = std::fopen(source.argument.c_str(), "rb");
+        int reason = errno;
+        if (file) std::fclose(file);
+        return "cannot read " + source.argument + ": " + std::strerror(reason ? reason : ENOENT);
+    }
+    const char* env = KivGetEnv("KivMsgCatalogPath");
+    std::string list = source.has_search_path ? source.search_path : (env ? env : "");
+    std::vector<std::string> directories = SplitPath(list);
+    if (directories.empty())
+        return "no " + source.name + kSuffix + " found: the search path is empty (give --path or set KivMsgCatalogPath)";
+    std::string searched;
+    for (const std::string& d : directories) searched += (searched.empty() ? "" : ", ") + d;
+    return "no " + source.name + kSuffix + " in the directories searched: " + searched;
+}
+
+}  // namespace
+
+bool ReadDescription(const DescriptionSource& source, std::string& text, std::string& problem) {
+    problem = SourceProblem(source);
+    if (!problem.empty()) return false;
     if (source.standard_input) {
         const std::string* input = StandardInput();
-        if (!input) {
-            loaded.message = "standard input cannot be read";
-            return loaded;
-        }
-        loaded.text = *input;
-    } else if (source.file.empty()) {
-        loaded.message = "Unable to access to : " + source.name;
-        return loaded;
-    } else if (!ReadFile(source.file, loaded.text)) {
-        loaded.message = "Error while reading file : " + source.name;
-        return loaded;
+        if (input) text = *input;
+        else problem = "standard input cannot be read";
+        return input != nullptr;
     }
+    if (ReadFile(source.file, text)) return true;
+    int reason = errno;
+    problem = "cannot read " + source.file + ": " + std::strerror(reason ? reason : EIO);
+    return false;
+}
+
+Loaded Load(const DescriptionSource& source, int mode, bool with_map) {
+    Loaded loaded;
+    if (!ReadDescription(source, loaded.text, loaded.message)) return loaded;
     KivDBResourceParser reader;
     reader.SetMode(mode == 1 ? KivDBResourceParser::KivDBParserWithCatalogs
                              : KivDBResourceParser::KivDBParserStructureOnly);
@@ -212,21 +208,21 @@ Loaded Load(const DescriptionSource& source, int mode, bool with_map) {
         loaded.root.reset(reader.GetDBDialog());
         if (loaded.root) return loaded;
     }
+    // The checker names the first error where it is, with its own words for
+    // what the reader leaves unsaid (and not a message left over from a
+    // list that read fine).
+    KivDBCheckOptions check;
+    check.file = source.Shown();
+    KivDBCheckReport report = KivDBCheckText(loaded.text.data(), loaded.text.size(), check);
+    for (const KivDBProblem& p : report.problems)
+        if (p.severity == KivDBSeverity::Error) {
+            loaded.line = p.span.begin.line;
+            loaded.message = p.message;
+            return loaded;
+        }
     KivString error;
     reader.GetError(error);
-    std::string text = error.CastToCharPtr();
-    int line = 0;
-    if (SplitLinePrefix(text, line, loaded.message)) {
-        loaded.line = line + 1;
-    } else if (!text.empty()) {
-        loaded.message = text;
-    } else {
-        // The reader said nothing: its places tell what was missing.
-        KivDBSourceMap map;
-        reader.SetSourceMap(&map);
-        ReadText(reader, name, source, loaded.text);
-        loaded.message = ExplainSilentFailure(map, loaded.line);
-    }
+    loaded.message = error.CastToCharPtr();
     return loaded;
 }
 

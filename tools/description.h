@@ -50,6 +50,15 @@ struct Loaded {
     bool ok() const { return root != nullptr; }
 };
 
+// The name the catalogs go by: the source's or, for standard input without
+// --name, its root's (empty when the text has no root).
+std::string CatalogName(const DescriptionSource& source, const std::string& text);
+
+// Reads the description text; false, with the reason in `problem`, when
+// there is no such file, it cannot be read, or it is not the file named
+// (hidden by another on the search path).
+bool ReadDescription(const DescriptionSource& source, std::string& text, std::string& problem);
+
 // Loads with mode 1 (catalogs) or 0 (structure only), with the source map
 // of the text when `with_map`.
 Loaded Load(const DescriptionSource& source, int mode, bool with_map = false);

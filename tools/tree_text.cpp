@@ -9,9 +9,9 @@
 namespace kivdb_tool {
 
 std::string WhatRewritingLoses(const DescriptionSource& source, const KivDBSourceMap& map, const KivDBDialog& root,
-                               const std::string& canonical) {
+                               const std::string& original, const std::string& canonical) {
     std::string errors;
-    for (const kivdb_format::RewriteLoss& loss : kivdb_format::RewriteLosses(map, root, source.name, canonical))
+    for (const kivdb_format::RewriteLoss& loss : kivdb_format::RewriteLosses(map, root, source.name, original, canonical))
         errors += (errors.empty() ? "" : "\n") + source.Shown() + ":" + std::to_string(loss.line) + ": error: " + loss.message;
     return errors;
 }
@@ -19,7 +19,7 @@ std::string WhatRewritingLoses(const DescriptionSource& source, const KivDBSourc
 int WriteRewritten(const DescriptionSource& source, const KivDBSourceMap& map, const KivDBDialog& root,
                    const std::string& original, const std::string& canonical, bool in_place) {
     // What the canonical form cannot hold is refused rather than dropped.
-    std::string loss = WhatRewritingLoses(source, map, root, canonical);
+    std::string loss = WhatRewritingLoses(source, map, root, original, canonical);
     if (!loss.empty()) {
         PrintMessageLines(loss);
         return kFailure;

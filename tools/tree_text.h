@@ -13,11 +13,11 @@ namespace kivdb_tool {
 using kivdb_format::TreeText;
 
 // Empty when `canonical` (the writer's text for `root`) keeps everything the
-// file mapped by `map` held; else the errors, one "FILE:LINE: error: ..." a
+// file `original`, mapped by `map`, held; else the errors, one "FILE:LINE: error: ..." a
 // line: comments, blocks outside the tree, settings that would not read
-// back. Works in memory.
+// back, grid values the model cannot hold. Works in memory.
 std::string WhatRewritingLoses(const DescriptionSource& source, const KivDBSourceMap& map, const KivDBDialog& root,
-                               const std::string& canonical);
+                               const std::string& original, const std::string& canonical);
 
 // Writes the rewritten description `canonical` to stdout, or in place over
 // the file (only when it changed), after WhatRewritingLoses found nothing;

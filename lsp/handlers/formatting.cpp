@@ -22,7 +22,7 @@ nlohmann::json Formatting(World& world, const nlohmann::json& params) {
     const char* written = writer.GenerateSaveFormat(loaded.root.get());
     std::string canonical = written ? written : "";
     std::string reasons;
-    for (const kivdb_format::RewriteLoss& loss : kivdb_format::RewriteLosses(map, *loaded.root, document.Name(), canonical))
+    for (const kivdb_format::RewriteLoss& loss : kivdb_format::RewriteLosses(map, *loaded.root, document.Name(), document.Text(), canonical))
         reasons += (reasons.empty() ? "" : "; ") + std::string("line ") + std::to_string(loss.line) + ": " + loss.message;
     if (!reasons.empty()) throw RpcError{kRequestFailed, "not formatted: " + reasons};
     if (canonical == document.Text()) return nlohmann::json::array();

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "builder/dialog_builder.h"
@@ -14,6 +16,7 @@
 #include "reader/resource_parser.h"
 #include "tests/codegen/differences.h"
 #include "tests/codegen/generated_dialog.h"
+#include "tests/support/tree_builder.h"
 
 namespace kivcodegen {
 
@@ -41,10 +44,30 @@ std::vector<GeneratedDialog> Sorted() {
 }
 
 TreePtr LoadStructure(const GeneratedDialog& dialog) {
+    if (dialog.tree_file[0] != '\0') {
+        std::ifstream in(dialog.tree_file, std::ios::binary);
+        std::ostringstream lines;
+        lines << in.rdbuf();
+        std::string error;
+        kivtest::TreePtr tree = kivtest::BuildTree(lines.str(), &error);
+        return TreePtr(error.empty() ? tree.release() : nullptr);
+    }
     KivDBResourceParser reader;
     reader.SetMode(KivDBResourceParser::KivDBParserStructureOnly);
     if (!reader.LoadDialogResources(KivString(dialog.name), dialog.directory)) return nullptr;
     return TreePtr(reader.GetDBDialog());
+}
+
+// The windows made on the running application since `open` of them were
+// (a document below the root is one), recorded after the dialog's widgets
+// and closed.
+void RecordNewWindows(int open, const KivDBDialog& tree, std::vector<WidgetRecord>& records) {
+    KivApplication* application = KivApplication::MainApplication();
+    while (application->GetWindowCount() > open) {
+        KivDialog* window = application->GetWindow(open + 1);
+        for (WidgetRecord& r : Record(*window, tree)) records.push_back(std::move(r));
+        application->CloseWindow(window);
+    }
 }
 
 // Builds the dialog both ways and gives the first difference outside the
@@ -54,13 +77,22 @@ std::string Compare(const GeneratedDialog& dialog, std::vector<bool>* met) {
     setenv("KivMsgCatalogPath", dialog.directory, 1);
     TreePtr tree = LoadStructure(dialog);
     if (!tree) return "the description does not load";
+    const int open = KivApplication::MainApplication()->GetWindowCount();
     WidgetPtr built(KivDBDialogGenerator::MakeDetachedWidget(tree.get()));
+    if (!built) return "the builder makes no widget for the root";
+    // A tree has no description for the facade to read: its widget
+    // generator builds the tree itself.
+    KivDBDialogGenerator generator;
     KivDialogBuilder builder{KivString(dialog.name)};
-    if (!built || builder.Build(built.get()) != 1) return "the builder does not build the description";
+    const bool built_all = dialog.tree_file[0] != '\0' ? generator.BuildDialogChildren(tree.get(), built.get()) != nullptr
+                                                        : builder.Build(built.get()) == 1;
+    if (!built_all) return "the builder does not build the description";
+    std::vector<WidgetRecord> from_builder = Record(*built, *tree);
+    RecordNewWindows(open, *tree, from_builder);
 
     WidgetPtr generated(dialog.make(KivDBDialogGenerator::GetWidgetStyle(tree.get())));
     std::vector<WidgetRecord> from_code = Record(*generated, *tree);
-    std::vector<WidgetRecord> from_builder = Record(*built, *tree);
+    RecordNewWindows(open, *tree, from_code);
     Reconcile(from_code, from_builder, met);
     // The destruction code runs with the dialog's destructor; the toolkit
     // releases the widgets (asan and valgrind see any that stays).

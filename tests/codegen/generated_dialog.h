@@ -13,9 +13,10 @@
 namespace kivcodegen {
 
 struct GeneratedDialog {
-    const char* set;        // examples, roundtrip, golden
+    const char* set;        // examples, roundtrip, golden, cases, trees
     const char* name;       // the description's name
     const char* directory;  // where the description and its catalogs are
+    const char* tree_file;  // a designer's tree, for a tree fixture; else ""
     // Makes the dialog with the given style flags and runs its creation code.
     KivDialog* (*make)(std::uint64_t style);
 };

@@ -81,6 +81,12 @@ const Case kCases[] = {
      "  STYLE = KivDlgSpnUserIncrement;\n"},
     {"SpinnerFormat", "108 s D\n  ValueFormat %5.2f\n", kCode,
      " _s = new KivDlgSpinner(this, \"s\");\n _s -> SetFormat(\"%5.2f\");\n"},
+    // Written texts become C++ literals: quotes, backslashes and control
+    // characters escaped, and no trigraph.
+    {"SpinnerFormatIsALiteral", "108 s D\n  ValueFormat \"%d\"\\\\\\n?\?=\n", kCode,
+     " _s = new KivDlgSpinner(this, \"s\");\n _s -> SetFormat(\"\\\"%d\\\"\\\\\\n?\\?=\");\n"},
+    {"NotifyTextIsALiteral", "3 n D\n  Text a\tb\001c\177??d?\n", kCode,
+     " _n = new KivDlgNotify(this, \"n\");\n _n -> SetText (\"a\\tb\\001c\\177?\\?d?\");\n"},
     // Slider: the range goes together, the decimal point on its own.
     {"SliderDecimalPointOnly", "109 s D\n  DecimalPoint 2\n", kSave, "  DECPOINT = 2;\n"},
     {"SliderStepCountAlone", "109 s D\n  IntRangeStepCount 4\n", kSave,
@@ -160,17 +166,23 @@ INSTANTIATE_TEST_SUITE_P(Formats, Emitters, testing::ValuesIn(kCases),
 
 struct ButtonCase {
     int value;
-    const char* name;
+    const char* saved;
+    const char* code;  // a value that names no button is passed as it is
 };
 TEST(DefaultButton, NamesTheBitOrNULL) {
-    const ButtonCase cases[] = {{0x400, "KivDlgWndOK"},       {0x2000, "KivDlgWndAPPLY"}, {0x800, "KivDlgWndCANCEL"},
-                                {0x1000, "KivDlgWndHELP"},    {0x10000, "KivDlgWndPREVIEW"},
-                                {0x800000, "KivDlgWndCLOSE"}, {3, "NULL"}};
+    const ButtonCase cases[] = {{0x400, "KivDlgWndOK", "KivDlgWndOK"},
+                                {0x2000, "KivDlgWndAPPLY", "KivDlgWndAPPLY"},
+                                {0x800, "KivDlgWndCANCEL", "KivDlgWndCANCEL"},
+                                {0x1000, "KivDlgWndHELP", "KivDlgWndHELP"},
+                                {0x10000, "KivDlgWndPREVIEW", "KivDlgWndPREVIEW"},
+                                {0x800000, "KivDlgWndCLOSE", "KivDlgWndCLOSE"},
+                                {3, "NULL", "3"},
+                                {-1, "NULL", "-1"}};
     for (const ButtonCase& c : cases) {
         const std::string tree = "2 D\n  DefaultButton " + std::to_string(c.value) + "\n";
         EXPECT_EQ(Body(Generate(tree, kSave)),
-                  "  STYLE = KivDlgGridLayout;\n  DEFAULTBUTTON = " + std::string(c.name) + ";\n");
-        EXPECT_EQ(Generate(tree, kCode), " SetDefaultButton(" + std::string(c.name) + ");\n");
+                  "  STYLE = KivDlgGridLayout;\n  DEFAULTBUTTON = " + std::string(c.saved) + ";\n");
+        EXPECT_EQ(Generate(tree, kCode), " SetDefaultButton(" + std::string(c.code) + ");\n");
     }
     EXPECT_EQ(Body(Generate("2 D\n", kSave)), "  STYLE = KivDlgGridLayout;\n");
 }

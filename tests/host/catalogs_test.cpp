@@ -71,8 +71,12 @@ TEST(Catalogs, LookupByKeyAndLastWordAgree) {
         const bool resource = std::string_view(row.word) == "Icon";
         std::string_view by_key, by_word;
         const bool found = resource ? resources.FindText(row.key, by_key) : messages.FindText(row.key, by_key);
-        const bool found_by_word = resource ? resources.FindText(row.key, row.word, by_word)
-                                            : messages.FindText(row.key, row.word, by_word);
+        const std::string_view key(row.key);
+        const std::string_view prefix = key.substr(0, key.size() - std::string_view(row.word).size());
+        KivCatalogKeyHash prefix_hash;
+        prefix_hash.Append(prefix);
+        const bool found_by_word = resource ? resources.FindText(prefix, prefix_hash, row.word, by_word)
+                                            : messages.FindText(prefix, prefix_hash, row.word, by_word);
         EXPECT_EQ(found, row.text != nullptr) << row.key;
         EXPECT_EQ(found_by_word, found) << row.key;
         if (row.text) {
@@ -80,6 +84,25 @@ TEST(Catalogs, LookupByKeyAndLastWordAgree) {
             EXPECT_EQ(by_word, row.text) << row.key;
         }
     }
+}
+
+// A key's hash formed piece by piece, cut anywhere, is the hash of the
+// whole key: a walk that extends its parent's prefix finds the same keys.
+TEST(Catalogs, KeyHashIsTheSameWhereverTheKeyIsCut) {
+    const std::string key = "Options.General.Identity.NameLabel.Title";
+    KivCatalogKeyHash whole;
+    whole.Append(key);
+    for (std::size_t a = 0; a <= key.size(); ++a)
+        for (std::size_t b = a; b <= key.size(); ++b) {
+            KivCatalogKeyHash pieces;
+            pieces.Append(std::string_view(key).substr(0, a));
+            pieces.Append(std::string_view(key).substr(a, b - a));
+            pieces.Append(std::string_view(key).substr(b));
+            ASSERT_EQ(pieces.Value(), whole.Value()) << a << " " << b;
+        }
+    KivCatalogKeyHash shorter;
+    shorter.Append(std::string_view(key).substr(0, key.size() - 1));
+    EXPECT_NE(shorter.Value(), whole.Value());
 }
 
 TEST(Catalogs, EveryByteSequenceLoadsWithoutHarm) {

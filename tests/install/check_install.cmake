@@ -6,7 +6,25 @@ function(run)
   endif()
 endfunction()
 
-file(REMOVE_RECURSE ${PREFIX} ${WORK}/consumer-build)
+# Builds the consumer; `regenerated` tells whether the dialog code was
+# written again.
+function(build_consumer)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK}/consumer-build
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the consumer does not build (${rc}):\n${out}\n${err}")
+  endif()
+  string(FIND "${out}" "Generating the dialog code of Settings" at)
+  if(at EQUAL -1)
+    set(regenerated 0 PARENT_SCOPE)
+  else()
+    set(regenerated 1 PARENT_SCOPE)
+  endif()
+endfunction()
+
+set(late ${WORK}/late-catalogs)
+file(REMOVE_RECURSE ${PREFIX} ${WORK}/consumer-build ${late})
+file(MAKE_DIRECTORY ${late})
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX})
 foreach(f include/kivdb/kivdb.h lib/cmake/kivdb/kivdbConfig.cmake lib/pkgconfig/kivdb.pc)
   if(NOT EXISTS ${PREFIX}/${f})
@@ -15,6 +33,7 @@ foreach(f include/kivdb/kivdb.h lib/cmake/kivdb/kivdbConfig.cmake lib/pkgconfig/
 endforeach()
 run(${CMAKE_COMMAND} -S ${CONSUMER_SOURCE} -B ${WORK}/consumer-build
     -DCMAKE_PREFIX_PATH=${PREFIX} -DCMAKE_CXX_COMPILER=${CXX} -DKIVDB_EXAMPLES=${EXAMPLES}
+    -DKIVDB_LATE_CATALOGS=${late}
     "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}")
 run(${CMAKE_COMMAND} --build ${WORK}/consumer-build)
 run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${PREFIX}/lib ${WORK}/consumer-build/consumer)
@@ -23,6 +42,17 @@ if(WITH_COMMAND)
       ${WORK}/consumer-build/settings_dialog)
   if(NOT EXISTS ${PREFIX}/bin/kivdb OR NOT EXISTS ${WORK}/consumer-build/kivdb_dialogs/settings_dialog/Settings.code.inc)
     message(FATAL_ERROR "kivdb_add_dialogs did not run the installed kivdb command")
+  endif()
+  # A catalog that appears after the configuration regenerates the code
+  # once; a build with nothing changed does not.
+  file(COPY ${EXAMPLES}/Settings.KivMsg DESTINATION ${late})
+  build_consumer()
+  if(NOT regenerated)
+    message(FATAL_ERROR "a catalog added after the configuration did not regenerate the dialog code")
+  endif()
+  build_consumer()
+  if(regenerated)
+    message(FATAL_ERROR "the dialog code was regenerated with nothing changed")
   endif()
 endif()
 

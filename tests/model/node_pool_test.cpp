@@ -79,6 +79,46 @@ TEST(NodePool, NodesMadeAndReleasedOnManyThreads) {
     for (auto& thread : threads) thread.join();
 }
 
+// Nodes made on one thread and released on another (a tree loaded on a
+// worker, released by the interface's thread) go back to the heap they came
+// from, also after the thread that made them has ended; its heap is taken
+// over by the next thread.
+TEST(NodePool, NodesReleasedOnAnotherThreadThanTheirs) {
+    for (int round = 0; round < 3; ++round) {
+        std::vector<KivDBDialog*> made[4];
+        std::vector<std::thread> makers;
+        for (auto& nodes : made)
+            makers.emplace_back([&nodes] {
+                for (int i = 0; i < 500; ++i) nodes.push_back(new KivDBComponent);
+            });
+        for (auto& thread : makers) thread.join();
+        std::vector<std::thread> releasers;
+        for (int t = 0; t < 4; ++t)
+            releasers.emplace_back([&made, t] {
+                for (KivDBDialog* node : made[(t + 1) % 4]) node->Release();
+            });
+        // Meanwhile this thread keeps making and releasing its own.
+        for (int i = 0; i < 500; ++i) (new KivDBComponent)->Release();
+        for (auto& thread : releasers) thread.join();
+    }
+}
+
+// Released nodes leave their slabs kept, within the bound; Trim gives them
+// back, and the regions they lay in go back to the system.
+TEST(NodePool, TrimGivesTheKeptSlabsBackToTheSystem) {
+    KivDBNodePool::Trim();
+    const std::size_t before = KivDBNodePool::MappedBytes();
+    std::vector<KivDBDialog*> nodes;
+    for (int i = 0; i < 20000; ++i) nodes.push_back(new KivDBComponent);
+    EXPECT_GE(KivDBNodePool::MappedBytes(), before + 20000 * sizeof(KivDBComponent) / 2);
+    for (KivDBDialog* node : nodes) node->Release();
+    EXPECT_GT(KivDBNodePool::KeptBytes(), 0u);
+    EXPECT_LE(KivDBNodePool::KeptBytes(), KivDBNodePool::kKeptBytes);
+    KivDBNodePool::Trim();
+    EXPECT_EQ(KivDBNodePool::KeptBytes(), 0u);
+    EXPECT_EQ(KivDBNodePool::MappedBytes(), before);
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 // Slots given back are poisoned, so the sanitizer still sees a node used
 // after its release.

@@ -118,4 +118,39 @@ TEST_F(Localisation, MissingCatalogsLeaveTextsEmpty) {
     EXPECT_EQ(N("B1")->GetIconName(), "");
     EXPECT_EQ(Titles("L"), (std::vector<std::string>{"", "", ""}));
 }
+// Keys of nested nodes are formed as the walk goes down and back up: every
+// frame of a deep chain (names of every length, so that keys are cut at
+// every byte of a word) and of a second branch beside it finds its own
+// title, and only its own.
+TEST(LocalisationDepth, DeepAndSideBranchesFindTheirOwnKeys) {
+    std::string description = "KivDlgDialog D { }\n", messages, prefix;
+    std::vector<std::pair<std::string, std::string>> expected;  // name, title
+    std::string father = "D";
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = std::string(1 + i % 11, 'a' + i % 26) + std::to_string(i);
+        description += "KivDlgFrame " + name + " { FATHER = " + father + "; }\n";
+        prefix += name + ".";
+        const std::string title = i % 7 == 0 ? "T" + std::to_string(i) : "";
+        if (!title.empty()) messages += prefix + "Title = \"" + title + "\";\n";
+        expected.emplace_back(name, title);
+        father = name;
+        if (i == 150) {  // a side branch, after which the chain goes on
+            description += "KivDlgFrame Side { FATHER = " + name + "; }\n";
+            messages += prefix + "Side.Title = \"side\";\n";
+            expected.emplace_back("Side", "side");
+        }
+    }
+    TempDir dir;
+    dir.Write("D.KivDlg", description);
+    dir.Write("D.KivMsg", messages);
+    KivDBResourceParser parser;
+    Loaded loaded;
+    loaded.From(parser, parser.LoadDialogResources("D", dir.Path().c_str()));
+    ASSERT_EQ(loaded.ok, 1) << loaded.error;
+    for (const auto& [name, title] : expected) {
+        KivDBDialog* node = FindNode(loaded.root, name.c_str());
+        ASSERT_NE(node, nullptr) << name;
+        EXPECT_EQ(node->GetTitle(), title.c_str()) << name;
+    }
+}
 }  // namespace

@@ -29,3 +29,5 @@ head -n 1 data/Commented.KivDlg
 cp examples/Settings.KivDlg settings-copy.KivDlg
 TMPDIR=/nonexistent/tmp kivdb fmt --check settings-copy.KivDlg
 TMPDIR=/nonexistent/tmp kivdb fmt -i settings-copy.KivDlg
+# A grid value the model cannot hold is refused, not rewritten.
+kivdb fmt data/Wide.KivDlg

@@ -1,0 +1,123 @@
+// The texts a dialog needs from its message catalog: the title of every
+// node whose kind shows one (the ones the reader looks up) and the column
+// titles of multi-column lists, under the node's key prefix.
+#include <cstdio>
+#include <unordered_map>
+
+#include "check/check_private.h"
+#include "host/catalogs.h"
+#include "host/environment.h"
+#include "model/component_node.h"
+#include "model/dialog_node.h"
+#include "reader/catalog_keys.h"
+
+namespace kivdb_check {
+
+namespace {
+
+bool ReadsTitle(int kind) {
+    for (int i = 0; i < KivDBCatalogKeyCount(kind); ++i) {
+        KivDBCatalogKey key = KivDBCatalogKeyAt(kind, i);
+        if (!key.resource && key.word && std::string_view(key.word) == "Title") return true;
+    }
+    return false;
+}
+
+std::vector<std::string> Directories(const std::string& path) {
+    std::vector<std::string> out;
+    std::string piece;
+    for (char c : path + ";") {
+        if (c != ';') {
+            piece += c;
+        } else if (!piece.empty()) {
+            out.push_back(piece);
+            piece.clear();
+        }
+    }
+    return out;
+}
+
+// The catalog file the foundation reads: the first directory that holds it.
+std::string FindCatalog(const std::vector<std::string>& directories, const std::string& file_name,
+                        std::string& directory) {
+    for (const std::string& d : directories) {
+        std::string file = d + "/" + file_name;
+        if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
+            std::fclose(f);
+            directory = d;
+            return file;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+void CheckCatalogTexts(const std::vector<BlockInfo>& blocks, int root, const KivDBCheckOptions& options,
+                       Problems& problems) {
+    if (options.name.empty()) return;
+    const BlockInfo& top = blocks[static_cast<std::size_t>(root)];
+    std::string path = options.catalog_path;
+    if (path.empty()) {
+        const char* env = KivGetEnv("KivMsgCatalogPath");
+        path = env ? env : "";
+    }
+    std::vector<std::string> directories = Directories(path);
+    std::string file_name = options.name + ".KivMsg";
+    std::string directory;
+    std::string file = FindCatalog(directories, file_name, directory);
+    if (file.empty()) {
+        problems.Add(Say::NoCatalog, top.name_at, file_name, path.empty() ? std::string("(no directory)") : path);
+        return;
+    }
+    KivMsgCatalog catalog;
+    if (!catalog.LoadMsgCatalog(options.name.c_str(), directory.c_str())) {
+        problems.Add(Say::CatalogUnreadable, top.name_at, file);
+        return;
+    }
+
+    std::unordered_map<const KivDBDialog*, const BlockInfo*> block_of;
+    for (const BlockInfo& b : blocks) block_of.emplace(b.node, &b);
+    std::string prefix;  // the key prefix of the node visited; the root's name is no part of it
+    std::string key;
+    auto visit = [&](const KivDBDialog& node) {
+        auto found = block_of.find(&node);
+        Offsets at = found == block_of.end() ? top.name_at : found->second->name_at;
+        auto need = [&](const std::string& word) {
+            key.assign(prefix).append(word);
+            std::string_view text;
+            if (!catalog.FindText(key, text))
+                problems.Add(Say::TextMissing, at, key, file);
+            else if (text.empty())
+                problems.Add(Say::TextEmpty, at, key, file);
+        };
+        int kind = node.GetKind();
+        if (ReadsTitle(kind)) need("Title");
+        if (KivDBReadsColumnTitles(kind))
+            if (auto* list = dynamic_cast<const KivDBComponent*>(&node))
+                for (int i = 1; i <= list->GetColumnCount(); ++i) need("ColumnTitle" + std::to_string(i));
+    };
+    // Pre-order with an explicit stack: any depth is safe.
+    struct Frame {
+        const KivDBDialog* node;
+        int next;            // 1-based position of the next child
+        std::size_t prefix;  // length of the node's prefix
+    };
+    visit(*top.node);
+    std::vector<Frame> stack{{top.node, 1, 0}};
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (f.next > f.node->GetChildCount()) {
+            stack.pop_back();
+            continue;
+        }
+        const KivDBDialog* child = f.node->GetChild(f.next++);
+        if (!child) continue;
+        prefix.resize(f.prefix);
+        prefix.append(child->GetName().CastToCharPtr()).push_back('.');
+        visit(*child);
+        stack.push_back({child, 1, prefix.size()});  // f is not used after this
+    }
+}
+
+}  // namespace kivdb_check

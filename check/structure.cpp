@@ -1,0 +1,122 @@
+// The tree the blocks make: FATHER names, loops, roots, the root's name,
+// and the kind rules for children.
+#include <algorithm>
+#include <unordered_map>
+
+#include "check/check_private.h"
+#include "model/dialog_node.h"
+#include "model/kinds.h"
+#include "reader/parser_private.h"
+
+namespace kivdb_check {
+
+namespace {
+
+std::string ClassOf(int kind) { return GetDLGString(kind).CastToCharPtr(); }
+
+// Windows hold their tool bars, status bars and menus, the children kept
+// out of the grid, by the format's own account, though the allowed-children
+// rule lists none of them but a document's tool bar: those are not reported.
+bool WindowBar(int parent, int child) {
+    return KindOrNone(parent).group == KivKindGroup::Window && !KindOrNone(child).layout_child;
+}
+
+// Marks every block that lies on a FATHER loop, and reports each loop once,
+// at its block that comes first in the text.
+std::vector<bool> FindLoops(const std::vector<BlockInfo>& blocks, const std::vector<int>& parent,
+                            Problems& problems) {
+    std::vector<int> state(blocks.size(), 0);  // 0 new, 1 on the current walk, 2 done
+    std::vector<bool> in_loop(blocks.size(), false);
+    std::vector<int> walk;
+    for (std::size_t start = 0; start < blocks.size(); ++start) {
+        if (state[start]) continue;
+        walk.clear();
+        int b = static_cast<int>(start);
+        while (b >= 0 && state[static_cast<std::size_t>(b)] == 0) {
+            state[static_cast<std::size_t>(b)] = 1;
+            walk.push_back(b);
+            b = parent[static_cast<std::size_t>(b)];
+        }
+        if (b >= 0 && state[static_cast<std::size_t>(b)] == 1) {
+            auto from = std::find(walk.begin(), walk.end(), b);
+            std::vector<int> loop(from, walk.end());
+            int first = *std::min_element(loop.begin(), loop.end());
+            for (int member : loop) in_loop[static_cast<std::size_t>(member)] = true;
+            const BlockInfo& f = blocks[static_cast<std::size_t>(first)];
+            PendingProblem& p = problems.Add(Say::FatherLoop, f.father_at.end > f.father_at.begin ? f.father_at : f.name_at,
+                                             KivDBMessageText(KivDBMessage::OwnAncestor, f.name.c_str()));
+            for (int member : loop)
+                if (member != first) {
+                    const BlockInfo& m = blocks[static_cast<std::size_t>(member)];
+                    Problems::Note(p, m.father_at, Say::NamesAsFather, m.name, m.father);
+                }
+        }
+        for (int w : walk) state[static_cast<std::size_t>(w)] = 2;
+    }
+    return in_loop;
+}
+
+}  // namespace
+
+int CheckStructure(std::vector<BlockInfo>& blocks, const KivDBCheckOptions& options, Problems& problems) {
+    std::unordered_map<std::string_view, int> by_name;
+    for (std::size_t i = 0; i < blocks.size(); ++i) by_name.emplace(blocks[i].name, static_cast<int>(i));
+    std::vector<std::string_view> names;
+    for (const BlockInfo& b : blocks) names.push_back(b.name);
+
+    std::vector<int> parent(blocks.size(), -1);
+    int root = -1;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        BlockInfo& b = blocks[i];
+        if (b.father.empty()) {
+            if (root < 0) {
+                root = static_cast<int>(i);
+                continue;
+            }
+            problems.Add(Say::SecondRoot, b.name_at, b.name, blocks[static_cast<std::size_t>(root)].name);
+            continue;
+        }
+        auto found = by_name.find(b.father);
+        if (found == by_name.end()) {
+            PendingProblem& p = problems.Add(Say::UnknownFather, b.father_at, b.father);
+            problems.Suggest(p, b.father, names);
+            continue;
+        }
+        parent[i] = found->second;
+    }
+    if (root < 0 && !blocks.empty())
+        problems.Add(Say::NoRoot, blocks.front().name_at);
+
+    std::vector<bool> in_loop = FindLoops(blocks, parent, problems);
+
+    if (root >= 0 && !options.name.empty() && blocks[static_cast<std::size_t>(root)].name != options.name) {
+        const BlockInfo& r = blocks[static_cast<std::size_t>(root)];
+        PendingProblem& p = problems.Add(Say::RootName, r.name_at, r.name, options.name, options.name);
+        p.has_fixit = true;
+        p.fix_at = r.name_at;
+        p.replacement = options.name;
+    }
+
+    // Children in text order, as the reader attaches them; a loop is never
+    // attached, so every tree made here ends.
+    std::vector<std::vector<int>> children(blocks.size());
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        int p = parent[i];
+        if (p < 0 || in_loop[i] || in_loop[static_cast<std::size_t>(p)]) continue;
+        children[static_cast<std::size_t>(p)].push_back(static_cast<int>(i));
+    }
+    for (std::size_t p = 0; p < blocks.size(); ++p) {
+        BlockInfo& father = blocks[p];
+        for (int c : children[p]) {
+            BlockInfo& child = blocks[static_cast<std::size_t>(c)];
+            if (!WindowBar(father.kind, child.kind) && !father.node->CanHaveSuchAChild(child.kind))
+                problems.Add(Say::ForbiddenChild, child.father_at, ClassOf(father.kind), ClassOf(child.kind), child.name,
+                             father.name);
+            father.node->AddChild(child.node);
+            child.node->SetParent(father.node);
+        }
+    }
+    return root;
+}
+
+}  // namespace kivdb_check
