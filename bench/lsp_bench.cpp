@@ -1,8 +1,8 @@
 // The language server on a description of each size: a diagnostic pass (the
-// load and the problems turned into the notification's JSON), the analysis
-// that the requests about positions start from (the load with the places of
-// every block), and one keystroke in the middle of the text (the edit and
-// the new position map), which the server does on every change.
+// checker's problems, catalog texts included, turned into the notification's
+// JSON), the analysis that the requests about positions start from (the
+// places of every block), and one keystroke in the middle of the text (the
+// edit and the new position map), which the server does on every change.
 #include <fstream>
 #include <sstream>
 

@@ -124,13 +124,7 @@ std::string RunExchange(const std::string& path, const std::string& fixtures_dir
         while (std::getline(in, line)) {
             ++number;
             if (line.empty() || line[0] == '#') continue;
-#ifdef KIVDB_LSP_CHECKER
-            const std::string ours = "[checker] ", theirs = "[reader] ";
-#else
-            const std::string ours = "[reader] ", theirs = "[checker] ";
-#endif
-            if (line.compare(0, theirs.size(), theirs) == 0) continue;
-            if (line.compare(0, ours.size(), ours) == 0) line.erase(0, ours.size());
+
             std::string word = line.substr(0, line.find(' '));
             std::string rest = line.size() > word.size() ? line.substr(word.size() + 1) : std::string();
             if (word == "fixture") {

@@ -13,9 +13,6 @@
 //   start MS            MS milliseconds pass; due diagnostics are started
 //                       and left running
 //   # ...               a remark
-// A line that starts with "[checker] " counts only when the server has the
-// checker, one that starts with "[reader] " only when it has the reader's
-// one message instead.
 // In JSON, "$TEXT" stands for the fixture's text as a string, "$URI" for its
 // URI, "$DIR" (in any string or key) for the fixtures' directory, "@m" for
 // the position of the marker |m|, "@m+N" for N units further on its line and
