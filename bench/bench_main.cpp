@@ -41,6 +41,9 @@ int main(int argc, char** argv) {
     kivdb_bench::RegisterReferenceBenchmarks();
     kivdb_bench::RegisterLspBenchmarks();
     kivdb_bench::RegisterPreviewBenchmarks();
+#ifdef KIVDB_BENCH_STUDIO
+    kivdb_bench::RegisterStudioBenchmarks();
+#endif
     kivdb_bench::RegisterMemoryBenchmarks();
     kivdb_bench::RegisterThreadsBenchmarks();
     kivdb_bench::RegisterProcessBenchmarks();

@@ -17,5 +17,6 @@ void RegisterLspBenchmarks();
 void RegisterThreadsBenchmarks();
 void RegisterProcessBenchmarks();
 void RegisterPreviewBenchmarks();
+void RegisterStudioBenchmarks();
 
 }  // namespace kivdb_bench

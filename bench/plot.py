@@ -313,6 +313,12 @@ def check_targets(runs, reps=None, threads=None, context=None):
         for n in sorted(runs.get(fam, {})):
             v = x_floor(fam, n)
             rows.append((f"{fam} at {n:,} <= {limit} x floor", f"{v:.1f}", v <= limit))
+    for fam in ("StudioRoundTrip", "StudioHttpRoundTrip"):
+        for n, limit_ms in ((1000, 50), (10000, 500)):
+            b = runs.get(fam, {}).get(n)
+            if b:
+                ms = b["real_time"] * {"ms": 1, "us": 1e-3, "ns": 1e-6}[b.get("time_unit", "ms")]
+                rows.append((f"{fam} at {n:,} < {limit_ms} ms", f"{ms:.1f} ms", ms < limit_ms))
     for m in MEMORY:
         b = runs.get(m, {}).get(100000)
         if b:

@@ -25,6 +25,7 @@ constexpr int kContextualMenu = 33;
 constexpr int kToolBar = 21;
 constexpr int kStatusBar = 22;
 constexpr int kBarMenu = 31;
+constexpr int kMostFlags = 1 << 16;  // stretch flags read from a container
 constexpr unsigned long long kDockBottom = 0x40000, kDockLeft = 0x80000, kDockRight = 0x100000;
 
 // A side of a window a bar sits on.
@@ -210,10 +211,14 @@ private:
         std::vector<bool> column_flags, row_flags;
         if (const auto* container = dynamic_cast<const KivDBContainer*>(W(i).node)) {
             container->GetLayout(columns, rows);
+            // The container writes a flag for every line of its own grid
+            // size, so the arrays hold them all, though no more than 4096
+            // lines are laid out; a size past any real grid reads none.
+            std::vector<int> c(static_cast<std::size_t>(std::clamp(columns, 0, kMostFlags)) + 1);
+            std::vector<int> r(static_cast<std::size_t>(std::clamp(rows, 0, kMostFlags)) + 1);
+            if (columns <= kMostFlags && rows <= kMostFlags) container->GetResizeability(c.data(), r.data());
             columns = std::clamp(columns, 0, 4096);
             rows = std::clamp(rows, 0, 4096);
-            std::vector<int> c(static_cast<std::size_t>(columns) + 1), r(static_cast<std::size_t>(rows) + 1);
-            container->GetResizeability(c.data(), r.data());
             for (int k = 0; k < columns; ++k) column_flags.push_back(c[static_cast<std::size_t>(k)] != 0);
             for (int k = 0; k < rows; ++k) row_flags.push_back(r[static_cast<std::size_t>(k)] != 0);
         }

@@ -444,10 +444,10 @@ Command AddCatalogsCommand(CLI::App& tool) {
         "directory)");
     // --fit: the texts that do not fit their widgets, as `kivdb preview` reports them.
     auto fit = std::make_shared<bool>(false);
-    app->add_flag("--fit", *fit, "Report the texts wider than their widgets at the dialog's size (not with --update or --init)");
+    app->add_flag("--fit", *fit, "Report the texts wider than their widgets at the dialog's size (not with --update, --init or --stats)");
     return {app, [options, fit] {
                 if (!*fit) return RunCatalogs(*options);
-                return options->update || options->init ? FitUsageError() : RunFitCheck(options->argument, options->common);
+                return options->update || options->init || options->stats ? FitUsageError() : RunFitCheck(options->argument, options->common);
             }};
 }
 

@@ -52,6 +52,7 @@ Command AddLayoutCommand(CLI::App& tool);
 Command AddCatalogsCommand(CLI::App& tool);
 Command AddLspCommand(CLI::App& tool);
 Command AddPreviewCommand(CLI::App& tool);
+Command AddStudioCommand(CLI::App& tool);
 Command AddHelpCommand(CLI::App& tool);
 
 }  // namespace kivdb_tool

@@ -18,14 +18,15 @@ bool OpenPreviewFont(KivGeoFont& font) {
     return false;
 }
 
-std::string MessageCatalogShown(const DescriptionSource& source) {
+std::string MessageCatalogShown(const DescriptionSource& source, const KivDBDialog& root) {
+    const std::string name = source.name.empty() ? std::string(root.GetName().View()) : source.name;
     std::string list = source.has_search_path ? source.search_path : "";
     if (!source.has_search_path) {
         const char* env = KivGetEnv("KivMsgCatalogPath");
         list = env ? env : "";
     }
     for (const std::string& directory : SplitPath(list)) {
-        std::string file = directory + "/" + source.name + ".KivMsg";
+        std::string file = directory + "/" + name + ".KivMsg";
         if (std::ifstream(file)) return file.rfind("./", 0) == 0 ? file.substr(2) : file;
     }
     return {};
@@ -48,11 +49,11 @@ int RunFitCheck(const std::string& argument, const CommonOptions& options) {
     KivGeoFont font;
     if (!OpenPreviewFont(font)) return kFailure;
     const KivGeoLayout layout = KivGeoLayOut(*loaded.root, font, KivGeoOptions{});
-    return PrintMisfits(source, *loaded.map, layout, MessageCatalogShown(source)) ? kFailure : kSuccess;
+    return PrintMisfits(source, *loaded.map, layout, MessageCatalogShown(source, *loaded.root)) ? kFailure : kSuccess;
 }
 
 int FitUsageError() {
-    PrintMessage(Severity::kError, "kivdb catalogs", "--fit reports only; it does not go with --update or --init");
+    PrintMessage(Severity::kError, "kivdb catalogs", "--fit reports only the fit; it does not go with --update, --init or --stats");
     return kUsage;
 }
 

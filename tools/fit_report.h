@@ -9,6 +9,7 @@
 #include "geometry/geometry.h"
 #include "tools/description.h"
 
+class KivDBDialog;
 class KivDBSourceMap;
 
 namespace kivdb_tool {
@@ -16,10 +17,10 @@ namespace kivdb_tool {
 // Opens the preview font; on failure prints why and gives false.
 bool OpenPreviewFont(KivGeoFont& font);
 
-// The message catalog the texts were read from, as the user would name it:
-// the first directory of the search path holding NAME.KivMsg; empty when
-// none has it.
-std::string MessageCatalogShown(const DescriptionSource& source);
+// The message catalog the texts of `root` were read from, as the user would
+// name it: the first directory of the search path holding NAME.KivMsg (NAME
+// the root's for standard input without --name); empty when none has it.
+std::string MessageCatalogShown(const DescriptionSource& source, const KivDBDialog& root);
 
 // Prints one warning per misfit of the layout on stderr, at the line of its
 // node's block; `origin` ends each ("fr/Settings.KivMsg", "the
@@ -31,7 +32,8 @@ int PrintMisfits(const DescriptionSource& source, const KivDBSourceMap& map, con
 // and prints the misfits. 0 when every text fits, 1 otherwise or when the
 // description does not load.
 int RunFitCheck(const std::string& argument, const CommonOptions& options);
-// --fit given with --update or --init: says so, gives the usage status.
+// --fit given with --update, --init or --stats: says so, gives the usage
+// status.
 int FitUsageError();
 
 }  // namespace kivdb_tool

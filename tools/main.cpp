@@ -23,7 +23,7 @@ std::string CommandPath(const CLI::App& tool) {
 
 int main(int argc, char** argv) {
     using namespace kivdb_tool;
-    CLI::App tool{"kivdb: check, show, format, generate, build and lay out dialog descriptions", "kivdb"};
+    CLI::App tool{"kivdb: check, show, format, generate, build and lay out dialog descriptions, or design them in the studio", "kivdb"};
     tool.set_version_flag("--version", "kivdb " KIVDB_VERSION);
     tool.require_subcommand(1);
     tool.footer(
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     std::vector<Command> commands = {
         AddCheckCommand(tool),  AddShowCommand(tool),   AddGenerateCommand(tool), AddFmtCommand(tool),
         AddBuildCommand(tool),  AddLayoutCommand(tool), AddCatalogsCommand(tool), AddLspCommand(tool),
-        AddPreviewCommand(tool),
+        AddPreviewCommand(tool), AddStudioCommand(tool),
         AddHelpCommand(tool),
     };
     for (const Command& command : commands) AddToolOptions(*command.app);

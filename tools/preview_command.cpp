@@ -49,7 +49,7 @@ bool WriteOutput(const std::string& path, const std::string& text) {
     if (path.empty() || path == "-") return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
     std::string error = WriteFileSafely(path, text);
     if (error.empty()) return true;
-    PrintMessage(Severity::kError, "kivdb preview", error);
+    PrintMessage(Severity::kError, path, error);
     return false;
 }
 
@@ -69,7 +69,7 @@ int RunPreview(const PreviewOptions& options) {
     KivDBDialog* root = loaded.root.get();
     KivGeoFont font;
     if (!OpenPreviewFont(font)) return kFailure;
-    std::string origin = MessageCatalogShown(source);
+    std::string origin = MessageCatalogShown(source, *root);
     if (!options.pseudo.empty()) {
         KivGeoPseudoLocalize(*root);
         geometry.right_to_left = options.pseudo == "rtl";

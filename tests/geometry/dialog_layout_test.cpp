@@ -302,6 +302,32 @@ TEST(DialogLayout, DeepTreesDoNotRecurse) {
     EXPECT_EQ(LayOut(tree).layout.widgets.size(), 20000u);
 }
 
+// A container's grid size past the lines laid out: its stretch flags are
+// read whole (the container writes one per line of its own size), and the
+// first lines keep theirs.
+TEST(DialogLayout, GridsLargerThanTheLinesLaidOutKeepTheirFlags) {
+    const Laid laid = LayOut(R"(14 Root
+  Width 300
+  Height 100
+  Layout 20000 1
+  Resizeability 0 1 / 0
+19 A Root
+  Width 40
+  Height 20
+  ItemLayout 0 0 1 1 30
+19 B Root
+  Width 60
+  Height 20
+  ItemLayout 0 1 1 1 30
+)");
+    ASSERT_EQ(laid.layout.grids.size(), 1u);
+    const KivGeoLines& columns = laid.layout.grids[0].columns;
+    ASSERT_GE(columns.lines.size(), 2u);
+    EXPECT_FALSE(columns.lines[0].resizable);
+    EXPECT_TRUE(columns.lines[1].resizable);
+    EXPECT_EQ(Boxes(laid.layout).at("B").width, 300 - 16 - 40 - 6);
+}
+
 }  // namespace
 
 namespace {

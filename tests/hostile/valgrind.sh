@@ -21,13 +21,17 @@ logs="$build/valgrind"
 mkdir -p "$logs"
 export KIVDB_SKIP_LARGE=1 logs
 
+# memcheck PROGRAM [ARGUMENTS...]: a test program (GoogleTest's brief output
+# unless arguments are given, as for a corpus replay).
 memcheck() {
   local program=$1 name
+  shift
+  [ $# -gt 0 ] || set -- --gtest_brief=1
   name=$(basename "$program")
   if valgrind --tool=memcheck --suppressions=tests/hostile/valgrind.supp \
       --leak-check=full --show-leak-kinds=definite,indirect --errors-for-leak-kinds=definite,indirect \
       --track-origins=yes --error-exitcode=99 --log-file="$logs/$name.log" \
-      "$program" --gtest_brief=1 > "$logs/$name.out" 2>&1; then
+      "$program" "$@" > "$logs/$name.out" 2>&1; then
     echo "ok      $name"
   else
     echo "FAILED  $name (see $logs/$name.log and $logs/$name.out)"
@@ -38,3 +42,9 @@ export -f memcheck
 
 find "$build/tests" -maxdepth 2 -type f -name 'test_*' -perm -u+x | sort |
   xargs -P "$jobs" -I{} bash -c 'memcheck "$1"' _ {}
+
+# The rewriting subcommands' corpus, replayed in process.
+replay=$build/tests/tools/replay_tools_rewrite
+if [ -x "$replay" ]; then
+  memcheck "$replay" fuzz/corpus/rewrite
+fi

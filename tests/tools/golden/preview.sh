@@ -11,8 +11,13 @@ kivdb preview --path data/fr data/Narrow.KivDlg -o narrow.fr.html --werror
 kivdb preview -q --path data/fr data/Narrow.KivDlg -o narrow.fr.html --werror
 kivdb preview --path data/fr --name Narrow - -o stdin.html <data/Narrow.KivDlg
 grep -c 'class="w ' stdin.html
+# Without --name, standard input's catalogs go by its root's name.
+kivdb preview --path data/fr - -o stdin.html <data/Narrow.KivDlg
 kivdb catalogs --fit --path data/fr data/Narrow.KivDlg
 kivdb catalogs --fit data/Narrow.KivDlg
+# --fit reports the fit alone: with a catalog report it is a usage error.
+kivdb catalogs --fit --stats data/Narrow.KivDlg
+kivdb catalogs --fit --update data/Narrow.KivDlg
 kivdb preview --pseudo --size 170x150 data/Narrow.KivDlg -o pseudo.html
 grep -o 'Šåṽé' pseudo.html | head -1
 kivdb preview --pseudo=rtl --size 400x150 data/Narrow.KivDlg -o rtl.html

@@ -28,6 +28,7 @@ kivdb fmt --check real/Messy.KivDlg
 # A device is written, never replaced; a full one is an error.
 kivdb generate nls examples/Settings.KivDlg -o /dev/null
 kivdb generate nls examples/Settings.KivDlg -o /dev/full
+kivdb preview data/Narrow.KivDlg -o /dev/full
 test -c /dev/full && echo "/dev/full is still a device"
 kivdb generate rsc examples/Settings.KivDlg -o /dev/stdout
 # Saving a description over itself is checked as fmt -i is.

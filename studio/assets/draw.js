@@ -1,0 +1,135 @@
+// The dialog drawn from the document's tree. Until the preview's renderer
+// is served, each container is drawn as a plain grid of its children at
+// the cells their GRID gives, and each control by a simple look per kind.
+
+const NON_LAYOUT = new Set([21, 22, 31, 33]);
+
+export function isLayoutChild(node) { return !NON_LAYOUT.has(node.kind); }
+
+// Links the flat list into a tree: children in file order.
+export function linkNodes(nodes) {
+  nodes.forEach((node, index) => { node.index = index; node.children = []; node.owner = nodes; });
+  nodes.forEach((node) => { if (node.parent >= 0) nodes[node.parent].children.push(node); });
+  return nodes;
+}
+
+function element(tag, className, text) {
+  const e = document.createElement(tag);
+  if (className) e.className = className;
+  if (text !== undefined) e.textContent = text;
+  return e;
+}
+
+const titleOf = (node) => (node.props.title || '') || node.name;
+
+// How each kind of control looks: a class and a text.
+const LOOKS = {
+  101: (n) => ['control button', titleOf(n)],
+  102: (n) => ['', `◉ ${titleOf(n)}`],
+  103: (n) => ['', `☑ ${titleOf(n)}`],
+  104: (n) => ['control', `☰ ${n.name}`],
+  105: (n) => ['control', `▤ ${n.name}`],
+  106: (n) => ['control', `${n.name} ▾`],
+  107: (n) => ['control', `${n.name}`],
+  108: (n) => ['control', `${n.name} ⇕`],
+  109: () => ['', '──●──────'],
+  110: () => ['control', '◂ ▭ ▸'],
+  111: (n) => ['control', `⟨${n.name}⟩`],
+  112: (n) => ['control', `⟨${n.name}⟩`],
+  121: () => ['', '────────'],
+  122: (n) => ['', titleOf(n)],
+  123: () => ['control', '▮▮▮▮▯▯▯'],
+};
+
+function drawControl(node) {
+  const look = LOOKS[node.kind] || ((n) => ['', `${n.class} ${n.name}`]);
+  const [className, text] = look(node);
+  const e = element('div', `widget ${className}`, text);
+  return e;
+}
+
+function placeIn(cell, node) {
+  const [row, column, columnSpan, rowSpan] = node.layout;
+  if (row >= 0 && column >= 0 && columnSpan > 0 && rowSpan > 0) {
+    cell.style.gridRow = `${row + 1} / span ${rowSpan}`;
+    cell.style.gridColumn = `${column + 1} / span ${columnSpan}`;
+  }
+}
+
+// The page of a tab container on show: the one holding the selection, else the first.
+function shownPage(node, selected, byName) {
+  const pages = node.children.filter((c) => c.kind === 14);
+  for (let n = byName(selected); n; n = n.parent >= 0 ? n.owner[n.parent] : null)
+    if (pages.includes(n)) return n;
+  return pages[0] || null;
+}
+
+function drawContainer(node, draw, context) {
+  const outer = element('div', node.kind === 15 ? 'frame' : '');
+  if (node.kind === 15 && node.props.title !== undefined) outer.append(element('div', 'legend', node.props.title || node.name));
+  if (node.kind === 13) {
+    const tabs = element('div', 'tabs');
+    const shown = shownPage(node, context.selected, context.byName);
+    for (const page of node.children.filter((c) => c.kind === 14)) {
+      const tab = element('span', page === shown ? 'active' : '', titleOf(page));
+      tab.dataset.page = page.name;
+      tab.addEventListener('click', (event) => { event.stopPropagation(); context.onSelect(page.name); });
+      tabs.append(tab);
+    }
+    outer.append(tabs);
+  }
+  const box = element('div', 'box');
+  const [columns, rows] = node.grid;
+  if (node.kind !== 13) {
+    box.style.gridTemplateColumns = `repeat(${Math.max(columns, 1)}, auto)`;
+    box.style.gridTemplateRows = `repeat(${Math.max(rows, 1)}, auto)`;
+  }
+  for (const child of node.children) {
+    if (!isLayoutChild(child)) continue;
+    if (node.kind === 13 && child !== shownPage(node, context.selected, context.byName)) continue;
+    const drawn = draw(child);
+    if (node.kind !== 13) placeIn(drawn, child);
+    box.append(drawn);
+  }
+  outer.append(box);
+  for (const child of node.children)
+    if (!isLayoutChild(child)) outer.append(element('div', 'nonlayout', `${child.class} ${child.name}`));
+  return outer;
+}
+
+// Draws the tree into `canvas`; a click selects the node under it.
+export function drawDialog(canvas, root, selected, onSelect) {
+  canvas.replaceChildren();
+  const names = new Map(root.owner.map((n) => [n.name, n]));
+  const context = { selected, onSelect, byName: (name) => names.get(name) || null };
+  const draw = (node) => {
+    const drawn = node.grid ? drawContainer(node, draw, context) : drawControl(node);
+    drawn.dataset.node = node.name;
+    if (node.name === selected) drawn.classList.add('selected');
+    drawn.addEventListener('click', (event) => { event.stopPropagation(); onSelect(node.name); });
+    return drawn;
+  };
+  const window = element('div', 'window');
+  window.append(element('div', 'caption', titleOf(root)));
+  const body = draw(root);
+  window.append(body);
+  if (root.props.width) window.style.width = `${root.props.width}px`;
+  canvas.append(window);
+}
+
+// The tree of nodes, indented by depth.
+export function drawTree(list, root, selected, onSelect) {
+  list.replaceChildren();
+  const walk = (node, depth) => {
+    const item = element('li');
+    item.setAttribute('role', 'treeitem');
+    item.dataset.node = node.name;
+    item.style.paddingLeft = `${4 + depth * 14}px`;
+    item.append(element('span', '', `${node.name} `), element('span', 'kind', node.class.replace(/^KivDlg/, '')));
+    if (node.name === selected) item.classList.add('selected');
+    item.addEventListener('click', () => onSelect(node.name));
+    list.append(item);
+    node.children.forEach((child) => walk(child, depth + 1));
+  };
+  walk(root, 0);
+}

@@ -1,0 +1,112 @@
+// The property panel of the selected node: its name, its place in the
+// parent's grid, the kind's style names as check boxes, and every setting
+// the server lists for its kind (texts in the current language).
+import { isLayoutChild } from './draw.js';
+
+const JUSTIFICATION = [['Left', 2], ['Right', 4], ['Top', 8], ['Bottom', 16], ['Constant width', 32], ['Constant height', 64]];
+const DEFAULT_BUTTONS = ['', 'KivDlgWndOK', 'KivDlgWndCANCEL', 'KivDlgWndHELP', 'KivDlgWndAPPLY', 'KivDlgWndPREVIEW', 'KivDlgWndCLOSE'];
+const LONG_TEXTS = new Set(['custom_code', 'long_help', 'help']);
+const LABELS = {
+  title: 'Title', mnemonic: 'Mnemonic', accelerator: 'Accelerator', help: 'Help', short_help: 'Short help',
+  long_help: 'Long help', ok_title: 'OK title', apply_title: 'Apply title', cancel_title: 'Cancel title',
+  help_title: 'Help title', width: 'Width', height: 'Height', text_width: 'Text width', text_height: 'Text height',
+};
+
+function element(tag, attributes = {}, text) {
+  const e = document.createElement(tag);
+  for (const [key, value] of Object.entries(attributes)) e.setAttribute(key, value);
+  if (text !== undefined) e.textContent = text;
+  return e;
+}
+
+function field(label, input) {
+  const row = element('label');
+  row.append(element('span', {}, label), input);
+  return row;
+}
+
+function checks(legend, items, onChange) {
+  const set = element('fieldset', { class: 'checks' });
+  set.append(element('legend', {}, legend));
+  for (const [label, checked, name] of items) {
+    const box = element('input', { type: 'checkbox', name });
+    box.checked = checked;
+    box.addEventListener('change', () => onChange());
+    const row = element('label');
+    row.append(box, document.createTextNode(label));
+    set.append(row);
+  }
+  return set;
+}
+
+function checkedNames(set) { return [...set.querySelectorAll('input:checked')].map((b) => b.name); }
+
+// apply(ops) sends one user action; lang is the current language code.
+export function drawPanel(form, node, parent, session, lang, apply) {
+  form.replaceChildren();
+  if (!node) return;
+  const textKeys = new Set(session.properties.filter((p) => p.text).map((p) => p.key));
+  const set = (key, value) => apply([{ op: 'set', node: node.name, key, value }]);
+
+  const name = element('input', { type: 'text', name: 'name', value: node.name });
+  name.addEventListener('change', () => apply([{ op: 'rename', node: node.name, name: name.value }]));
+  form.append(field('Name', name), field('Kind', element('span', {}, node.class)));
+
+  if (parent && parent.grid && isLayoutChild(node)) {
+    const [row, column, columnSpan, rowSpan, justification] = node.layout;
+    const numbers = {};
+    const place = element('fieldset');
+    place.append(element('legend', {}, 'Place in the grid'));
+    for (const [label, key, value, min] of [['Row', 'row', row, 0], ['Column', 'column', column, 0],
+      ['Column span', 'column_span', Math.max(columnSpan, 1), 1], ['Row span', 'row_span', Math.max(rowSpan, 1), 1]]) {
+      const input = element('input', { type: 'number', name: key, min, value });
+      input.addEventListener('change', () => {
+        const op = { op: 'place', node: node.name };
+        for (const [k, i] of Object.entries(numbers)) op[k] = Number(i.value);
+        apply([op]);
+      });
+      numbers[key] = input;
+      place.append(field(label, input));
+    }
+    form.append(place);
+    const justify = checks('Justification', JUSTIFICATION.map(([label, bit]) => [label, (justification & bit) !== 0, String(bit)]), () =>
+      set('justification', checkedNames(justify).reduce((bits, b) => bits | Number(b), 0)));
+    form.append(justify);
+  }
+
+  if (node.style_names.length) {
+    const style = checks('Style', node.style_names.map((s) => [s.replace(/^KivDlg/, ''), node.props.style.includes(s), s]),
+      () => set('style', checkedNames(style)));
+    form.append(style);
+  }
+
+  for (const [key, value] of Object.entries(node.props)) {
+    if (key === 'style' || key === 'justification') continue;
+    const label = (LABELS[key] || key.replace(/_/g, ' ')) + (textKeys.has(key) ? ` (${lang || 'default'})` : '');
+    if (key === 'default_button') {
+      const select = element('select', { name: key });
+      for (const b of DEFAULT_BUTTONS) select.append(element('option', { value: b }, b.replace(/^KivDlgWnd/, '') || 'none'));
+      select.value = value;
+      select.addEventListener('change', () => set(key, select.value));
+      form.append(field('Default button', select));
+    } else if (Array.isArray(value)) {
+      const flags = checks(key === 'column_flags' ? 'Columns that grow' : 'Rows that grow',
+        value.map((f, i) => [String(i), f === 1, String(i)]), () => {
+          const chosen = new Set(checkedNames(flags).map(Number));
+          set(key, value.map((_, i) => (chosen.has(i) ? 1 : 0)));
+        });
+      form.append(flags);
+    } else if (typeof value === 'number') {
+      const real = key.startsWith('real_');
+      const input = element('input', { type: 'number', name: key, value, step: real ? 'any' : '1' });
+      if (!real) input.min = 0;
+      input.addEventListener('change', () => set(key, real ? Number(input.value) : Math.trunc(Number(input.value))));
+      form.append(field(label, input));
+    } else {
+      const input = LONG_TEXTS.has(key) ? element('textarea', { name: key, rows: 3 }) : element('input', { type: 'text', name: key });
+      input.value = value ?? '';
+      input.addEventListener('change', () => set(key, input.value));
+      form.append(field(label, input));
+    }
+  }
+}

@@ -1,0 +1,304 @@
+// The studio's page: a view of one document kept on the server. Every edit
+// is an operation sent to the server; the page draws whatever state the
+// server answers, newest version last, and follows edits made elsewhere.
+import { api, ApiError } from './api.js';
+import { drawDialog, drawTree, linkNodes } from './draw.js';
+import { drawGrid } from './grid.js';
+import { drawPanel } from './panel.js';
+
+const $ = (id) => document.getElementById(id);
+const view = { session: null, doc: null, lang: '', state: null, nodes: [], selected: null, armed: null };
+
+function status(text, error = false) {
+  $('status').textContent = text;
+  $('status').classList.toggle('error', error);
+}
+
+function byName(name) { return view.nodes.find((n) => n.name === name) || null; }
+
+// The container whose grid is shown: the selection, or the selection's parent.
+function gridContainer() {
+  const node = byName(view.selected);
+  if (!node) return view.nodes[0] || null;
+  if (node.grid && node.kind !== 13) return node;
+  return node.parent >= 0 ? view.nodes[node.parent] : null;
+}
+
+// Where the palette's kinds would go: the selected container, or the selection's container.
+function paletteTarget() {
+  const node = byName(view.selected);
+  if (!node) return view.nodes[0] || null;
+  if (node.accepts) return node;
+  return node.parent >= 0 ? view.nodes[node.parent] : null;
+}
+
+function render() {
+  const state = view.state;
+  const root = view.nodes[0];
+  $('title').textContent = `${state.name} — kivdb studio`;
+  document.title = `${state.name} — kivdb studio`;
+  $('dirty').hidden = !state.dirty;
+  $('undo').disabled = !state.can_undo;
+  $('redo').disabled = !state.can_redo;
+  const language = $('language');
+  language.replaceChildren(...state.languages.map((code) => {
+    const option = document.createElement('option');
+    option.value = code;
+    option.textContent = code || 'default';
+    return option;
+  }));
+  language.value = view.lang;
+  // With a kind armed, a click on a node that may hold it adds it there (no place in a grid).
+  const select = (name) => {
+    const target = byName(name);
+    if (view.armed !== null && target && target.accepts && target.accepts.includes(view.armed)) {
+      const kind = view.armed;
+      const child = freshName(kind);
+      view.armed = null;
+      view.selected = child;
+      act([{ op: 'add', parent: target.name, kind, name: child }]);
+      return;
+    }
+    view.selected = name;
+    render();
+  };
+  drawPreview();
+  drawDialog($('canvas'), root, view.selected, select);
+  drawTree($('tree'), root, view.selected, select);
+  const container = gridContainer();
+  $('grid-title').textContent = container ? `Grid of ${container.name}` : 'Grid';
+  if (container && container.grid) {
+    drawGrid($('grid'), container, view.selected, view.armed, {
+      insertColumn: (at) => act([{ op: 'insert_columns', container: container.name, at }]),
+      insertRow: (at) => act([{ op: 'insert_rows', container: container.name, at }]),
+      select,
+      drop: (row, column, data) => dropInCell(container, row, column, data),
+    });
+  } else {
+    $('grid').replaceChildren();
+  }
+  drawPalette(paletteTarget() || container);
+  const node = byName(view.selected);
+  drawPanel($('panel'), node, node && node.parent >= 0 ? view.nodes[node.parent] : null, view.session, view.lang, act);
+  drawProblems(state.problems);
+}
+
+// The preview's own drawing of this version, in a sandboxed frame.
+function drawPreview() {
+  const frame = $('preview');
+  frame.hidden = !view.session.preview;
+  if (frame.hidden) return;
+  const source = `/api/doc/${view.doc}/preview?lang=${encodeURIComponent(view.lang)}&v=${view.state.version}`;
+  if (frame.getAttribute('src') !== source) frame.setAttribute('src', source);
+}
+
+function drawPalette(container) {
+  const list = $('palette');
+  list.replaceChildren();
+  for (const kind of view.session.kinds) {
+    if (kind.group === 'window' || kind.code === 19) continue;
+    const item = document.createElement('li');
+    item.textContent = kind.class.replace(/^KivDlg/, '');
+    item.dataset.kind = kind.code;
+    const allowed = container && container.accepts.includes(kind.code);
+    if (!allowed) item.classList.add('refused');
+    if (view.armed === kind.code) item.classList.add('armed');
+    item.draggable = Boolean(allowed);
+    item.addEventListener('dragstart', (e) => e.dataTransfer.setData('text/x-kivdb-kind', String(kind.code)));
+    item.addEventListener('click', () => {
+      view.armed = view.armed === kind.code ? null : kind.code;
+      render();
+    });
+    list.append(item);
+  }
+}
+
+function drawProblems(problems) {
+  const list = $('problems');
+  list.replaceChildren();
+  if (!problems.length) {
+    const none = document.createElement('li');
+    none.className = 'none';
+    none.textContent = 'No problems';
+    list.append(none);
+  }
+  for (const problem of problems) {
+    const item = document.createElement('li');
+    item.className = 'problem';
+    item.textContent = problem.message;
+    item.addEventListener('click', () => { if (problem.node) { view.selected = problem.node; render(); } });
+    list.append(item);
+  }
+}
+
+// A name of the kind's class not yet in the tree: PushButton1, PushButton2...
+function freshName(kind) {
+  const base = view.session.kinds.find((k) => k.code === kind).class.replace(/^KivDlg/, '');
+  for (let i = 1; ; ++i) if (!byName(`${base}${i}`)) return `${base}${i}`;
+}
+
+function dropInCell(container, row, column, data) {
+  const kind = data && data.kind ? data.kind : view.armed;
+  if (data && data.node) return act([{ op: 'place', node: data.node, row, column }]);
+  if (data && data.span) {
+    const child = byName(data.span);
+    if (!child) return;
+    const [top, left] = child.layout;
+    if (row < top || column < left) return status('a span grows right and down from the child\'s first cell', true);
+    return act([{ op: 'place', node: child.name, row: top, column: left, column_span: column - left + 1, row_span: row - top + 1 }]);
+  }
+  if (data && !data.kind) return;
+  if (kind === null || kind === undefined) return;
+  const name = freshName(kind);
+  view.armed = null;
+  view.selected = name;
+  act([{ op: 'add', parent: container.name, kind, name, row, column }]);
+}
+
+async function refresh() {
+  const state = await api.state(view.doc, view.lang);
+  // Answers can cross: only a newer version replaces what is shown.
+  // The same version again changes nothing: keep the page (and what is being typed) as it is.
+  if (view.state && state.version <= view.state.version && state.lang === view.state.lang) return;
+  view.state = state;
+  view.nodes = linkNodes(state.nodes);
+  if (view.selected && !byName(view.selected)) view.selected = null;
+  render();
+}
+
+async function act(ops) {
+  try {
+    await api.apply(view.doc, view.lang, ops);
+    status('');
+  } catch (e) {
+    status(e.message, true);
+  }
+  await refresh();
+}
+
+async function step(call, done) {
+  try {
+    await call(view.doc);
+    status(done);
+  } catch (e) {
+    status(e.message, true);
+  }
+  await refresh();
+}
+
+async function save(keep = false) {
+  try {
+    const answer = await api.save(view.doc, keep);
+    status(answer.saved.length ? `Saved ${answer.saved.length} file(s)` : 'Nothing to save');
+  } catch (e) {
+    if (e instanceof ApiError && e.status === 409 && e.body.conflicts) {
+      $('conflict-text').textContent = `${e.body.conflicts.join(', ')} changed on disk since it was loaded.`;
+      $('conflict').showModal();
+    } else {
+      status(e.message, true);
+    }
+  }
+  await refresh();
+}
+
+// Follows the versions other pages make, one wait at a time.
+async function follow(doc) {
+  while (view.doc === doc) {
+    try {
+      const { version } = await api.wait(doc, view.state ? view.state.version : 0);
+      if (view.doc === doc && (!view.state || version > view.state.version)) await refresh();
+    } catch (_) {
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+    }
+  }
+}
+
+async function openDocument(doc) {
+  view.doc = doc;
+  view.state = null;
+  view.selected = null;
+  history.replaceState(null, '', `#${doc}`);
+  $('start').hidden = true;
+  $('editor').hidden = false;
+  await refresh();
+  follow(doc);
+}
+
+function showStart() {
+  view.doc = null;
+  $('title').textContent = 'kivdb studio';
+  document.title = 'kivdb studio';
+  $('dirty').hidden = true;
+  history.replaceState(null, '', '/');
+  $('editor').hidden = true;
+  $('start').hidden = false;
+  const list = $('file-list');
+  list.replaceChildren();
+  for (const file of view.session.files) {
+    const item = document.createElement('li');
+    const link = document.createElement('a');
+    link.textContent = file.name;
+    link.dataset.file = file.id;
+    link.addEventListener('click', async () => {
+      try { await openDocument((await api.open(file.id)).doc); } catch (e) { status(e.message, true); }
+    });
+    item.append(link, document.createTextNode(` — ${file.directory}`));
+    list.append(item);
+  }
+  $('new-root').replaceChildren(...view.session.roots.map((root, i) => new Option(root, String(i))));
+  $('new-kind').replaceChildren(...view.session.kinds.filter((k) => k.group === 'window')
+    .map((k) => new Option(k.class.replace(/^KivDlg/, ''), String(k.code))));
+}
+
+function keys(event) {
+  if (!view.doc) return;
+  const typing = ['INPUT', 'TEXTAREA', 'SELECT'].includes(document.activeElement.tagName);
+  const key = event.key.toLowerCase();
+  if ((event.ctrlKey || event.metaKey) && key === 's') {
+    event.preventDefault();
+    if (typing) document.activeElement.blur();
+    save();
+  } else if ((event.ctrlKey || event.metaKey) && !typing && ((key === 'z' && event.shiftKey) || key === 'y')) {
+    event.preventDefault();
+    step(api.redo, 'Redone');
+  } else if ((event.ctrlKey || event.metaKey) && !typing && key === 'z') {
+    event.preventDefault();
+    step(api.undo, 'Undone');
+  } else if (!typing && (event.key === 'Delete' || event.key === 'Backspace') && view.selected) {
+    event.preventDefault();
+    act([{ op: 'remove', node: view.selected }]);
+  } else if (event.key === 'Escape') {
+    view.armed = null;
+    render();
+  }
+}
+
+async function start() {
+  view.session = await api.session();
+  $('language').addEventListener('change', () => { view.lang = $('language').value; refresh(); });
+  $('undo').addEventListener('click', () => step(api.undo, 'Undone'));
+  $('redo').addEventListener('click', () => step(api.redo, 'Redone'));
+  $('remove').addEventListener('click', () => view.selected && act([{ op: 'remove', node: view.selected }]));
+  $('save').addEventListener('click', () => save());
+  $('files').addEventListener('click', async () => { view.session = await api.session(); showStart(); });
+  $('clean').addEventListener('click', () => {
+    const container = gridContainer();
+    if (container) act([{ op: 'clean', container: container.name }]);
+  });
+  $('conflict-reload').addEventListener('click', () => { $('conflict').close(); step(api.reload, 'Reloaded from disk'); });
+  $('conflict-keep').addEventListener('click', () => { $('conflict').close(); save(true); });
+  $('conflict-cancel').addEventListener('click', () => $('conflict').close());
+  $('new-form').addEventListener('submit', async (event) => {
+    event.preventDefault();
+    try {
+      const { doc } = await api.create(Number($('new-root').value), $('new-name').value, Number($('new-kind').value));
+      await openDocument(doc);
+    } catch (e) { status(e.message, true); }
+  });
+  document.addEventListener('keydown', keys);
+  const wanted = location.hash.slice(1) || view.session.start;
+  if (wanted) await openDocument(wanted);
+  else showStart();
+}
+
+start().catch((e) => status(e.message, true));

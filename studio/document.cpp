@@ -1,0 +1,340 @@
+#include "studio/document.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "generator/resource_generator.h"
+#include "model/container_node.h"
+#include "model/dialog_node.h"
+#include "reader/resource_parser.h"
+#ifdef KIVDB_STUDIO_CHECKER
+#include "check/checker.h"
+#endif
+#include "studio/preview.h"
+#include "studio/properties.h"
+#include "studio/rewrite_loss.h"
+#include "studio/tree_json.h"
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace kivdb_studio {
+
+namespace {
+
+constexpr std::size_t kMaxOperations = 10000;
+
+// A tree read by the library's reader; null and the reader's message when it does not load.
+KivDBDialog* Read(const std::string& name, const std::string& path, bool catalogs, std::string& error, int& line) {
+    KivDBResourceParser reader;
+    reader.SetMode(catalogs ? KivDBResourceParser::KivDBParserWithCatalogs : KivDBResourceParser::KivDBParserStructureOnly);
+    if (reader.LoadDialogResources(KivString(name.c_str()), path.c_str()) && reader.GetDBDialog()) return reader.GetDBDialog();
+    KivString message;
+    line = reader.GetError(message);
+    error = WithoutLinePrefix(message.CastToCharPtr());
+    if (error.empty()) error = "the description holds no dialog";
+    return nullptr;
+}
+
+const char* kExtensions[] = {".KivDlg", ".KivMsg", ".KivRsc"};
+
+}  // namespace
+
+Document::~Document() { Release(); }
+
+void Document::Release() {
+    // The history first: it may hold nodes taken out of the trees.
+    done_.clear();
+    undone_.clear();
+    for (KivDBDialog* root : roots_)
+        if (root) root->Release();
+    roots_.clear();
+}
+
+int Document::LanguageIndex(const std::string& code) const {
+    for (std::size_t i = 0; i < languages_.size(); ++i)
+        if (languages_[i].code == code) return static_cast<int>(i);
+    return -1;
+}
+
+std::string Document::Load() {
+    // Read every language first: a failed reload keeps the document as it was.
+    std::vector<KivDBDialog*> roots;
+    auto drop = [&roots] {
+        for (KivDBDialog* root : roots) root->Release();
+    };
+    for (std::size_t i = 0; i < languages_.size(); ++i) {
+        // The description always comes from its own directory; a language
+        // folder only gives catalogs.
+        const Language& language = languages_[i];
+        std::error_code ignored;
+        if (i > 0 && fs::exists(language.directory + "/" + file_.name + kExtensions[0], ignored)) {
+            drop();
+            return "the language folder " + language.code + " holds a description of its own";
+        }
+        std::string path = i == 0 ? file_.directory : language.directory + ";" + file_.directory;
+        std::string error;
+        int line = 0;
+        KivDBDialog* root = Read(file_.name, path, true, error, line);
+        if (!root) {
+            drop();
+            return file_.file + ":" + std::to_string(line + 1) + ": " + error;
+        }
+        roots.push_back(root);
+    }
+    Release();
+    roots_ = std::move(roots);
+    outputs_.clear();
+    outputs_.push_back({file_.file, 0, 0, "", {}, ""});
+    for (std::size_t i = 0; i < languages_.size(); ++i)
+        for (int what : {1, 2})
+            outputs_.push_back({languages_[i].directory + "/" + file_.name + kExtensions[what], what, i, "", {}, ""});
+    for (Output& output : outputs_) {
+        std::optional<std::string> content = ReadWhole(output.path);
+        output.stamp = StampOf(content);
+        output.written = Generate(output);
+        // The description may be in another form, so long as the writer's keeps all of it.
+        output.loss = !content                ? std::string()
+                      : output.what == 0      ? WhatRewritingLoses(file_.name, *content, output.written)
+                      : *content == output.written ? std::string()
+                                              : std::string("not in the form the writer gives it");
+    }
+    return {};
+}
+
+std::unique_ptr<Document> Document::Open(const DescriptionFile& file, std::vector<Language> languages, std::string& error) {
+    std::unique_ptr<Document> document(new Document());
+    document->file_ = file;
+    document->languages_ = std::move(languages);
+    if (document->languages_.empty()) document->languages_.push_back({"", file.directory});
+    error = document->Load();
+    if (!error.empty()) return nullptr;
+    return document;
+}
+
+std::unique_ptr<Document> Document::Create(const DescriptionFile& file, int kind, std::string& error) {
+    if (kind < 1 || kind > 4) {
+        error = "a new dialog is a window: kind 1 to 4";
+        return nullptr;
+    }
+    std::error_code ignored;
+    if (fs::exists(file.file, ignored)) {
+        error = file.name + " exists already; open it instead";
+        return nullptr;
+    }
+    std::unique_ptr<Document> document(new Document());
+    document->file_ = file;
+    document->languages_.push_back({"", file.directory});
+    auto* root = new KivDBContainer();
+    root->SetKind(kind);
+    root->SetName(KivString(file.name));
+    document->roots_.push_back(root);
+    document->outputs_.push_back({file.file, 0, 0, "", {}, ""});
+    for (int what : {1, 2}) document->outputs_.push_back({file.directory + "/" + file.name + kExtensions[what], what, 0, "", {}, ""});
+    for (Output& output : document->outputs_) {
+        std::optional<std::string> content = ReadWhole(output.path);
+        output.stamp = StampOf(content);
+        // A catalog left by another dialog of that name is not taken over.
+        if (content) output.loss = "a file of that name exists already";
+    }
+    // Nothing is on disk yet: the first save writes the description.
+    document->saved_version_ = 0;
+    return document;
+}
+
+std::string Document::Generate(const Output& output) {
+    KivDBResourceGenerator writer;
+    const char* text = output.what == 0   ? writer.GenerateSaveFormat(roots_[0])
+                       : output.what == 1 ? writer.GenerateNLSResource(roots_[output.language])
+                                          : writer.GenerateRSCResource(roots_[output.language]);
+    return text ? text : "";
+}
+
+TreeSet Document::Trees(std::size_t language) { return TreeSet{roots_, language}; }
+
+std::string Document::Run(Group& group) {
+    TreeSet trees = Trees(group.language);
+    std::size_t index = 0;
+    for (const json& operation : group.operations) {
+        std::string why = ApplyOperation(trees, operation, group.undo);
+        if (!why.empty()) {
+            RunBackwards(group.undo);
+            return group.operations.size() == 1 ? why : "operation " + std::to_string(index + 1) + ": " + why;
+        }
+        ++index;
+    }
+    return {};
+}
+
+void Document::Changed() {
+    ++version_;
+    changed_.notify_all();
+}
+
+Reply Document::Apply(const json& action) {
+    if (!action.is_object() || !action.contains("ops") || !action["ops"].is_array() || action["ops"].empty())
+        return {400, {{"error", "an action is {\"ops\": [operations], \"lang\": language}"}}};
+    if (action["ops"].size() > kMaxOperations) return {400, {{"error", "too many operations in one action"}}};
+    std::string code;
+    if (action.contains("lang")) {
+        if (!action["lang"].is_string()) return {400, {{"error", "\"lang\" is a language code"}}};
+        code = action["lang"].get<std::string>();
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    int language = LanguageIndex(code);
+    if (language < 0) return {400, {{"error", "no catalog language " + code}}};
+    Group group{action["ops"], static_cast<std::size_t>(language), {}};
+    if (std::string why = Run(group); !why.empty()) return {400, {{"error", why}}};
+    done_.push_back(std::move(group));
+    undone_.clear();
+    Changed();
+    return {200, {{"version", version_}}};
+}
+
+Reply Document::Undo() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (done_.empty()) return {409, {{"error", "nothing to undo"}}};
+    Group group = std::move(done_.back());
+    done_.pop_back();
+    RunBackwards(group.undo);
+    undone_.push_back(std::move(group));
+    Changed();
+    return {200, {{"version", version_}}};
+}
+
+Reply Document::Redo() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (undone_.empty()) return {409, {{"error", "nothing to redo"}}};
+    Group group = std::move(undone_.back());
+    undone_.pop_back();
+    // The same operations again: they were valid on this very state.
+    if (std::string why = Run(group); !why.empty()) return {500, {{"error", "redo failed: " + why}}};
+    done_.push_back(std::move(group));
+    Changed();
+    return {200, {{"version", version_}}};
+}
+
+json Document::Problems() {
+    if (problems_version_ == version_) return problems_;
+    problems_ = json::array();
+    problems_version_ = version_;
+    std::string description = Generate(outputs_[0]);
+#ifdef KIVDB_STUDIO_CHECKER
+    // The checker's problems of the description as it would be saved.
+    KivDBCheckOptions options;
+    options.file = file_.file;
+    options.name = file_.name;
+    KivDBCheckReport report = KivDBCheckText(description.data(), description.size(), options);
+    for (const KivDBProblem& problem : report.problems) {
+        const KivDBBlockSpan* block = report.map.BlockAt(problem.span.begin.line, problem.span.begin.column);
+        problems_.push_back({{"message", TextValue(problem.message)},
+                             {"severity", KivDBSeverityName(problem.severity)},
+                             {"code", problem.code},
+                             {"line", problem.span.begin.line},
+                             {"node", block ? TextValue(block->name) : json("")}});
+    }
+#else
+    // Without the checker, the one problem known is a description that the
+    // reader would not load back.
+    ReadBack back = ReadText(file_.name, description);
+    if (!back.ok)
+        problems_.push_back({{"message", "the description would not load: " + back.error}, {"severity", "error"},
+                             {"line", back.line}, {"node", back.node}});
+#endif
+    return problems_;
+}
+
+Reply Document::Save(const json& request) {
+    bool keep = false;
+    if (request.is_object() && request.contains("keep")) {
+        if (!request["keep"].is_boolean()) return {400, {{"error", "\"keep\" is true or false"}}};
+        keep = request["keep"].get<bool>();
+    } else if (!request.is_object() && !request.is_null()) {
+        return {400, {{"error", "a save request is a JSON object"}}};
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::pair<Output*, std::string>> changed;
+    for (Output& output : outputs_) {
+        std::string text = Generate(output);
+        // The description of a new dialog is written even when it is as made.
+        bool missing_description = output.what == 0 && !output.stamp.exists;
+        if (text != output.written || missing_description) changed.push_back({&output, std::move(text)});
+    }
+    json refused = json::array(), conflicts = json::array();
+    std::string losses;
+    for (auto& [output, text] : changed)
+        if (!output->loss.empty()) {
+            refused.push_back(output->path);
+            losses += (losses.empty() ? "" : "\n") + output->path + ": " + output->loss;
+        }
+    if (!refused.empty())
+        return {422, {{"error", "saving would lose what only the file's own form holds:\n" + losses}, {"files", refused}}};
+    // The writer's text must load back; the checker's warnings do not stop a save.
+    ReadBack back = ReadText(file_.name, Generate(outputs_[0]));
+    if (!back.ok) return {422, {{"error", "the description would not load: " + back.error}}};
+    for (auto& [output, text] : changed)
+        if (StampOf(ReadWhole(output->path)) != output->stamp) conflicts.push_back(output->path);
+    if (!conflicts.empty() && !keep)
+        return {409, {{"error", "changed on disk since it was loaded: reload it, or keep this version"}, {"conflicts", conflicts}}};
+    // Catalogs before the description, so the description never names texts
+    // that are not written yet.
+    json saved = json::array();
+    for (int pass : {1, 0})
+        for (auto& [output, text] : changed) {
+            if ((output->what == 0) != (pass == 0)) continue;
+            if (std::string why = ReplaceAtomically(output->path, text); !why.empty())
+                return {500, {{"error", why}, {"saved", saved}}};
+            output->written = text;
+            output->stamp = StampOf(text);
+            output->loss.clear();
+            saved.push_back(output->path);
+        }
+    Changed();
+    saved_version_ = version_;
+    return {200, {{"version", version_}, {"saved", saved}}};
+}
+
+Reply Document::Reload() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!fs::exists(file_.file)) return {409, {{"error", "the description is not on disk yet"}}};
+    if (std::string why = Load(); !why.empty()) return {422, {{"error", why}}};
+    Changed();
+    saved_version_ = version_;
+    return {200, {{"version", version_}}};
+}
+
+json Document::State(std::size_t language) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (language >= roots_.size()) language = 0;
+    json languages = json::array();
+    for (const Language& l : languages_) languages.push_back(l.code);
+    return {{"name", file_.name},
+            {"file", file_.file},
+            {"version", version_},
+            {"dirty", version_ != saved_version_},
+            {"languages", languages},
+            {"lang", languages_[language].code},
+            {"can_undo", !done_.empty()},
+            {"can_redo", !undone_.empty()},
+            {"nodes", TreeJson(*roots_[language])},
+            {"problems", Problems()}};
+}
+
+std::string Document::Preview(std::size_t language, std::string& error) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (language >= roots_.size()) language = 0;
+    return PreviewPage(*roots_[language], file_.name + " (kivdb studio)", error);
+}
+
+long Document::Version() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return version_;
+}
+
+long Document::WaitNewer(long seen, std::chrono::milliseconds patience) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait_for(lock, patience, [&] { return version_ > seen; });
+    return version_;
+}
+
+}  // namespace kivdb_studio

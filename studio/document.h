@@ -1,0 +1,111 @@
+// One dialog being designed: the description's tree with the texts of each
+// catalog language, the history of the edits, and the files it came from.
+//
+// The document is the one copy of the truth; every page showing it is a
+// view that sends operations (operations.h) and is told of each new version.
+// Each call takes the document's lock, so edits from several pages are
+// applied one at a time, each numbered by the version it produced.
+//
+// Saving writes the description and the catalogs of every language through
+// the library's writer, each file replaced atomically, and only the files
+// whose text changed. A file whose rewriting would lose something (a
+// comment, a block outside the tree, a setting that would not read back; for
+// a catalog, any other form than the writer's) is refused, and a
+// file changed on disk since it was loaded is not overwritten unless the
+// designer says to keep their version.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "studio/file_save.h"
+#include "studio/operations.h"
+#include "studio/served_paths.h"
+
+class KivDBDialog;
+
+namespace kivdb_studio {
+
+// An answer for the page: an HTTP status and a JSON body.
+struct Reply {
+    int status = 200;
+    nlohmann::json body;
+};
+
+class Document {
+public:
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    // Loads the description and its catalogs; null and `error` when it does not load.
+    static std::unique_ptr<Document> Open(const DescriptionFile& file, std::vector<Language> languages, std::string& error);
+    // A new dialog of a window kind (1 to 4), not yet on disk.
+    static std::unique_ptr<Document> Create(const DescriptionFile& file, int kind, std::string& error);
+
+    const DescriptionFile& file() const { return file_; }
+    // The language of that code, or -1.
+    int LanguageIndex(const std::string& code) const;
+
+    // A user action: {"ops": [...], "lang": CODE}: every operation or none;
+    // one step of undo.
+    Reply Apply(const nlohmann::json& action);
+    Reply Undo();
+    Reply Redo();
+    // {"keep": true} overwrites files changed on disk with this version.
+    Reply Save(const nlohmann::json& request);
+    // Drops the edits and the history and reads the files again.
+    Reply Reload();
+    // The whole state for a page showing one language.
+    nlohmann::json State(std::size_t language);
+    // The dialog in that language as the preview draws it; empty and `error` when it cannot.
+    std::string Preview(std::size_t language, std::string& error);
+    long Version();
+    // Waits until the version is newer than `seen` or the time is up; gives the version.
+    long WaitNewer(long seen, std::chrono::milliseconds patience);
+
+private:
+    struct Group {
+        nlohmann::json operations;
+        std::size_t language = 0;
+        std::vector<UndoStep> undo;
+    };
+    struct Output {
+        std::string path;
+        int what;  // 0 description, 1 message catalog, 2 resource catalog
+        std::size_t language;
+        std::string written;  // the writer's text as last loaded or saved
+        FileStamp stamp;      // the file as last loaded or saved
+        std::string loss;     // what rewriting the file as `written` would lose, empty for nothing
+    };
+
+    Document() = default;
+    std::string Load();
+    void Release();
+    TreeSet Trees(std::size_t language);
+    std::string Generate(const Output& output);
+    // Applies a group's operations; all or nothing.
+    std::string Run(Group& group);
+    void Changed();
+    nlohmann::json Problems();
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    DescriptionFile file_;
+    std::vector<Language> languages_;
+    std::vector<KivDBDialog*> roots_;
+    std::vector<Output> outputs_;
+    std::vector<Group> done_, undone_;
+    long version_ = 1;
+    long saved_version_ = 1;
+    nlohmann::json problems_;
+    long problems_version_ = 0;
+};
+
+}  // namespace kivdb_studio

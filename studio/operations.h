@@ -1,0 +1,52 @@
+// The edits the studio applies, one table of operations. Each goes through
+// the library: the model's AddChild and RemoveChild under CanHaveSuchAChild,
+// the layout grid's insertions, Clean and the container's SetLayoutFromGrid,
+// and the property setters. Each is checked first and changes nothing when
+// refused; when applied it leaves the steps that take it back.
+//
+// A document keeps one tree per catalog language, all of the same
+// structure: an edit of the structure or of a description setting is made
+// on every tree, a catalog text only on the tree of its language.
+//
+// Operations (JSON objects, "op" naming one):
+//   add     parent, kind, name [, row, column, column_span, row_span]
+//   remove  node
+//   rename  node, name
+//   set     node, key, value         (keys: properties.h)
+//   insert_columns / insert_rows  container, at, count
+//   clean   container
+//   place   node, row, column [, column_span, row_span]   (cells must be free)
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+class KivDBDialog;
+
+namespace kivdb_studio {
+
+struct TreeSet {
+    std::vector<KivDBDialog*> roots;  // one per language, the first the description's own
+    std::size_t language = 0;         // the trees whose texts an edit changes
+};
+
+using UndoStep = std::function<void()>;
+
+// Runs the undo steps after `mark`, last first, and drops them.
+void RunBackwards(std::vector<UndoStep>& undo, std::size_t mark = 0);
+
+// Applies one operation; on success appends its undo steps (to be run last
+// first) and gives the empty text, else gives why it was refused.
+std::string ApplyOperation(TreeSet& trees, const nlohmann::json& operation, std::vector<UndoStep>& undo);
+
+// The node of that name in the tree, or null.
+KivDBDialog* FindNode(KivDBDialog* root, const std::string& name);
+
+// A container's grid as the layout grid sees it: at least the container's
+// grid size, grown to hold every placed child.
+void GridExtent(const KivDBDialog& container, int& columns, int& rows);
+
+}  // namespace kivdb_studio

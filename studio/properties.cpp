@@ -1,0 +1,394 @@
+#include "studio/properties.h"
+
+#include <cmath>
+#include <limits>
+
+#include "model/component_node.h"
+#include "model/container_node.h"
+#include "model/conversions.h"
+#include "model/dialog_node.h"
+
+using nlohmann::json;
+
+namespace kivdb_studio {
+
+json TextValue(std::string_view bytes) {
+    // dump() with replacement checks the bytes; the parsed-back string is valid UTF-8.
+    return json::parse(json(std::string(bytes)).dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+namespace {
+
+template <int... Codes>
+bool Kinds(int kind) {
+    return ((kind == Codes) || ...);
+}
+bool AnyKind(int) { return true; }
+bool Between(int kind, int low, int high) { return kind >= low && kind <= high; }
+
+// Texts the writer puts in the message catalog, by kind.
+bool HasTitle(int k) { return Kinds<1, 2, 3, 4, 14, 15, 32, 101, 102, 103, 122>(k) || Between(k, 131, 133); }
+bool HasMnemonic(int k) { return k == 32 || Between(k, 131, 133); }
+bool HasAccelerator(int k) { return Between(k, 131, 133); }
+bool HasHelp(int k) { return k == 32 || Between(k, 101, 109) || Kinds<111, 112, 123>(k) || Between(k, 131, 133); }
+bool HasShortHelp(int k) { return k == 32 || Between(k, 101, 109) || Kinds<111, 112, 123>(k); }
+bool HasLongHelp(int k) { return Between(k, 101, 109) || Kinds<111, 112, 123>(k); }
+bool HasIcons(int k) { return Kinds<1, 101, 102, 103, 122>(k); }
+// The writer writes ROWRES and COLRES for these kinds only.
+bool HasGridFlags(int k) { return Kinds<1, 2, 14, 15>(k); }
+bool HasSize(int k) { return Between(k, 1, 4) || k == 11; }
+
+KivDBContainer* AsContainer(KivDBDialog& node) { return dynamic_cast<KivDBContainer*>(&node); }
+const KivDBContainer* AsContainer(const KivDBDialog& node) { return dynamic_cast<const KivDBContainer*>(&node); }
+KivDBComponent* AsComponent(KivDBDialog& node) { return dynamic_cast<KivDBComponent*>(&node); }
+const KivDBComponent* AsComponent(const KivDBDialog& node) { return dynamic_cast<const KivDBComponent*>(&node); }
+
+std::string NeedString(const json& value, std::string& out) {
+    if (!value.is_string()) return "a text is expected";
+    out = value.get<std::string>();
+    return {};
+}
+
+// The reader's integers have no sign: a negative value would not load back.
+std::string NeedCount(const json& value, int& out) {
+    if (!value.is_number_integer()) return "a whole number is expected";
+    long long n = value.get<long long>();
+    if (n < 0 || n > std::numeric_limits<int>::max()) return "a whole number from 0 is expected";
+    out = static_cast<int>(n);
+    return {};
+}
+
+std::string NeedReal(const json& value, float& out) {
+    if (!value.is_number()) return "a number is expected";
+    double d = value.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > 1e30) return "a finite number is expected";
+    out = static_cast<float>(d);
+    return {};
+}
+
+bool IsNameChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+// A word value (unit, magnitude) the description can hold.
+// (empty for none): the reader's words are letters and digits.
+std::string NeedWord(const json& value, std::string& out) {
+    if (std::string why = NeedString(value, out); !why.empty()) return why;
+    if (out.size() > 255) return "at most 255 characters";
+    for (char c : out)
+        if (!IsNameChar(c)) return "only letters and digits";
+    return {};
+}
+
+// An icon name is a catalog value on one line.
+std::string NeedIconName(const json& value, std::string& out) {
+    if (std::string why = NeedString(value, out); !why.empty()) return why;
+    for (char c : out)
+        if (c == '\0' || c == '\n' || c == '"') return "an icon name cannot hold '\"' or a line break";
+    return {};
+}
+
+// Catalog lines end at the last quote before the ";" ending their line, so a
+// text may hold anything but a line break in the keys that keep them raw.
+std::string NeedCatalogText(const json& value, std::string& out) {
+    if (std::string why = NeedString(value, out); !why.empty()) return why;
+    for (char c : out)
+        if (c == '\0') return "a text cannot hold a NUL character";
+    return {};
+}
+
+#define TEXT_PROPERTY(KEY, HAS, GET, SET)                                                                   \
+    Property {                                                                                             \
+        KEY, true, HAS, [](const KivDBDialog& n) { return TextValue(n.GET().View()); },                     \
+            [](KivDBDialog& n, const json& v) {                                                            \
+                std::string s;                                                                             \
+                if (std::string why = NeedCatalogText(v, s); !why.empty()) return why;                     \
+                n.SET(KivUnicodeString(s));                                                                \
+                return std::string();                                                                      \
+            }                                                                                              \
+    }
+#define CONTAINER_TEXT(KEY, HAS, GET, SET)                                                                  \
+    Property {                                                                                             \
+        KEY, true, HAS,                                                                                    \
+            [](const KivDBDialog& n) { return AsContainer(n) ? TextValue(AsContainer(n)->GET().View()) : json(""); }, \
+            [](KivDBDialog& n, const json& v) {                                                            \
+                std::string s;                                                                             \
+                if (std::string why = NeedCatalogText(v, s); !why.empty()) return why;                     \
+                if (!AsContainer(n)) return std::string("not a container");                               \
+                AsContainer(n)->SET(KivUnicodeString(s));                                                  \
+                return std::string();                                                                      \
+            }                                                                                              \
+    }
+#define ICON_PROPERTY(KEY, GET, SET)                                                                        \
+    Property {                                                                                             \
+        KEY, true, HasIcons, [](const KivDBDialog& n) { return TextValue(n.GET().View()); },                \
+            [](KivDBDialog& n, const json& v) {                                                            \
+                std::string s;                                                                             \
+                if (std::string why = NeedIconName(v, s); !why.empty()) return why;                        \
+                n.SET(KivString(s));                                                                       \
+                return std::string();                                                                      \
+            }                                                                                              \
+    }
+#define NODE_COUNT(KEY, HAS, GET, SET)                                                                      \
+    Property {                                                                                             \
+        KEY, false, HAS, [](const KivDBDialog& n) { return json(n.GET()); },                                \
+            [](KivDBDialog& n, const json& v) {                                                            \
+                int i = 0;                                                                                 \
+                if (std::string why = NeedCount(v, i); !why.empty()) return why;                           \
+                n.SET(i);                                                                                  \
+                return std::string();                                                                      \
+            }                                                                                              \
+    }
+#define COMPONENT_VALUE(KEY, HAS, TYPE, NEED, GET, SET)                                                     \
+    Property {                                                                                             \
+        KEY, false, HAS, [](const KivDBDialog& n) { return AsComponent(n) ? json(AsComponent(n)->GET()) : json(nullptr); }, \
+            [](KivDBDialog& n, const json& v) {                                                            \
+                TYPE x{};                                                                                  \
+                if (std::string why = NEED(v, x); !why.empty()) return why;                                \
+                if (!AsComponent(n)) return std::string("not a control");                                 \
+                AsComponent(n)->SET(x);                                                                    \
+                return std::string();                                                                      \
+            }                                                                                              \
+    }
+#define COMPONENT_WORD(KEY, HAS, GET, SET)                                                                  \
+    Property {                                                                                             \
+        KEY, false, HAS,                                                                                   \
+            [](const KivDBDialog& n) { return AsComponent(n) ? TextValue(AsComponent(n)->GET().View()) : json(""); }, \
+            [](KivDBDialog& n, const json& v) {                                                            \
+                std::string s;                                                                             \
+                if (std::string why = NeedWord(v, s); !why.empty()) return why;                      \
+                if (!AsComponent(n)) return std::string("not a control");                                 \
+                AsComponent(n)->SET(KivString(s));                                                         \
+                return std::string();                                                                      \
+            }                                                                                              \
+    }
+
+// The style as the kind's written names; bits the writer does not name for
+// the kind are kept as they are.
+json GetStyle(const KivDBDialog& node) {
+    json names = json::array();
+    int count = 0;
+    const KivStyleName* table = WrittenStyleNames(node.GetKind(), count);
+    for (int i = 0; i < count; ++i)
+        if (table[i].value != 0 && (node.GetStyle() & table[i].value) == table[i].value) names.push_back(table[i].name);
+    return names;
+}
+
+std::string SetStyle(KivDBDialog& node, const json& value) {
+    if (!value.is_array()) return "a list of style names is expected";
+    int count = 0;
+    const KivStyleName* table = WrittenStyleNames(node.GetKind(), count);
+    std::uint64_t known = 0, chosen = 0;
+    for (int i = 0; i < count; ++i) known |= table[i].value;
+    for (const json& item : value) {
+        if (!item.is_string()) return "a list of style names is expected";
+        std::string name = item.get<std::string>();
+        int i = 0;
+        while (i < count && name != table[i].name) ++i;
+        if (i == count) return "style " + name + " is not one of this kind's";
+        chosen |= table[i].value;
+    }
+    node.SetStyle((node.GetStyle() & ~known) | chosen);
+    return {};
+}
+
+constexpr unsigned kJustificationBits = 2 | 4 | 8 | 16 | 32 | 64;
+
+json GetJustification(const KivDBDialog& node) {
+    short row, column, column_span, row_span;
+    unsigned justification;
+    node.GetItemLayout(row, column, column_span, row_span, justification);
+    return justification;
+}
+
+std::string SetJustification(KivDBDialog& node, const json& value) {
+    if (!value.is_number_integer() || value.get<long long>() < 0 ||
+        (value.get<unsigned long long>() & ~static_cast<unsigned long long>(kJustificationBits)) != 0)
+        return "justification bits (2 left, 4 right, 8 top, 16 bottom, 32 constant width, 64 constant height) expected";
+    short row, column, column_span, row_span;
+    unsigned justification;
+    node.GetItemLayout(row, column, column_span, row_span, justification);
+    node.SetItemLayout(row, column, column_span, row_span, value.get<unsigned>());
+    return {};
+}
+
+json GetDefaultButton(const KivDBDialog& node) {
+    const KivDBContainer* c = AsContainer(node);
+    const char* name = c ? DefaultButtonName(c->GetDefaultButton()) : nullptr;
+    return name ? json(name) : json("");
+}
+
+std::string SetDefaultButton(KivDBDialog& node, const json& value) {
+    std::string name;
+    if (std::string why = NeedString(value, name); !why.empty()) return why;
+    int bit = name.empty() ? 0 : DefaultButtonBit(name);
+    if (!name.empty() && bit == 0) return "not a default button name: " + name;
+    if (!AsContainer(node)) return "not a container";
+    AsContainer(node)->SetDefaultButton(bit);
+    return {};
+}
+
+// The growing columns (or rows) as 0/1 flags, one per column of the grid.
+json GetFlags(const KivDBDialog& node, bool columns) {
+    const KivDBContainer* c = AsContainer(node);
+    if (!c) return json::array();
+    int cols = 0, rows = 0;
+    c->GetLayout(cols, rows);
+    std::vector<int> col_flags(static_cast<std::size_t>(cols > 0 ? cols : 0) + 1), row_flags(static_cast<std::size_t>(rows > 0 ? rows : 0) + 1);
+    c->GetResizeability(col_flags.data(), row_flags.data());
+    std::vector<int>& flags = columns ? col_flags : row_flags;
+    flags.pop_back();
+    json out = json::array();
+    for (int f : flags) out.push_back(f != 0 ? 1 : 0);
+    return out;
+}
+
+std::string SetFlags(KivDBDialog& node, const json& value, bool columns) {
+    KivDBContainer* c = AsContainer(node);
+    if (!c) return "not a container";
+    int cols = 0, rows = 0;
+    c->GetLayout(cols, rows);
+    int count = columns ? cols : rows;
+    if (!value.is_array() || static_cast<int>(value.size()) != count)
+        return "one flag (0 or 1) per " + std::string(columns ? "column" : "row") + " of the grid is expected";
+    std::vector<int> flags;
+    for (const json& f : value) {
+        if (!f.is_number_integer() || (f.get<int>() != 0 && f.get<int>() != 1)) return "flags are 0 or 1";
+        flags.push_back(f.get<int>());
+    }
+    flags.push_back(0);
+    if (columns) c->SetResizeability(flags.data(), nullptr);
+    else c->SetResizeability(nullptr, flags.data());
+    return {};
+}
+
+std::string NeedIconType(const json& value, int& out) {
+    if (!value.is_number_integer() || value.get<int>() < 0 || value.get<int>() > 5) return "an icon type from 0 to 5 is expected";
+    out = value.get<int>();
+    return {};
+}
+
+// A quoted value: no quote inside, not empty.
+std::string SetValueFormat(KivDBDialog& node, const json& value) {
+    std::string s;
+    if (std::string why = NeedString(value, s); !why.empty()) return why;
+    if (s.find('"') != std::string::npos || s.find('\n') != std::string::npos) return "a format cannot hold '\"' or a line break";
+    if (!AsComponent(node)) return "not a control";
+    AsComponent(node)->SetValueFormat(KivString(s));
+    return {};
+}
+
+// A code block reads back only when its braces balance.
+std::string SetCustomCode(KivDBDialog& node, const json& value) {
+    std::string s;
+    if (std::string why = NeedString(value, s); !why.empty()) return why;
+    int depth = 0;
+    for (char c : s) {
+        if (c == '{') ++depth;
+        if (c == '}' && --depth < 0) break;
+        if (c == '\0') return "custom code cannot hold a NUL character";
+    }
+    if (depth != 0) return "the braces of custom code must balance";
+    if (!AsComponent(node)) return "not a control";
+    AsComponent(node)->SetCustomCode(KivUnicodeString(s));
+    return {};
+}
+
+std::string NeedPositiveCount(const json& value, int& out) {
+    if (std::string why = NeedCount(value, out); !why.empty()) return why;
+    return out > 256 ? "at most 256 columns" : "";
+}
+
+// The writer writes unit, magnitude and precision only for values shown
+// as doubles, and a combo's text sizes only when it does not drop down.
+const char* NeedsDouble(const KivDBDialog& node) {
+    return (node.GetStyle() & 0x20000) ? nullptr : "the style Double (CmbDouble, EdtDouble or SpnDouble)";
+}
+const char* NeedsNoDropDown(const KivDBDialog& node) {
+    return node.GetKind() == 106 && (node.GetStyle() & 0x40000) ? "a combo without the style CmbDropDown" : nullptr;
+}
+
+template <typename P>
+P With(P property, const char* (*needs)(const KivDBDialog&)) {
+    property.needs = needs;
+    return property;
+}
+
+}  // namespace
+
+bool HasProperty(const Property& property, const KivDBDialog& node) {
+    return property.has(node.GetKind()) && (!property.needs || !property.needs(node));
+}
+
+const std::vector<Property>& Properties() {
+    static const std::vector<Property> properties = {
+        {"style", false, AnyKind, GetStyle, SetStyle},
+        {"justification", false, AnyKind, GetJustification, SetJustification},
+        NODE_COUNT("width", HasSize, GetWidth, SetWidth),
+        NODE_COUNT("height", HasSize, GetHeight, SetHeight),
+        {"column_flags", false, HasGridFlags, [](const KivDBDialog& n) { return GetFlags(n, true); },
+         [](KivDBDialog& n, const json& v) { return SetFlags(n, v, true); }},
+        {"row_flags", false, HasGridFlags, [](const KivDBDialog& n) { return GetFlags(n, false); },
+         [](KivDBDialog& n, const json& v) { return SetFlags(n, v, false); }},
+        {"default_button", false, Kinds<2>, GetDefaultButton, SetDefaultButton},
+        TEXT_PROPERTY("title", HasTitle, GetTitle, SetTitle),
+        TEXT_PROPERTY("mnemonic", HasMnemonic, GetMnemonic, SetMnemonic),
+        TEXT_PROPERTY("accelerator", HasAccelerator, GetAccelerator, SetAccelerator),
+        TEXT_PROPERTY("help", HasHelp, GetHelp, SetHelp),
+        TEXT_PROPERTY("short_help", HasShortHelp, GetShortHelp, SetShortHelp),
+        TEXT_PROPERTY("long_help", HasLongHelp, GetLongHelp, SetLongHelp),
+        CONTAINER_TEXT("ok_title", (Kinds<2, 4>), GetOKTitle, SetOKTitle),
+        CONTAINER_TEXT("apply_title", (Kinds<2, 4>), GetAPPLYTitle, SetAPPLYTitle),
+        CONTAINER_TEXT("cancel_title", (Kinds<2, 4>), GetCANCELTitle, SetCANCELTitle),
+        CONTAINER_TEXT("help_title", (Kinds<2, 4>), GetHELPTitle, SetHELPTitle),
+        CONTAINER_TEXT("filter_title", Kinds<4>, GetBFilter, SetBFilter),
+        CONTAINER_TEXT("filter_label", Kinds<4>, GetFilterLabel, SetFilterLabel),
+        CONTAINER_TEXT("directories_label", Kinds<4>, GetDirectoriesLabel, SetDirectoriesLabel),
+        CONTAINER_TEXT("files_label", Kinds<4>, GetFilesLabel, SetFilesLabel),
+        CONTAINER_TEXT("selection_label", Kinds<4>, GetSelectionLabel, SetSelectionLabel),
+        ICON_PROPERTY("icon", GetIconName, SetIconName),
+        ICON_PROPERTY("icon_selected", GetIconSelName, SetIconSelName),
+        ICON_PROPERTY("icon_focus", GetIconFocusName, SetIconFocusName),
+        ICON_PROPERTY("icon_disabled", GetIconDisabledName, SetIconDisabledName),
+        Property{"icon_type", true, HasIcons, [](const KivDBDialog& n) { return json(n.GetIconType()); },
+                 [](KivDBDialog& n, const json& v) {
+                     int t = 0;
+                     if (std::string why = NeedIconType(v, t); !why.empty()) return why;
+                     n.SetIconType(t);
+                     return std::string();
+                 }},
+        With(COMPONENT_VALUE("text_width", (Kinds<104, 105, 106, 107, 108>), int, NeedCount, GetTextWidth, SetTextWidth),
+             NeedsNoDropDown),
+        With(COMPONENT_VALUE("text_height", (Kinds<104, 106, 107>), int, NeedCount, GetTextHeight, SetTextHeight),
+             NeedsNoDropDown),
+        COMPONENT_VALUE("max_char_width", Kinds<107>, int, NeedCount, GetMaxCharWidth, SetMaxCharWidth),
+        COMPONENT_VALUE("column_count", Kinds<105>, int, NeedPositiveCount, GetColumnCount, SetColumnCount),
+        COMPONENT_VALUE("visible_column_count", Kinds<105>, int, NeedCount, GetVisibleColumnCount, SetVisibleColumnCount),
+        COMPONENT_VALUE("visible_line_count", Kinds<105>, int, NeedCount, GetVisibleLineCount, SetVisibleLineCount),
+        With(COMPONENT_WORD("unit", (Kinds<106, 107, 108>), GetValUnit, SetValUnit), NeedsDouble),
+        With(COMPONENT_WORD("magnitude", (Kinds<106, 107, 108>), GetValMagnitude, SetValMagnitude), NeedsDouble),
+        With(COMPONENT_VALUE("precision", (Kinds<106, 107, 108>), int, NeedCount, GetValPrecision, SetValPrecision),
+             NeedsDouble),
+        Property{"value_format", false, Kinds<108>,
+                 [](const KivDBDialog& n) { return AsComponent(n) ? TextValue(AsComponent(n)->GetValueFormat().View()) : json(""); },
+                 SetValueFormat},
+        COMPONENT_VALUE("real_min", (Kinds<108, 109>), float, NeedReal, GetFloatRangeMin, SetFloatRangeMin),
+        COMPONENT_VALUE("real_max", (Kinds<108, 109>), float, NeedReal, GetFloatRangeMax, SetFloatRangeMax),
+        COMPONENT_VALUE("real_step_count", Kinds<108>, float, NeedReal, GetFloatRangeStepCount, SetFloatRangeStepCount),
+        COMPONENT_VALUE("decimal_point", Kinds<109>, int, NeedCount, GetDecimalPoint, SetDecimalPoint),
+        COMPONENT_VALUE("int_min", (Kinds<110, 123>), int, NeedCount, GetIntRangeMin, SetIntRangeMin),
+        COMPONENT_VALUE("int_max", (Kinds<110, 123>), int, NeedCount, GetIntRangeMax, SetIntRangeMax),
+        COMPONENT_VALUE("int_step", Kinds<123>, int, NeedCount, GetIntRangeStep, SetIntRangeStep),
+        COMPONENT_VALUE("box_size", Kinds<110>, int, NeedCount, GetBoxSize, SetBoxSize),
+        Property{"custom_code", false, (Kinds<111, 112>),
+                 [](const KivDBDialog& n) { return AsComponent(n) ? TextValue(AsComponent(n)->GetCustomCode().View()) : json(""); },
+                 SetCustomCode},
+    };
+    return properties;
+}
+
+const Property* FindProperty(const std::string& key) {
+    for (const Property& p : Properties())
+        if (key == p.key) return &p;
+    return nullptr;
+}
+
+}  // namespace kivdb_studio

@@ -1,0 +1,267 @@
+#include "studio/server.h"
+
+#include <httplib.h>
+
+#include <thread>
+
+#include "studio/assets.h"
+#include "studio/preview.h"
+#include "studio/properties.h"
+#include "studio/tree_json.h"
+
+using nlohmann::json;
+
+namespace kivdb_studio {
+
+namespace {
+
+constexpr int kThreads = 16;
+
+// Every answer: nothing cached, nothing framed, nothing fetched from elsewhere.
+void Harden(httplib::Response& response) {
+    response.set_header("Cache-Control", "no-store");
+    response.set_header("X-Content-Type-Options", "nosniff");
+    response.set_header("X-Frame-Options", "DENY");
+    response.set_header("Referrer-Policy", "no-referrer");
+    response.set_header("Content-Security-Policy",
+                        "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' data:; "
+                        "connect-src 'self'; frame-src 'self'; frame-ancestors 'none'; base-uri 'none'; form-action 'none'");
+}
+
+void Send(httplib::Response& response, const Reply& reply) {
+    response.status = reply.status;
+    response.set_content(reply.body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
+}
+
+void Fail(httplib::Response& response, int status, const std::string& message) {
+    Send(response, {status, {{"error", message}}});
+}
+
+// The request's JSON body; false (and the 400 sent) when it is not JSON.
+bool Body(const httplib::Request& request, httplib::Response& response, json& body) {
+    std::string type = request.get_header_value("Content-Type");
+    if (type.substr(0, 16) != "application/json") {
+        Fail(response, 415, "the body must be JSON (Content-Type: application/json)");
+        return false;
+    }
+    body = json::parse(request.body, nullptr, false);
+    if (body.is_discarded()) {
+        Fail(response, 400, "the body is not valid JSON");
+        return false;
+    }
+    return true;
+}
+
+RequestFacts FactsOf(const httplib::Request& request) {
+    RequestFacts facts;
+    // Two Host or Origin headers could tell two stories: neither counts.
+    facts.host = request.get_header_value_count("Host") == 1 ? request.get_header_value("Host") : "";
+    facts.has_origin = request.has_header("Origin");
+    facts.origin = request.get_header_value_count("Origin") == 1 ? request.get_header_value("Origin") : "";
+    for (std::size_t i = 0; i < request.get_header_value_count("Cookie"); ++i)
+        facts.cookie += (i ? "; " : "") + request.get_header_value("Cookie", i);
+    facts.first_page = request.method == "GET" && request.path == "/";
+    facts.query_token = request.get_param_value_count("token") == 1 ? request.get_param_value("token") : "";
+    return facts;
+}
+
+}  // namespace
+
+StudioServer::StudioServer(ServedDirectories& served, std::string token)
+    : served_(served), token_(std::move(token)), http_(std::make_unique<httplib::Server>()) {
+    http_->new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
+    http_->set_payload_max_length(kMaxBody);
+    // Small answers go out at once rather than waiting for the peer's acknowledgement.
+    http_->set_tcp_nodelay(true);
+    Routes();
+}
+
+StudioServer::~StudioServer() { Stop(); }
+
+bool StudioServer::Bind(int port, std::string& error) {
+    int bound = port == 0 ? http_->bind_to_any_port("127.0.0.1") : (http_->bind_to_port("127.0.0.1", port) ? port : -1);
+    if (bound <= 0) {
+        error = port == 0 ? "cannot listen on 127.0.0.1" : "cannot listen on 127.0.0.1:" + std::to_string(port);
+        return false;
+    }
+    port_ = bound;
+    policy_ = std::make_unique<AccessPolicy>(token_, port_);
+    return true;
+}
+
+std::string StudioServer::Address() const { return policy_ ? policy_->Address() : std::string(); }
+
+void StudioServer::Run() {
+    if (policy_) http_->listen_after_bind();
+}
+
+void StudioServer::Stop() {
+    stopping_ = true;
+    http_->stop();
+}
+
+std::shared_ptr<Document> StudioServer::FindDocument(const std::string& id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = documents_.find(id);
+    return found == documents_.end() ? nullptr : found->second;
+}
+
+std::string StudioServer::OpenDocument(const DescriptionFile& file, std::string& error) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto open = document_of_file_.find(file.file);
+    if (open != document_of_file_.end()) return open->second;
+    std::vector<Language> languages = served_.Languages(file);
+    // Catalogs reached through a link that leaves the served directories are not read.
+    for (const Language& language : languages)
+        for (const char* extension : {".KivMsg", ".KivRsc"})
+            if (!served_.Inside(language.directory + "/" + file.name + extension)) {
+                error = language.directory + "/" + file.name + extension + " lies outside the served directories";
+                return {};
+            }
+    std::unique_ptr<Document> document = Document::Open(file, std::move(languages), error);
+    if (!document) return {};
+    std::string id = "d" + std::to_string(next_document_++);
+    documents_[id] = std::move(document);
+    document_of_file_[file.file] = id;
+    return id;
+}
+
+void StudioServer::Routes() {
+    httplib::Server& http = *http_;
+
+    // Every request passes here first, whatever its path, method or upgrade.
+    http.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+        Harden(response);
+        Verdict verdict = policy_->Judge(FactsOf(request));
+        if (verdict == Verdict::Allowed) return httplib::Server::HandlerResponse::Unhandled;
+        if (verdict == Verdict::AllowedSetCookie) {
+            // The token leaves the address bar for the cookie.
+            response.set_header("Set-Cookie", TokenCookie(token_));
+            response.set_redirect("/", 303);
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        response.status = 403;
+        response.set_content(AccessPolicy::Explain(verdict), "text/plain; charset=utf-8");
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    http.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+        Fail(response, 500, "internal error");
+    });
+
+    // Only the names compiled in answer; nothing is read from disk.
+    auto serve = [](const std::string& path, httplib::Response& response) {
+        const Asset* found = FindAsset(path);
+        if (!found) return Fail(response, 404, "no such asset");
+        response.set_content(found->data, found->size, found->content_type);
+    };
+    http.Get("/", [serve](const httplib::Request&, httplib::Response& response) { serve("/index.html", response); });
+    http.Get(R"(/[a-z]+\.(js|css))",
+             [serve](const httplib::Request& request, httplib::Response& response) { serve(request.path, response); });
+
+    http.Get("/api/session", [this](const httplib::Request&, httplib::Response& response) {
+        json properties = json::array();
+        for (const Property& p : Properties()) properties.push_back({{"key", p.key}, {"text", p.text}});
+        json files = json::array();
+        for (const DescriptionFile& f : served_.List())
+            files.push_back({{"id", f.id}, {"name", TextValue(f.name)}, {"directory", TextValue(f.directory)}});
+        json roots = json::array();
+        for (const std::string& r : served_.roots()) roots.push_back(TextValue(r));
+        Send(response, {200, {{"kinds", KindsJson()}, {"properties", properties}, {"files", files}, {"roots", roots},
+                              {"start", start_}, {"preview", HasPreview()}}});
+    });
+
+    http.Post("/api/open", [this](const httplib::Request& request, httplib::Response& response) {
+        json body;
+        if (!Body(request, response, body)) return;
+        if (!body.is_object() || !body.contains("file") || !body["file"].is_string())
+            return Fail(response, 400, "{\"file\": id} expected");
+        std::optional<DescriptionFile> file = served_.Find(body["file"].get<std::string>());
+        if (!file) return Fail(response, 404, "no description of that id");
+        std::string error;
+        std::string id = OpenDocument(*file, error);
+        if (id.empty()) return Fail(response, 422, error);
+        Send(response, {200, {{"doc", id}}});
+    });
+
+    http.Post("/api/new", [this](const httplib::Request& request, httplib::Response& response) {
+        json body;
+        if (!Body(request, response, body)) return;
+        if (!body.is_object() || !body.contains("root") || !body["root"].is_number_unsigned() || !body.contains("name") ||
+            !body["name"].is_string() || !body.contains("kind") || !body["kind"].is_number_integer())
+            return Fail(response, 400, "{\"root\": index, \"name\": NAME, \"kind\": 1..4} expected");
+        std::optional<DescriptionFile> file = served_.Planned(body["root"].get<std::size_t>(), body["name"].get<std::string>());
+        if (!file) return Fail(response, 400, "a name is letters and digits only, in a served directory");
+        std::string error;
+        std::unique_ptr<Document> document = Document::Create(*file, body["kind"].get<int>(), error);
+        if (!document) return Fail(response, 400, error);
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (document_of_file_.count(file->file)) return Fail(response, 409, file->name + " is open already");
+        std::string id = "d" + std::to_string(next_document_++);
+        documents_[id] = std::move(document);
+        document_of_file_[file->file] = id;
+        Send(response, {200, {{"doc", id}}});
+    });
+
+    http.Get(R"(/api/doc/([a-z0-9]+))", [this](const httplib::Request& request, httplib::Response& response) {
+        std::shared_ptr<Document> document = FindDocument(request.matches[1]);
+        if (!document) return Fail(response, 404, "no document of that id");
+        std::string code = request.get_param_value("lang");
+        int language = document->LanguageIndex(code);
+        if (language < 0) return Fail(response, 400, "no catalog language " + code);
+        json state = document->State(static_cast<std::size_t>(language));
+        state["doc"] = std::string(request.matches[1]);
+        Send(response, {200, state});
+    });
+
+    // The preview's own page, shown in a sandboxed frame of the studio's: it
+    // may run its inline script and use its embedded font, and be framed by
+    // this origin only.
+    http.Get(R"(/api/doc/([a-z0-9]+)/preview)", [this](const httplib::Request& request, httplib::Response& response) {
+        std::shared_ptr<Document> document = FindDocument(request.matches[1]);
+        if (!document) return Fail(response, 404, "no document of that id");
+        int language = document->LanguageIndex(request.get_param_value("lang"));
+        if (language < 0) return Fail(response, 400, "no catalog language " + request.get_param_value("lang"));
+        std::string error;
+        std::string page = document->Preview(static_cast<std::size_t>(language), error);
+        if (page.empty()) return Fail(response, 503, error);
+        response.headers.erase("Content-Security-Policy");
+        response.headers.erase("X-Frame-Options");
+        response.set_header("Content-Security-Policy",
+                            "default-src 'none'; font-src data:; style-src 'unsafe-inline'; script-src 'unsafe-inline'; "
+                            "img-src data:; frame-ancestors 'self'; sandbox allow-scripts");
+        response.set_header("X-Frame-Options", "SAMEORIGIN");
+        response.set_content(page, "text/html; charset=utf-8");
+    });
+
+    http.Get(R"(/api/doc/([a-z0-9]+)/wait)", [this](const httplib::Request& request, httplib::Response& response) {
+        std::shared_ptr<Document> document = FindDocument(request.matches[1]);
+        if (!document) return Fail(response, 404, "no document of that id");
+        std::string since = request.get_param_value("since");
+        char* end = nullptr;
+        long seen = std::strtol(since.c_str(), &end, 10);
+        if (since.empty() || *end != '\0') return Fail(response, 400, "since=VERSION expected");
+        // In slices, so that stopping the server does not wait for a whole patience.
+        auto deadline = std::chrono::steady_clock::now() + patience_;
+        long version = document->Version();
+        while (version <= seen && !stopping_ && std::chrono::steady_clock::now() < deadline)
+            version = document->WaitNewer(seen, std::chrono::milliseconds(200));
+        Send(response, {200, {{"version", version}}});
+    });
+
+    auto action = [this](Reply (*run)(Document&, const json&)) {
+        return [this, run](const httplib::Request& request, httplib::Response& response) {
+            std::shared_ptr<Document> document = FindDocument(request.matches[1]);
+            if (!document) return Fail(response, 404, "no document of that id");
+            json body;
+            if (!Body(request, response, body)) return;
+            Send(response, run(*document, body));
+        };
+    };
+    http.Post(R"(/api/doc/([a-z0-9]+)/apply)", action([](Document& d, const json& b) { return d.Apply(b); }));
+    http.Post(R"(/api/doc/([a-z0-9]+)/undo)", action([](Document& d, const json&) { return d.Undo(); }));
+    http.Post(R"(/api/doc/([a-z0-9]+)/redo)", action([](Document& d, const json&) { return d.Redo(); }));
+    http.Post(R"(/api/doc/([a-z0-9]+)/save)", action([](Document& d, const json& b) { return d.Save(b); }));
+    http.Post(R"(/api/doc/([a-z0-9]+)/reload)", action([](Document& d, const json&) { return d.Reload(); }));
+}
+
+}  // namespace kivdb_studio

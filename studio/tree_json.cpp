@@ -1,0 +1,95 @@
+#include "studio/tree_json.h"
+
+#include <vector>
+
+#include "model/container_node.h"
+#include "model/conversions.h"
+#include "model/dialog_node.h"
+#include "model/kinds.h"
+#include "studio/operations.h"
+#include "studio/properties.h"
+
+using nlohmann::json;
+
+namespace kivdb_studio {
+
+namespace {
+
+const char* GroupName(KivKindGroup group) {
+    switch (group) {
+        case KivKindGroup::Window: return "window";
+        case KivKindGroup::Container: return "container";
+        case KivKindGroup::Bar: return "bar";
+        case KivKindGroup::Menu: return "menu";
+        case KivKindGroup::Control: return "control";
+        case KivKindGroup::PassiveControl: return "passive";
+        case KivKindGroup::MenuItem: return "item";
+    }
+    return "";
+}
+
+json NodeJson(const KivDBDialog& node, int parent) {
+    short row, column, column_span, row_span;
+    unsigned justification;
+    node.GetItemLayout(row, column, column_span, row_span, justification);
+    int kind = node.GetKind();
+    json props = json::object();
+    for (const Property& property : Properties())
+        if (HasProperty(property, node)) props[property.key] = property.get(node);
+    json style_names = json::array();
+    int count = 0;
+    const KivStyleName* names = WrittenStyleNames(kind, count);
+    for (int i = 0; i < count; ++i)
+        if (names[i].value != 0) style_names.push_back(names[i].name);
+    json out = {{"name", TextValue(node.GetName().View())},
+                {"kind", kind},
+                {"class", GetDLGString(kind).CastToCharPtr()},
+                {"parent", parent},
+                {"layout", {row, column, column_span, row_span, justification}},
+                {"props", std::move(props)},
+                {"style_names", std::move(style_names)}};
+    if (dynamic_cast<const KivDBContainer*>(&node)) {
+        int columns = 0, rows = 0;
+        GridExtent(node, columns, rows);
+        out["grid"] = {columns, rows};
+        json accepts = json::array();
+        for (int i = 0; i < KindCount(); ++i) {
+            int code = AllKinds()[i].code;
+            if (code != 19 && node.CanHaveSuchAChild(code)) accepts.push_back(code);
+        }
+        out["accepts"] = std::move(accepts);
+    }
+    return out;
+}
+
+}  // namespace
+
+json TreeJson(const KivDBDialog& root) {
+    json nodes = json::array();
+    struct Item { const KivDBDialog* node; int parent; };
+    std::vector<Item> stack{{&root, -1}};
+    while (!stack.empty()) {
+        Item item = stack.back();
+        stack.pop_back();
+        int index = static_cast<int>(nodes.size());
+        nodes.push_back(NodeJson(*item.node, item.parent));
+        for (int i = item.node->GetChildCount(); i >= 1; --i)
+            if (const KivDBDialog* child = item.node->GetChild(i)) stack.push_back({child, index});
+    }
+    return nodes;
+}
+
+json KindsJson() {
+    json kinds = json::array();
+    for (int i = 0; i < KindCount(); ++i) {
+        const KivKindInfo& info = AllKinds()[i];
+        kinds.push_back({{"code", info.code},
+                         {"class", info.class_name},
+                         {"icon", info.icon_name},
+                         {"group", GroupName(info.group)},
+                         {"container", IsDLGContainer(info.code) == 1}});
+    }
+    return kinds;
+}
+
+}  // namespace kivdb_studio

@@ -1,0 +1,20 @@
+// The tree as the page sees it: a flat list of nodes in pre-order, each
+// naming its parent by index, so no depth of tree makes deep JSON.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+class KivDBDialog;
+
+namespace kivdb_studio {
+
+// Each node: name, kind, class, parent (index, -1 for the root), layout
+// [row, column, column span, row span, justification], props (every
+// property of its kind), style_names (the kind's own); containers also
+// grid [columns, rows] and accepts (the kinds a child may have).
+nlohmann::json TreeJson(const KivDBDialog& root);
+
+// Every kind: code, class name, icon name, group, whether it is a container.
+nlohmann::json KindsJson();
+
+}  // namespace kivdb_studio

@@ -1,0 +1,332 @@
+#include "studio/document.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "studio_fixture.h"
+
+using nlohmann::json;
+using namespace kivdb_studio;
+using studio_test::Content;
+
+namespace {
+
+class DocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        studio_test::CopyExamples(dir_);
+        std::vector<std::string> refused;
+        served_ = std::make_unique<ServedDirectories>(std::vector<std::string>{dir_.Path()}, refused);
+        document_ = OpenNamed("Settings");
+        ASSERT_NE(document_, nullptr);
+    }
+    std::unique_ptr<Document> OpenNamed(const std::string& name) {
+        for (const DescriptionFile& file : served_->List())
+            if (file.name == name) {
+                std::string error;
+                auto document = Document::Open(file, served_->Languages(file), error);
+                EXPECT_EQ(error, "");
+                return document;
+            }
+        return nullptr;
+    }
+    Reply Act(const std::string& ops, const std::string& lang = "") {
+        return document_->Apply(json{{"ops", json::parse(ops)}, {"lang", lang}});
+    }
+    std::string File(const std::string& relative) const { return dir_.Path() + "/" + relative; }
+    // Everything the document would write, as one text.
+    std::string Everything() {
+        json state = document_->State(0);
+        json fr = document_->State(1);
+        return state["nodes"].dump() + fr["nodes"].dump();
+    }
+
+    TempDir dir_;
+    std::unique_ptr<ServedDirectories> served_;
+    std::unique_ptr<Document> document_;
+};
+
+// The node of that name in a state's flat list.
+json Node(const json& state, const std::string& name) {
+    for (const json& node : state["nodes"])
+        if (node["name"] == name) return node;
+    return nullptr;
+}
+
+const char* kAddButton = R"([{"op": "insert_columns", "container": "Identity", "at": 2},
+    {"op": "add", "parent": "Identity", "kind": 101, "name": "Pick", "row": 0, "column": 2},
+    {"op": "set", "node": "Pick", "key": "title", "value": "Pick"}])";
+
+}  // namespace
+
+TEST_F(DocumentTest, NoOpSaveLeavesEveryFileAlone) {
+    struct stat before, after;
+    ASSERT_EQ(stat(File("Settings.KivDlg").c_str(), &before), 0);
+    Reply reply = document_->Save(json::object());
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body["saved"], json::array());
+    ASSERT_EQ(stat(File("Settings.KivDlg").c_str(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+}
+
+TEST_F(DocumentTest, AnEditChangesOnlyItsLines) {
+    std::string description = Content(File("Settings.KivDlg"));
+    std::string english = Content(File("Settings.KivMsg"));
+    std::string french = Content(File("fr/Settings.KivMsg"));
+    ASSERT_EQ(Act(kAddButton).status, 200);
+    ASSERT_EQ(Act(R"([{"op": "set", "node": "Pick", "key": "title", "value": "Choisir"}])", "fr").status, 200);
+    Reply reply = document_->Save(json::object());
+    ASSERT_EQ(reply.status, 200) << reply.body.dump();
+    EXPECT_EQ(reply.body["saved"].size(), 3u);
+
+    // The new block follows the frame's last child; nothing else moves.
+    std::string block = "KivDlgPushButton Pick\n{\n  FATHER = Identity;\n  GRID = { 0, 2, 1, 1, 0 };\n}\n\n";
+    std::size_t at = description.find("KivDlgFrame Startup");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(Content(File("Settings.KivDlg")), description.substr(0, at) + block + description.substr(at));
+    std::string line = "Pages.General.Identity.Pick.Title = \"Pick\";\n";
+    std::string saved_english = Content(File("Settings.KivMsg"));
+    ASSERT_NE(saved_english.find(line), std::string::npos);
+    EXPECT_EQ(saved_english.substr(0, saved_english.find(line)) + saved_english.substr(saved_english.find(line) + line.size()), english);
+    EXPECT_NE(Content(File("fr/Settings.KivMsg")).find("Pages.General.Identity.Pick.Title = \"Choisir\";\n"), std::string::npos);
+    EXPECT_EQ(Content(File("fr/Settings.KivMsg")).size(), french.size() + line.size() + 3);  // "Choisir" is longer by 3
+
+    // What was written loads back the same.
+    auto again = OpenNamed("Settings");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->State(1)["nodes"], document_->State(1)["nodes"]);
+}
+
+TEST_F(DocumentTest, UndoAndRedoWalkTheHistory) {
+    std::string original = Everything();
+    ASSERT_EQ(Act(kAddButton).status, 200);
+    std::string edited = Everything();
+    ASSERT_EQ(Act(R"([{"op": "remove", "node": "NameLabel"}, {"op": "clean", "container": "Identity"}])").status, 200);
+    std::string removed = Everything();
+    EXPECT_EQ(document_->Undo().status, 200);
+    EXPECT_EQ(Everything(), edited);
+    EXPECT_EQ(document_->Undo().status, 200);
+    EXPECT_EQ(Everything(), original);
+    EXPECT_EQ(document_->Undo().status, 409);
+    EXPECT_EQ(document_->Redo().status, 200);
+    EXPECT_EQ(Everything(), edited);
+    EXPECT_EQ(document_->Redo().status, 200);
+    EXPECT_EQ(Everything(), removed);
+    EXPECT_EQ(document_->Redo().status, 409);
+    // A new action drops what was undone.
+    EXPECT_EQ(document_->Undo().status, 200);
+    ASSERT_EQ(Act(R"([{"op": "set", "node": "UserName", "key": "text_width", "value": 12}])").status, 200);
+    EXPECT_FALSE(document_->State(0)["can_redo"].get<bool>());
+}
+
+TEST_F(DocumentTest, RemovedNodeComesBackInItsPlace) {
+    std::string original = Everything();
+    for (const char* name : {"NameLabel", "Identity", "General"}) {
+        ASSERT_EQ(Act(std::string(R"([{"op": "remove", "node": ")") + name + "\"}]").status, 200);
+        EXPECT_EQ(document_->Undo().status, 200);
+        EXPECT_EQ(Everything(), original) << name;
+    }
+}
+
+TEST_F(DocumentTest, GridEditsGoThroughTheLayoutGrid) {
+    std::string original = Everything();
+    ASSERT_EQ(Act(R"([{"op": "insert_rows", "container": "Identity", "at": 1},
+                      {"op": "insert_columns", "container": "Identity", "at": 0, "count": 2}])").status, 200);
+    json state = document_->State(0);
+    EXPECT_EQ(Node(state, "Identity")["grid"], json::parse("[4, 3]"));
+    EXPECT_EQ(Node(state, "LanguageLabel")["layout"], json::parse("[2, 2, 1, 1, 2]"));
+    EXPECT_EQ(Node(state, "Identity")["props"]["column_flags"], json::parse("[0, 0, 0, 1]"));
+    ASSERT_EQ(Act(R"([{"op": "clean", "container": "Identity"}])").status, 200);
+    EXPECT_EQ(Everything(), original);
+    // A move into a taken cell is refused; into a free one, allowed.
+    Reply taken = Act(R"([{"op": "place", "node": "NameLabel", "row": 1, "column": 1}])");
+    EXPECT_EQ(taken.status, 400);
+    EXPECT_EQ(taken.body["error"], "the cell at row 1, column 1 holds Language");
+    ASSERT_EQ(Act(R"([{"op": "place", "node": "NameLabel", "row": 2, "column": 0, "column_span": 2}])").status, 200);
+    EXPECT_EQ(Node(document_->State(0), "NameLabel")["layout"], json::parse("[2, 0, 2, 1, 2]"));
+}
+
+TEST_F(DocumentTest, GridTooLargeToHoldIsNotEdited) {
+    dir_.Write("Huge.KivDlg", "KivDlgDialog Huge\n{\n  STYLE = KivDlgGridLayout;\n}\n\n"
+                              "KivDlgLabel Far\n{\n  FATHER = Huge;\n  GRID = { 3000, 3000, 1, 1, 0 };\n}\n\n");
+    document_ = OpenNamed("Huge");
+    ASSERT_NE(document_, nullptr);
+    EXPECT_EQ(Node(document_->State(0), "Huge")["grid"], json::parse("[3001, 3001]"));
+    for (const char* ops : {R"([{"op": "clean", "container": "Huge"}])", R"([{"op": "insert_rows", "container": "Huge", "at": 0}])",
+                            R"([{"op": "place", "node": "Far", "row": 0, "column": 0}])"}) {
+        Reply reply = Act(ops);
+        EXPECT_EQ(reply.status, 400) << ops;
+        EXPECT_NE(reply.body["error"].get<std::string>().find("too large"), std::string::npos) << reply.body.dump();
+    }
+}
+
+TEST_F(DocumentTest, RefusedActionsChangeNothing) {
+    std::string original = Everything();
+    long version = document_->Version();
+    struct Case {
+        const char* ops;
+        const char* lang;
+        const char* error;
+    } cases[] = {
+        {R"([{"op": "explode"}])", "", "unknown operation: explode"},
+        {R"([{"node": "Identity"}])", "", "\"op\" (a text) is missing"},
+        {R"([{"op": "add", "parent": "Pages", "kind": 15, "name": "F"}])", "",
+         "KivDlgTabContainer Pages cannot hold a KivDlgFrame"},
+        {R"([{"op": "add", "parent": "Identity", "kind": 101, "name": "A"}, {"op": "add", "parent": "Identity", "kind": 101, "name": "A"}])",
+         "", "operation 2: the name A is taken"},
+        {R"([{"op": "add", "parent": "Identity", "kind": 101, "name": "a.b"}])", "", "a name is letters and digits only: a.b"},
+        {R"([{"op": "add", "parent": "Identity", "kind": 19, "name": "Box"}])", "", "kind 19 cannot be added"},
+        {R"([{"op": "remove", "node": "Settings"}])", "", "the dialog itself cannot be removed"},
+        {R"([{"op": "remove", "node": "Nobody"}])", "", "no node named Nobody"},
+        {R"([{"op": "set", "node": "UserName", "key": "text_width", "value": -1}])", "", "text_width: a whole number from 0 is expected"},
+        {R"([{"op": "set", "node": "UserName", "key": "colour", "value": 1}])", "", "unknown property: colour"},
+        {R"([{"op": "set", "node": "UserName", "key": "real_min", "value": 1}])", "", "KivDlgEditor has no real_min"},
+        {R"([{"op": "set", "node": "Zoom", "key": "unit", "value": "Inch"}])", "",
+         "unit is saved only with the style Double (CmbDouble, EdtDouble or SpnDouble)"},
+        {R"([{"op": "set", "node": "Language", "key": "text_width", "value": 9}])", "",
+         "text_width is saved only with a combo without the style CmbDropDown"},
+        {R"([{"op": "set", "node": "NameLabel", "key": "style", "value": ["KivDlgWndModal"]}])", "",
+         "style: style KivDlgWndModal is not one of this kind's"},
+        {R"([{"op": "set", "node": "NameLabel", "key": "title", "value": 3}])", "", "title: a text is expected"},
+        {R"([{"op": "insert_columns", "container": "Identity", "at": 9}])", "", "\"at\" must be a whole number from 0 to 2"},
+        {R"([{"op": "insert_columns", "container": "NameLabel", "at": 0}])", "", "NameLabel is not a container"},
+        {R"([{"op": "place", "node": "NameLabel", "row": 4000, "column": 4000}])", "", "the grid would grow too large"},
+        {R"([{"op": "insert_rows", "container": "Identity", "at": 0, "count": 4096}])", "", "the grid would grow too large"},
+        {R"([{"op": "set", "node": "NameLabel", "key": "title", "value": "x"}])", "de", "no catalog language de"},
+    };
+    for (const Case& c : cases) {
+        Reply reply = Act(c.ops, c.lang);
+        EXPECT_EQ(reply.status, 400) << c.ops;
+        EXPECT_EQ(reply.body["error"], c.error) << c.ops;
+    }
+    for (json bad : {json(nullptr), json::array(), json{{"ops", json::array()}}, json{{"ops", "add"}}}) {
+        EXPECT_EQ(document_->Apply(bad).status, 400) << bad.dump();
+    }
+    EXPECT_EQ(Everything(), original);
+    EXPECT_EQ(document_->Version(), version);
+}
+
+TEST_F(DocumentTest, SettingsReadBackFromTheSavedFiles) {
+    struct Case {
+        const char* node;
+        const char* key;
+        json value;
+    } cases[] = {
+        {"Settings", "width", 600},
+        {"Settings", "default_button", "KivDlgWndCANCEL"},
+        {"Settings", "style", json::parse(R"(["KivDlgWndModal", "KivDlgWndOK"])")},
+        {"Identity", "column_flags", json::parse("[1, 1]")},
+        {"NameLabel", "justification", 30},
+        {"Zoom", "real_min", -2.5},
+        {"Zoom", "value_format", "%4.1f"},
+        {"Tolerance", "unit", "Inch"},
+        {"Margin", "max_char_width", 20},
+        {"IndexProgress", "int_step", 5},
+        {"RecentFiles", "visible_line_count", 9},
+        {"ClearRecent", "title", "Clear \"all\" files"},
+        {"ClearRecent", "help", "Two\nlines"},
+    };
+    json ops = json::array();
+    for (const Case& c : cases) ops.push_back({{"op", "set"}, {"node", c.node}, {"key", c.key}, {"value", c.value}});
+    Reply applied = document_->Apply(json{{"ops", ops}});
+    ASSERT_EQ(applied.status, 200) << applied.body.dump();
+    ASSERT_EQ(document_->Save(json::object()).status, 200);
+    auto again = OpenNamed("Settings");
+    ASSERT_NE(again, nullptr);
+    json state = again->State(0);
+    for (const Case& c : cases) EXPECT_EQ(Node(state, c.node)["props"][c.key], c.value) << c.node << " " << c.key;
+}
+
+TEST_F(DocumentTest, TextsBelongToTheirLanguage) {
+    ASSERT_EQ(Act(R"([{"op": "set", "node": "NameLabel", "key": "title", "value": "Nom complet :"}])", "fr").status, 200);
+    EXPECT_EQ(Node(document_->State(0), "NameLabel")["props"]["title"], "Name:");
+    EXPECT_EQ(Node(document_->State(1), "NameLabel")["props"]["title"], "Nom complet :");
+    ASSERT_EQ(document_->Save(json::object()).status, 200);
+    EXPECT_EQ(Content(File("Settings.KivDlg")), Content(KIVDB_SOURCE_DIR "/examples/Settings.KivDlg"));
+    EXPECT_EQ(Content(File("Settings.KivMsg")), Content(KIVDB_SOURCE_DIR "/examples/Settings.KivMsg"));
+}
+
+TEST_F(DocumentTest, ChangeOnDiskIsNeverOverwrittenSilently) {
+    ASSERT_EQ(Act(kAddButton).status, 200);
+    // Another hand's change, in the writer's own form.
+    auto with_label = [](const std::string& text, const std::string& name) {
+        std::size_t at = text.find("KivDlgFrame Startup");
+        return text.substr(0, at) + "KivDlgLabel " + name + "\n{\n  FATHER = Identity;\n}\n\n" + text.substr(at);
+    };
+    std::string theirs = with_label(Content(File("Settings.KivDlg")), "Extra");
+    ASSERT_EQ(ReplaceAtomically(File("Settings.KivDlg"), theirs), "");
+    Reply refused = document_->Save(json::object());
+    EXPECT_EQ(refused.status, 409);
+    EXPECT_EQ(refused.body["conflicts"][0], File("Settings.KivDlg"));
+    EXPECT_EQ(Content(File("Settings.KivDlg")), theirs);
+    // Reloading takes their version and drops the edit.
+    ASSERT_EQ(document_->Reload().status, 200);
+    EXPECT_NE(Node(document_->State(0), "Extra"), nullptr);
+    EXPECT_EQ(Node(document_->State(0), "Pick"), nullptr);
+    EXPECT_FALSE(document_->State(0)["can_undo"].get<bool>());
+    // Keeping one's own version overwrites on purpose.
+    ASSERT_EQ(Act(kAddButton).status, 200);
+    ASSERT_EQ(ReplaceAtomically(File("Settings.KivDlg"), with_label(theirs, "Extra2")), "");
+    EXPECT_EQ(document_->Save(json::object()).status, 409);
+    EXPECT_EQ(document_->Save(json{{"keep", true}}).status, 200);
+    EXPECT_NE(Content(File("Settings.KivDlg")).find("KivDlgPushButton Pick"), std::string::npos);
+}
+
+TEST_F(DocumentTest, SaveRefusesToLoseWhatOnlyTheFileHeld) {
+    std::string canonical = Content(File("Settings.KivDlg"));
+    std::string spaced = canonical;
+    spaced.replace(spaced.find("  HEIGHT = 420;"), 15, "HEIGHT=420;");
+    struct Case {
+        std::string text;
+        const char* loss;  // null: the writer's form keeps everything
+    } cases[] = {
+        {"// kept by hand\n" + canonical, "line 1: a comment would be lost"},
+        {canonical + "KivDlgLabel Stray\n{\n  FATHER = Nobody;\n}\n", "block Stray belongs to no tree and would be lost"},
+        {spaced, nullptr},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(ReplaceAtomically(File("Settings.KivDlg"), c.text), "");
+        document_ = OpenNamed("Settings");
+        ASSERT_NE(document_, nullptr);
+        ASSERT_EQ(Act(kAddButton).status, 200);
+        Reply reply = document_->Save(json::object());
+        if (!c.loss) {
+            EXPECT_EQ(reply.status, 200) << reply.body.dump();
+            EXPECT_EQ(Content(File("Settings.KivDlg")).find("HEIGHT=420;"), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(reply.status, 422);
+        EXPECT_EQ(reply.body["files"][0], File("Settings.KivDlg"));
+        EXPECT_NE(reply.body["error"].get<std::string>().find(c.loss), std::string::npos) << reply.body["error"];
+        EXPECT_EQ(Content(File("Settings.KivDlg")), c.text);
+    }
+}
+
+TEST_F(DocumentTest, NewDialogIsWrittenOnFirstSave) {
+    auto file = served_->Planned(0, "Fresh");
+    ASSERT_TRUE(file);
+    std::string error;
+    auto fresh = Document::Create(*file, 2, error);
+    ASSERT_NE(fresh, nullptr) << error;
+    EXPECT_EQ(Document::Create(*served_->Planned(0, "Settings"), 2, error), nullptr);
+    EXPECT_EQ(error, "Settings exists already; open it instead");
+    EXPECT_EQ(Document::Create(*file, 15, error), nullptr);
+    ASSERT_EQ(fresh->Apply(json::parse(R"({"ops": [{"op": "add", "parent": "Fresh", "kind": 101, "name": "Go", "row": 0, "column": 0},
+        {"op": "set", "node": "Fresh", "key": "title", "value": "Fresh"}]})")).status, 200);
+    ASSERT_EQ(fresh->Save(json::object()).status, 200);
+    EXPECT_EQ(Content(File("Fresh.KivDlg")),
+              "KivDlgDialog Fresh\n{\n  STYLE = KivDlgGridLayout;\n}\n\nKivDlgPushButton Go\n{\n  FATHER = Fresh;\n"
+              "  GRID = { 0, 0, 1, 1, 0 };\n}\n\n");
+    EXPECT_EQ(Content(File("Fresh.KivMsg")), "Title = \"Fresh\";\n");
+    EXPECT_EQ(Content(File("Fresh.KivRsc")), "<missing>");
+
+    // A catalog of that name left behind is not overwritten.
+    dir_.Write("Orphan.KivMsg", "Title = \"Kept\";\n");
+    auto orphan = Document::Create(*served_->Planned(0, "Orphan"), 2, error);
+    ASSERT_NE(orphan, nullptr);
+    ASSERT_EQ(orphan->Apply(json::parse(R"({"ops": [{"op": "set", "node": "Orphan", "key": "title", "value": "New"}]})")).status, 200);
+    EXPECT_EQ(orphan->Save(json::object()).status, 422);
+    EXPECT_EQ(Content(File("Orphan.KivMsg")), "Title = \"Kept\";\n");
+    EXPECT_EQ(Content(File("Orphan.KivDlg")), "<missing>");
+}
