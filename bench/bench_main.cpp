@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     kivdb_bench::RegisterTeardownBenchmarks();
     kivdb_bench::RegisterCatalogsBenchmarks();
     kivdb_bench::RegisterReferenceBenchmarks();
+    kivdb_bench::RegisterLspBenchmarks();
     kivdb_bench::RegisterPreviewBenchmarks();
 #ifdef KIVDB_BENCH_STUDIO
     kivdb_bench::RegisterStudioBenchmarks();

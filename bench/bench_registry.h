@@ -13,6 +13,7 @@ void RegisterTeardownBenchmarks();
 void RegisterMemoryBenchmarks();
 void RegisterCatalogsBenchmarks();
 void RegisterReferenceBenchmarks();
+void RegisterLspBenchmarks();
 void RegisterThreadsBenchmarks();
 void RegisterProcessBenchmarks();
 void RegisterPreviewBenchmarks();

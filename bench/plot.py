@@ -308,6 +308,12 @@ def check_targets(runs, reps=None, threads=None, context=None):
         for n in sorted(runs.get(fam, {})):
             v = x_floor(fam, n)
             rows.append((f"{fam} at {n:,} <= 10 x floor", f"{v:.1f}", v <= 10))
+    # The language server: a diagnostic pass within 25 floors (under 100 ms
+    # at 100,000 widgets where the floor is 4 ms), a keystroke within 3.
+    for fam, limit in (("LspDiagnosticPass", 25), ("LspKeystroke", 3)):
+        for n in sorted(runs.get(fam, {})):
+            v = x_floor(fam, n)
+            rows.append((f"{fam} at {n:,} <= {limit} x floor", f"{v:.1f}", v <= limit))
     for fam in ("StudioRoundTrip", "StudioHttpRoundTrip"):
         for n, limit_ms in ((1000, 50), (10000, 500)):
             b = runs.get(fam, {}).get(n)

@@ -4,6 +4,7 @@
 #include "model/component_node.h"
 #include "model/container_node.h"
 #include "reader/parser_private.h"
+#include "reader/statement_keys.h"
 
 namespace {
 // The kinds of a row guarantee the node class: containers below 100,
@@ -144,6 +145,19 @@ const KivDBKeyRow* KivDBFindKey(std::string_view key, int kind, const KivDBKeyRo
         for (; i < std::size(kKeys) && kKeys[i].key == key; ++i)
             if (KivDBKeyAllows(kKeys[i], kind)) return &kKeys[i];
         return nullptr;
+    }
+    return nullptr;
+}
+
+const char* KivDBStatementKeyAt(int kind, int index) {
+    for (std::size_t i = 0; i < std::size(kKeys); ++i) {
+        if (!KivDBKeyAllows(kKeys[i], kind)) continue;
+        // A key with several rows counts once, at the first row that allows the kind.
+        bool earlier = false;
+        for (std::size_t j = 0; j < i && !earlier; ++j)
+            earlier = kKeys[j].key == kKeys[i].key && KivDBKeyAllows(kKeys[j], kind);
+        if (earlier) continue;
+        if (index-- == 0) return kKeys[i].key.data();
     }
     return nullptr;
 }

@@ -50,6 +50,7 @@ Command AddFmtCommand(CLI::App& tool);
 Command AddBuildCommand(CLI::App& tool);
 Command AddLayoutCommand(CLI::App& tool);
 Command AddCatalogsCommand(CLI::App& tool);
+Command AddLspCommand(CLI::App& tool);
 Command AddPreviewCommand(CLI::App& tool);
 Command AddStudioCommand(CLI::App& tool);
 Command AddHelpCommand(CLI::App& tool);

@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
 
     std::vector<Command> commands = {
         AddCheckCommand(tool),  AddShowCommand(tool),   AddGenerateCommand(tool), AddFmtCommand(tool),
-        AddBuildCommand(tool),  AddLayoutCommand(tool), AddCatalogsCommand(tool), AddPreviewCommand(tool),
-        AddStudioCommand(tool),
+        AddBuildCommand(tool),  AddLayoutCommand(tool), AddCatalogsCommand(tool), AddLspCommand(tool),
+        AddPreviewCommand(tool), AddStudioCommand(tool),
         AddHelpCommand(tool),
     };
     for (const Command& command : commands) AddToolOptions(*command.app);

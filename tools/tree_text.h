@@ -4,16 +4,13 @@
 
 #include <string>
 
+#include "format/tree_text.h"
 #include "model/dialog_node.h"
 #include "tools/description.h"
 
 namespace kivdb_tool {
 
-// One line per node, children indented by two blanks: class, name, grid
-// placement, style names, sizes and every setting that differs from a new
-// node's; with texts, the catalog texts and icon names. `as_written` shows
-// the grid-layout bit that the writer adds to documents, dialogs and frames.
-std::string TreeText(const KivDBDialog& root, bool with_texts, bool as_written = false);
+using kivdb_format::TreeText;
 
 // Empty when `canonical` (the writer's text for `root`) keeps everything the
 // file `original`, mapped by `map`, held; else the errors, one "FILE:LINE: error: ..." a

@@ -1,0 +1,55 @@
+#include "format/rewrite_losses.h"
+
+#include "check/checker.h"
+#include "format/tree_text.h"
+#include "reader/resource_parser.h"
+
+namespace kivdb_format {
+
+namespace {
+
+int LineOf(const KivDBSourceMap& map, const KivDBDialog& node) {
+    const KivDBBlockSpan* block = map.BlockOf(&node);
+    if (!block) block = map.BlockNamed(node.GetName().View());
+    return block ? block->block.begin.line : 1;
+}
+
+}  // namespace
+
+std::vector<RewriteLoss> RewriteLosses(const KivDBSourceMap& map, const KivDBDialog& root, const std::string& name,
+                                       const std::string& original, const std::string& canonical) {
+    std::vector<RewriteLoss> losses;
+    auto report = [&](int line, std::string message) { losses.push_back({line, std::move(message)}); };
+    if (!map.Comments().empty())
+        report(map.Comments().front().begin.line, "comment would be lost (the canonical form has none)");
+    for (const KivDBBlockSpan& block : map.Blocks())
+        if (!block.node)
+            report(block.block.begin.line, "block " + block.name + " belongs to no tree of " +
+                                               root.GetName().CastToCharPtr() + " and would be lost");
+    {
+        KivDBResourceParser reader;
+        reader.SetMode(KivDBResourceParser::KivDBParserStructureOnly);
+        KivDBDialog* again = nullptr;
+        if (reader.LoadDialogText(canonical.data(), canonical.size(), KivString(name.c_str()), nullptr))
+            again = reader.GetDBDialog();
+        if (!again) {
+            KivString message;
+            int line = reader.GetError(message);
+            report(1, "the canonical form would not load (line " + std::to_string(line + 1) + ": " +
+                          message.CastToCharPtr() + ")");
+            return losses;
+        }
+        if (const KivDBDialog* node = FirstDifference(root, *again))
+            report(LineOf(map, *node), std::string("settings of ") + node->GetName().CastToCharPtr() +
+                                           " would not read back the same from the canonical form");
+        again->Release();
+    }
+    // Values the model cannot hold as written read back the same, as the
+    // model holds them: only the text knows what was lost.
+    KivDBCheckReport check = KivDBCheckText(original.data(), original.size(), KivDBCheckOptions{});
+    for (const KivDBProblem& p : check.problems)
+        if (p.code == "grid-range") report(p.span.begin.line, p.message + ", and would be written so");
+    return losses;
+}
+
+}  // namespace kivdb_format

@@ -1,0 +1,54 @@
+#include "lsp/analysis.h"
+
+#include "check/checker.h"
+
+namespace kivdb_lsp {
+
+namespace {
+
+Span SpanOfPlaces(const KivDBTextSpan& span) { return {span.begin.offset, span.end.offset}; }
+
+Problem FromChecker(const KivDBProblem& found) {
+    Problem problem;
+    problem.span = SpanOfPlaces(found.span);
+    problem.severity = found.severity == KivDBSeverity::Error ? 1 : 2;
+    problem.code = found.code;
+    problem.message = found.message;
+    if (found.fixit) {
+        const std::string& replacement = found.fixit->replacement;
+        std::string title = replacement.empty() ? "Remove it" : "Write " + replacement;
+        problem.fixes.push_back({title, SpanOfPlaces(found.fixit->span), replacement});
+    }
+    for (const KivDBRelatedPlace& place : found.related)
+        problem.related.push_back({SpanOfPlaces(place.span), place.message});
+    return problem;
+}
+
+}  // namespace
+
+std::vector<Problem> Diagnose(const std::string& text, const std::string& name, const std::string& search_path,
+                              bool catalogs) {
+    KivDBCheckOptions options;
+    options.file = name;
+    options.name = name;
+    options.catalogs = catalogs;
+    options.catalog_path = search_path;
+    KivDBCheckReport report = KivDBCheckText(text.data(), text.size(), options);
+    std::vector<Problem> problems;
+    problems.reserve(report.problems.size());
+    for (const KivDBProblem& found : report.problems) problems.push_back(FromChecker(found));
+    return problems;
+}
+
+Analysis Analyze(const std::string& text, const std::string& name, const std::string& search_path) {
+    // The checker goes on after an error, so its map holds every block.
+    KivDBCheckOptions options;
+    options.name = name;
+    options.catalog_path = search_path;
+    Analysis analysis;
+    analysis.outline.Map() = std::move(KivDBCheckText(text.data(), text.size(), options).map);
+    analysis.outline.Build();
+    return analysis;
+}
+
+}  // namespace kivdb_lsp

@@ -1,0 +1,52 @@
+// What the server works out from one text: the checker's problems, the tree
+// (structure only) and where its blocks lie. Made from a copy of the text,
+// so it can be made off the message loop.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "lsp/outline.h"
+#include "lsp/text_load.h"
+
+namespace kivdb_lsp {
+
+struct Fix {
+    std::string title;
+    Span span;
+    std::string replacement;
+};
+
+// Another place of the text a problem refers to ("first defined here").
+struct Related {
+    Span span;
+    std::string message;
+};
+
+struct Problem {
+    Span span;
+    int severity = 1;  // 1 error, 2 warning, 3 information, 4 hint
+    std::string code;
+    std::string message;
+    std::vector<Fix> fixes;
+    std::vector<Related> related;
+};
+
+// What the requests about positions work from: the places of the blocks.
+struct Analysis {
+    Outline outline;
+};
+
+// The problems of a text: what the diagnostics publish. `catalogs` also
+// checks the texts the dialog needs from its catalogs along `search_path`.
+std::vector<Problem> Diagnose(const std::string& text, const std::string& name, const std::string& search_path,
+                              bool catalogs);
+// The texts that do not fit their widgets at the dialog's own size, with the
+// catalogs along `search_path`; empty when the preview's geometry is not
+// built in or its font is missing.
+std::vector<Problem> FitWarnings(const std::string& text, const std::string& name, const std::string& search_path);
+bool FitWarningsAvailable();
+Analysis Analyze(const std::string& text, const std::string& name, const std::string& search_path);
+
+}  // namespace kivdb_lsp

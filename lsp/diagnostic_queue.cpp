@@ -1,0 +1,111 @@
+#include "lsp/diagnostic_queue.h"
+
+#include <chrono>
+
+#include "lsp/protocol.h"
+#include "lsp/world.h"
+
+namespace kivdb_lsp {
+
+DiagnosticQueue::~DiagnosticQueue() {
+    for (Job& job : running_)
+        if (job.result.valid()) job.result.wait();
+}
+
+void DiagnosticQueue::Schedule(const std::string& uri, std::int64_t now) { waiting_[uri] = now + debounce_ms_; }
+
+void DiagnosticQueue::Forget(const std::string& uri) { waiting_.erase(uri); }
+
+std::int64_t DiagnosticQueue::NextDue() const {
+    std::int64_t next = -1;
+    for (const auto& [uri, due] : waiting_)
+        if (next < 0 || due < next) next = due;
+    return next;
+}
+
+void DiagnosticQueue::Run(World& world, bool wait) {
+    // Results first, then new jobs: a job started here is published by a
+    // later call, whatever its speed, so a change that arrives meanwhile
+    // always finds it running.
+    Collect(world, wait);
+    Start(world);
+    // A finished first layer starts the second: waiting takes both.
+    while (wait && Running()) Collect(world, true);
+}
+
+void DiagnosticQueue::Start(World& world) {
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        bool busy = false;
+        for (const Job& job : running_) busy = busy || job.uri == it->first;
+        Document* document = world.Find(it->first);
+        if (!document) {
+            it = waiting_.erase(it);
+            continue;
+        }
+        if (it->second > world.now || busy) {
+            ++it;
+            continue;
+        }
+        StartJob(world, *document, Layer::Problems);
+        it = waiting_.erase(it);
+    }
+}
+
+void DiagnosticQueue::StartJob(World& world, const Document& document, Layer layer) {
+    Job job;
+    job.uri = document.Uri();
+    job.version = document.Version();
+    job.layer = layer;
+    job.result = std::async(std::launch::async, [text = document.Text(), name = document.Name(), layer,
+                                                 path = CatalogSearchPath(world, document),
+                                                 catalogs = world.options.catalogs] {
+        return layer == Layer::Problems ? Diagnose(text, name, path, catalogs) : FitWarnings(text, name, path);
+    });
+    running_.push_back(std::move(job));
+}
+
+void DiagnosticQueue::Collect(World& world, bool wait) {
+    std::vector<Job> finished;
+    for (auto it = running_.begin(); it != running_.end();) {
+        if (!wait && it->result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        finished.push_back(std::move(*it));
+        it = running_.erase(it);
+    }
+    for (Job& job : finished) Publish(world, job);
+}
+
+void DiagnosticQueue::Publish(World& world, Job& job) {
+    std::vector<Problem> problems = job.result.get();
+    Document* document = world.Find(job.uri);
+    // Closed or changed since the job started: the result describes a text
+    // the client no longer has.
+    if (!document || document->Version() != job.version || waiting_.count(job.uri)) return;
+    if (job.layer == Layer::Fit) {
+        // The second layer adds to the first; with nothing to add, the
+        // client keeps what it has.
+        const std::vector<Problem>* first = document->Published();
+        if (problems.empty() || !first) return;
+        problems.insert(problems.begin(), first->begin(), first->end());
+    }
+    if (world.notify)
+        world.notify("textDocument/publishDiagnostics",
+                     DiagnosticsParams(job.uri, &problems, job.version, document, world.encoding));
+    document->SetPublished(std::move(problems), job.version);
+    if (job.layer == Layer::Problems && world.options.catalogs && FitWarningsAvailable())
+        StartJob(world, *document, Layer::Fit);
+}
+
+nlohmann::json DiagnosticsParams(const std::string& uri, const std::vector<Problem>* problems, int version,
+                                 const Document* document, PositionEncoding encoding) {
+    nlohmann::json params = {{"uri", uri}, {"diagnostics", nlohmann::json::array()}};
+    if (document) params["version"] = version;
+    if (!problems || !document) return params;
+    for (const Problem& problem : *problems)
+        params["diagnostics"].push_back(DiagnosticJson(*document, problem, encoding));
+    return params;
+}
+
+}  // namespace kivdb_lsp

@@ -1,0 +1,66 @@
+// Diagnostics are computed a while after the last change (debounced), off
+// the message loop, from a copy of the text, in two layers: the checker's
+// problems first, published as soon as they are ready, then the texts that
+// do not fit their widgets (which needs the catalogs and a layout), added
+// when there are any. A document has at most one job
+// waiting and one running; a result is published only if the document still
+// has the version the job was made for, so an old result never lands over
+// newer text.
+#pragma once
+
+#include <cstdint>
+#include <future>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "lsp/analysis.h"
+#include "lsp/position_map.h"
+
+namespace kivdb_lsp {
+
+struct World;
+class Document;
+
+class DiagnosticQueue {
+public:
+    explicit DiagnosticQueue(int debounce_ms) : debounce_ms_(debounce_ms) {}
+    ~DiagnosticQueue();
+
+    // (Re)starts the wait of a document: any job still waiting for it is
+    // replaced by this one.
+    void Schedule(const std::string& uri, std::int64_t now);
+    void Forget(const std::string& uri);
+    // When the next waiting job is due, or -1 when none waits.
+    std::int64_t NextDue() const;
+    bool Running() const { return !running_.empty(); }
+
+    // Starts the jobs that are due, then publishes those that have finished
+    // (with `wait`, waits for every running job first).
+    void Run(World& world, bool wait);
+
+private:
+    enum class Layer { Problems, Fit };
+    struct Job {
+        std::string uri;
+        int version = 0;
+        Layer layer = Layer::Problems;
+        std::future<std::vector<Problem>> result;
+    };
+    int debounce_ms_;
+    std::map<std::string, std::int64_t> waiting_;  // uri to due time
+    std::vector<Job> running_;
+    void Start(World& world);
+    void StartJob(World& world, const Document& document, Layer layer);
+    void Collect(World& world, bool wait);
+    void Publish(World& world, Job& job);
+};
+
+// The publishDiagnostics parameters of an analysis, or of nothing (cleared).
+nlohmann::json DiagnosticsParams(const std::string& uri, const std::vector<Problem>* problems, int version,
+                                 const Document* document, PositionEncoding encoding);
+
+}  // namespace kivdb_lsp

@@ -1,0 +1,113 @@
+#include "lsp/document.h"
+
+#include <utility>
+
+namespace kivdb_lsp {
+
+namespace {
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string PercentDecoded(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string FilePath(const std::string& uri) {
+    const std::string scheme = "file://";
+    if (uri.compare(0, scheme.size(), scheme) != 0) return {};
+    std::string rest = uri.substr(scheme.size());
+    std::size_t slash = rest.find('/');
+    if (slash == std::string::npos) return {};
+    return PercentDecoded(rest.substr(slash));
+}
+
+std::string DescriptionName(const std::string& uri) {
+    std::string_view path(uri);
+    std::size_t cut = path.find_first_of("?#");
+    if (cut != std::string_view::npos) path = path.substr(0, cut);
+    std::size_t slash = path.rfind('/');
+    std::string name = PercentDecoded(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    const std::string suffix = ".KivDlg";
+    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        name.resize(name.size() - suffix.size());
+    return name;
+}
+
+Document::Document(std::string uri, int version, std::string text)
+    : uri_(std::move(uri)), name_(DescriptionName(uri_)), version_(version), text_(std::move(text)) {
+    map_.Reset(text_);
+}
+
+void Document::Changed() {
+    map_.Reset(text_);
+    analysis_.reset();
+}
+
+bool Document::Apply(const nlohmann::json& change, PositionEncoding encoding, std::string& error) {
+    if (!change.is_object() || !change.contains("text") || !change["text"].is_string()) {
+        error = "a content change needs a text";
+        return false;
+    }
+    const std::string& text = change["text"].get_ref<const std::string&>();
+    if (!change.contains("range")) {
+        text_ = text;
+        Changed();
+        return true;
+    }
+    const nlohmann::json& range = change["range"];
+    auto position = [&](const char* which, Position& out) {
+        if (!range.is_object() || !range.contains(which)) return false;
+        const nlohmann::json& p = range[which];
+        if (!p.is_object() || !p.contains("line") || !p.contains("character") || !p["line"].is_number_integer() ||
+            !p["character"].is_number_integer())
+            return false;
+        long long line = p["line"].get<long long>(), character = p["character"].get<long long>();
+        if (line < 0 || character < 0 || line > 1 << 30 || character > 1 << 30) return false;
+        out = {static_cast<int>(line), static_cast<int>(character)};
+        return true;
+    };
+    Position start, end;
+    if (!position("start", start) || !position("end", end)) {
+        error = "a content change has a malformed range";
+        return false;
+    }
+    std::size_t from = map_.Offset(start, encoding), to = map_.Offset(end, encoding);
+    if (to < from) {
+        error = "a content change ends before it starts";
+        return false;
+    }
+    text_.replace(from, to - from, text);
+    Changed();
+    return true;
+}
+
+const Analysis& Document::Analyzed(const std::string& search_path) {
+    if (!analysis_ || analysis_path_ != search_path) {
+        analysis_ = std::make_unique<Analysis>(Analyze(text_, name_, search_path));
+        analysis_path_ = search_path;
+    }
+    return *analysis_;
+}
+
+void Document::SetPublished(std::vector<Problem> problems, int version) {
+    published_ = std::move(problems);
+    published_version_ = version;
+}
+
+}  // namespace kivdb_lsp

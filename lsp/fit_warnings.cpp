@@ -1,0 +1,48 @@
+// The preview's translation fit as diagnostics: a warning on the block of
+// every widget whose text is wider than its box.
+#include "lsp/analysis.h"
+
+#ifdef KIVDB_LSP_GEOMETRY
+#include "geometry/font_metrics.h"
+#include "geometry/geometry.h"
+#include "geometry/translation_fit.h"
+#include "reader/source_map.h"
+#endif
+
+namespace kivdb_lsp {
+
+#ifdef KIVDB_LSP_GEOMETRY
+
+bool FitWarningsAvailable() { return true; }
+
+std::vector<Problem> FitWarnings(const std::string& text, const std::string& name, const std::string& search_path) {
+    std::vector<Problem> warnings;
+    KivGeoFont font;
+    std::string error;
+    if (!font.Open(kKivGeoDefaultFontPath, kKivGeoDefaultFontPixels, error)) return warnings;
+    KivDBSourceMap map;
+    LoadedText loaded = LoadText(text, name, search_path, true, &map);
+    if (!loaded.root) return warnings;
+    const KivGeoLayout layout = KivGeoLayOut(*loaded.root, font, KivGeoOptions{});
+    for (const KivGeoMisfit& misfit : layout.misfits) {
+        const KivDBBlockSpan* block = map.BlockOf(layout.widgets[static_cast<std::size_t>(misfit.widget)].node);
+        if (!block) continue;
+        Problem warning;
+        warning.span = SpanOf(block->name_span);
+        warning.severity = 2;
+        warning.code = "translation-fit";
+        warning.message = KivGeoDescribeMisfit(layout, misfit);
+        warnings.push_back(std::move(warning));
+    }
+    return warnings;
+}
+
+#else
+
+bool FitWarningsAvailable() { return false; }
+
+std::vector<Problem> FitWarnings(const std::string&, const std::string&, const std::string&) { return {}; }
+
+#endif
+
+}  // namespace kivdb_lsp

@@ -1,0 +1,18 @@
+// textDocument/didOpen: the document's text and version; diagnostics due.
+#include "lsp/handlers/handlers.h"
+#include "lsp/protocol.h"
+#include "lsp/world.h"
+
+namespace kivdb_lsp {
+
+void DidOpen(World& world, const nlohmann::json& params) {
+    if (!params.contains("textDocument")) return;
+    const nlohmann::json& item = params["textDocument"];
+    const std::string& uri = StringMember(item, "uri");
+    const std::string& text = StringMember(item, "text");
+    int version = item.contains("version") && item["version"].is_number_integer() ? item["version"].get<int>() : 0;
+    world.documents[uri] = std::make_unique<Document>(uri, version, text);
+    world.diagnostics.Schedule(uri, world.now);
+}
+
+}  // namespace kivdb_lsp

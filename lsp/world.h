@@ -1,0 +1,48 @@
+// The server's whole state: the open documents, what was agreed with the
+// client, the catalog search path, the lifecycle and the diagnostics
+// waiting to be computed. Handlers get it explicitly; nothing is global.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "lsp/diagnostic_queue.h"
+#include "lsp/document.h"
+
+namespace kivdb_lsp {
+
+struct ServerOptions {
+    std::string search_path;  // ";"-separated directories of catalogs
+    bool path_given = false;  // from the command line: the workspace setting does not replace it
+    bool catalogs = true;     // read them for hovers and renames
+    int debounce_ms = 200;
+};
+
+enum class Phase { Starting, Running, ShuttingDown, Exited };
+
+struct World {
+    explicit World(const ServerOptions& options) : options(options), diagnostics(options.debounce_ms) {}
+
+    ServerOptions options;
+    std::map<std::string, std::unique_ptr<Document>> documents;
+    PositionEncoding encoding = PositionEncoding::Utf16;
+    std::string search_path;  // in force: the command line's, else the workspace's
+    Phase phase = Phase::Starting;
+    int exit_code = 1;
+    std::int64_t now = 0;  // milliseconds, as the loop last told
+    DiagnosticQueue diagnostics;
+    // Sends a notification to the client.
+    std::function<void(const std::string& method, nlohmann::json params)> notify;
+
+    Document* Find(const std::string& uri) const {
+        auto it = documents.find(uri);
+        return it == documents.end() ? nullptr : it->second.get();
+    }
+};
+
+}  // namespace kivdb_lsp

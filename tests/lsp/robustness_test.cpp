@@ -1,0 +1,82 @@
+// Every method with params of every wrong shape, on documents that do not
+// load: each request gets exactly one answer and the server lives on.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "lsp/server.h"
+
+namespace {
+
+using nlohmann::json;
+
+const char* const kMethods[] = {
+    "textDocument/formatting", "textDocument/documentSymbol", "textDocument/definition", "textDocument/references",
+    "textDocument/hover",      "textDocument/completion",     "textDocument/prepareRename", "textDocument/rename",
+    "textDocument/codeAction",
+};
+
+TEST(Robustness, EveryRequestGetsOneAnswerWhateverItsParams) {
+    std::vector<json> sent;
+    kivdb_lsp::ServerOptions options;
+    kivdb_lsp::Server server(options, [&](const std::string& body) { sent.push_back(json::parse(body)); });
+    auto send = [&](json message) { server.Receive(message.dump(-1, ' ', false, json::error_handler_t::replace), 0); };
+    send({{"jsonrpc", "2.0"}, {"id", 0}, {"method", "initialize"}, {"params", json::object()}});
+    const std::string uri = "file:///tmp/Broken.KivDlg";
+    // Texts that stop everywhere a block can stop, and bytes that are no UTF-8.
+    const std::string texts[] = {
+        "", "KivDlgDialog", "KivDlgDialog D {", "KivDlgDialog D { FATHER = ", "KivDlgDialog D { STYLE = |",
+        "KivDlgDialog D { } KivDlgLabel L { FATHER = D; GRID = { 1, 2", "\xff\xfe\xf0\x9f KivDlgDialog D\n{\r\n}",
+        "KivDlgDialog A { FATHER = B; } KivDlgDialog B { FATHER = A; }",
+    };
+    const json positions[] = {
+        json(nullptr), json::object(), {{"line", -1}, {"character", 0}}, {{"line", 0}, {"character", 1 << 30}},
+        {{"line", 99999999999LL}, {"character", 2}}, {{"line", "0"}, {"character", 0}}, {{"line", 0}, {"character", 3}},
+    };
+    int id = 1;
+    for (const std::string& text : texts) {
+        send({{"jsonrpc", "2.0"}, {"method", "textDocument/didOpen"},
+              {"params", {{"textDocument", {{"uri", uri}, {"version", 1}, {"text", text}}}}}});
+        for (const char* method : kMethods) {
+            std::vector<json> params = {json(nullptr), json::array(), json::object(), {{"textDocument", 5}}};
+            for (const json& position : positions) {
+                json p = {{"textDocument", {{"uri", uri}}}, {"position", position}, {"newName", "X1"},
+                          {"range", {{"start", position}, {"end", position}}}, {"context", {{"includeDeclaration", 1}}}};
+                params.push_back(p);
+            }
+            for (const json& p : params) {
+                std::size_t before = sent.size();
+                send({{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", p}});
+                ASSERT_EQ(sent.size(), before + 1) << method << " " << p.dump();
+                EXPECT_EQ(sent.back()["id"], id) << method << " " << p.dump();
+                EXPECT_TRUE(sent.back().contains("result") != sent.back().contains("error")) << sent.back().dump();
+                ++id;
+            }
+        }
+        // Changes of every wrong shape leave a text the server can still read.
+        for (const json& change : {json(nullptr), json({{"text", 5}}), json({{"range", {{"start", 1}}}, {"text", "x"}}),
+                                   json({{"range", {{"start", {{"line", 3}, {"character", 0}}},
+                                                    {"end", {{"line", 0}, {"character", 0}}}}},
+                                         {"text", "x"}})})
+            send({{"jsonrpc", "2.0"}, {"method", "textDocument/didChange"},
+                  {"params", {{"textDocument", {{"uri", uri}, {"version", 2}}}, {"contentChanges", {change}}}}});
+        server.Tick(1000, true);
+    }
+    // A body that is no UTF-8 is no JSON.
+    server.Receive("{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"\xff\"}", 0);
+    EXPECT_EQ(sent.back()["error"]["code"], -32700);
+    send({{"jsonrpc", "2.0"}, {"id", id}, {"method", "shutdown"}});
+    EXPECT_EQ(sent.back()["result"], nullptr);
+    send({{"jsonrpc", "2.0"}, {"method", "exit"}});
+    EXPECT_TRUE(server.Exited());
+    EXPECT_EQ(server.ExitCode(), 0);
+}
+
+TEST(Robustness, ExitWithoutShutdownIsAFailure) {
+    kivdb_lsp::Server server(kivdb_lsp::ServerOptions{}, [](const std::string&) {});
+    server.Receive(R"({"jsonrpc":"2.0","method":"exit"})", 0);
+    EXPECT_TRUE(server.Exited());
+    EXPECT_EQ(server.ExitCode(), 1);
+}
+
+}  // namespace
