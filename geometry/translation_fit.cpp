@@ -8,7 +8,9 @@ std::vector<KivGeoMisfit> KivGeoFindMisfits(const KivGeoLayout& layout) {
     for (std::size_t i = 0; i < layout.widgets.size(); ++i) {
         const KivGeoWidget& w = layout.widgets[i];
         // Menus open as wide as their widest item: their items always fit.
-        if (w.text_need <= 0 || !w.placed || w.menu >= 0) continue;
+        // A widget without text has nothing to overflow, though its chrome
+        // may be counted wider than a box that saturated.
+        if (w.text.empty() || w.text_need <= 0 || !w.placed || w.menu >= 0) continue;
         const int room = w.kind == kKivKindTabPage ? w.tab.width : w.box.width;
         if (room < w.text_need) misfits.push_back({static_cast<int>(i), -1, w.text_word, w.text, w.text_need - room});
     }
