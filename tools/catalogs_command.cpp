@@ -12,8 +12,12 @@
 // Everything is linear in the size of the description and the catalogs:
 // keys are resolved name by name, prefixes formed as the walk goes, and the
 // update emits each line once.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -49,6 +53,20 @@ struct CatalogsOptions {
 
 constexpr const char* kExtensions[] = {".KivMsg", ".KivRsc"};
 constexpr std::string_view kSourceComment = "// source: ";
+// Makes the folder of a catalog about to be written when it is not there
+// (a new language): that one level only, as the user's umask allows. Gives
+// the error, empty on success; `made` tells whether it was made.
+std::string MakeCatalogFolder(const std::string& path, bool& made) {
+    const fs::path folder = fs::path(path).parent_path();
+    std::error_code error;
+    if (folder.empty() || fs::exists(folder, error)) return {};
+    if (::mkdir(folder.c_str(), 0777) == 0) {
+        made = true;
+        return {};
+    }
+    if (errno == EEXIST) return {};
+    return std::string("cannot make the folder ") + folder.string() + ": " + std::strerror(errno);
+}
 
 // One catalog file, its entries placed in the tree.
 struct Catalog {
@@ -388,7 +406,14 @@ int RunCatalogs(const CatalogsOptions& options) {
     if (!options.update && !options.init) return warned ? kFailure : kSuccess;
     // Both catalogs are written together: each is complete beside its file
     // before either replaces its file.
-    FileWrites writes;
+    auto writes = std::make_unique<FileWrites>();
+    bool made_folder = false;
+    auto fail = [&](const std::string& where, const std::string& error) {
+        PrintMessage(Severity::kError, where, error);
+        writes.reset();  // its temporary files first, then the folder made for them
+        if (made_folder) ::rmdir(fs::path(target[0].path).parent_path().c_str());
+        return kFailure;
+    };
     for (CatalogKind c : {kMessages, kResources}) {
         Catalog& catalog = target[c];
         // A new file takes the source language's line endings.
@@ -401,17 +426,12 @@ int RunCatalogs(const CatalogsOptions& options) {
             continue;
         }
         if (catalog.file.exists && *catalog.text == merged) continue;
-        std::string error = writes.Add(catalog.path, merged);
-        if (!error.empty()) {
-            PrintMessage(Severity::kError, catalog.path, error);
-            return kFailure;
-        }
+        std::string error = MakeCatalogFolder(catalog.path, made_folder);
+        if (error.empty()) error = writes->Add(catalog.path, merged);
+        if (!error.empty()) return fail(catalog.path, error);
     }
-    std::string error = writes.Commit();
-    if (!error.empty()) {
-        PrintMessage(Severity::kError, directory, error);
-        return kFailure;
-    }
+    std::string error = writes->Commit();
+    if (!error.empty()) return fail(directory, error);
     return kSuccess;
 }
 

@@ -46,3 +46,9 @@ kivdb catalogs --path wf/fr wf/Form.KivDlg --stats
 mkdir wf/de wf/de/Form.KivMsg
 kivdb catalogs --path wf/de wf/Form.KivDlg --update -i
 ls wf/de
+# A new language's folder is made for it, one level only.
+umask 022
+kivdb catalogs --path wf/it wf/Form.KivDlg --init -i
+stat -c '%A %n' wf/it wf/it/*
+kivdb catalogs --path wf/es/ES wf/Form.KivDlg --update -i
+ls wf/es 2>&1
