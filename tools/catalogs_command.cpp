@@ -53,6 +53,12 @@ struct CatalogsOptions {
 
 constexpr const char* kExtensions[] = {".KivMsg", ".KivRsc"};
 constexpr std::string_view kSourceComment = "// source: ";
+// The most text one run adds to a catalog. A key holds its node's whole
+// path, so the catalogs of a deep tree grow with the square of its depth;
+// past this bound the run refuses before the cost runs away.
+constexpr std::size_t kMostAddedText = std::size_t{1} << 30;
+constexpr const char* kMostAddedTextShown = "1 GiB";
+
 // Makes the folder of a catalog about to be written when it is not there
 // (a new language): that one level only, as the user's umask allows. Gives
 // the error, empty on success; `made` tells whether it was made.
@@ -352,6 +358,8 @@ int RunCatalogs(const CatalogsOptions& options) {
     };
     std::vector<Added> to_add;
     int anchor[2] = {target[0].file.header_end, target[1].file.header_end};
+    std::size_t adding[2] = {0, 0};
+    int too_large = -1;  // the catalog that would pass kMostAddedText
     tree.ForEachWithPrefix([&](int n, std::string_view prefix) {
         for (CatalogKind c : {kMessages, kResources}) {
             Catalog& catalog = target[c];
@@ -359,6 +367,14 @@ int RunCatalogs(const CatalogsOptions& options) {
             const NodeKeyWords& words = tree.Words(n, c);
             for (int w = 0; w < words.Count(); ++w) {
                 if (!expected(c, n, w) || catalog.slot_entry[static_cast<std::size_t>(tree.Slot(n, c, w))] >= 0) continue;
+                if (options.update || options.init) {
+                    // Each added key goes out with its value and, at most, a
+                    // source comment or a review marker.
+                    const std::string_view source_text = has_source ? reference[c].Value(tree.Slot(n, c, w)) : "";
+                    adding[c] += 2 * (prefix.size() + words.Word(w).size()) + 2 * source_text.size() + 32;
+                    if (adding[c] > kMostAddedText && too_large < 0) too_large = c;
+                    if (too_large >= 0) continue;
+                }
                 std::string key = std::string(prefix).append(words.Word(w));
                 warn(source.Shown(), line_of(tree.Node(n)), 0, "no \"" + key + "\" in " + catalog.path);
                 if (!options.update && !options.init) continue;
@@ -378,6 +394,11 @@ int RunCatalogs(const CatalogsOptions& options) {
             }
         }
     });
+    if (too_large >= 0) {
+        PrintMessage(Severity::kError, target[too_large].path,
+                     std::string("the keys to add come to more than ") + kMostAddedTextShown + "; nothing written");
+        return kFailure;
+    }
     for (const Added& a : to_add) {
         Catalog& catalog = target[a.c];
         std::vector<std::string>& lines = catalog.added[static_cast<std::size_t>(a.anchor + 1)];
