@@ -10,6 +10,7 @@
 #include "geometry/kind_geometry.h"
 #include "geometry/translation_fit.h"
 #include "geometry/window_parts.h"
+#include "host/toolkit_styles.h"
 #include "model/component_node.h"
 #include "model/container_node.h"
 #include "model/dialog_node.h"
@@ -19,24 +20,17 @@ namespace {
 
 using A = KivGeoArrangement;
 
-constexpr int kTabPage = 14;
-constexpr int kSubMenu = 32;
-constexpr int kContextualMenu = 33;
-constexpr int kToolBar = 21;
-constexpr int kStatusBar = 22;
-constexpr int kBarMenu = 31;
 constexpr int kMostFlags = 1 << 16;  // stretch flags read from a container
-constexpr unsigned long long kDockBottom = 0x40000, kDockLeft = 0x80000, kDockRight = 0x100000;
 
 // A side of a window a bar sits on.
 enum class Side { Top, Bottom, Left, Right };
 
 Side SideOf(const KivGeoWidget& w) {
-    if (w.kind == kStatusBar) return Side::Bottom;
+    if (w.kind == kKivKindStatusBar) return Side::Bottom;
     const unsigned long long style = w.node->GetStyle();
-    if (style & kDockBottom) return Side::Bottom;
-    if (style & kDockLeft) return Side::Left;
-    if (style & kDockRight) return Side::Right;
+    if (style & KivDlgTlbDockOnBottom) return Side::Bottom;
+    if (style & KivDlgTlbDockOnLeft) return Side::Left;
+    if (style & KivDlgTlbDockOnRight) return Side::Right;
     return Side::Top;
 }
 
@@ -99,7 +93,7 @@ private:
     std::vector<int> BarsOf(int i) {
         std::vector<int> list;
         for (int c : Children(i))
-            if (W(c).kind == kToolBar || W(c).kind == kStatusBar || W(c).kind == kBarMenu) list.push_back(c);
+            if (W(c).kind == kKivKindToolBar || W(c).kind == kKivKindStatusBar || W(c).kind == kKivKindBarMenu) list.push_back(c);
         return list;
     }
     int Text(std::string_view text) const { return font_.TextWidth(text); }
@@ -175,7 +169,7 @@ private:
 
     Size MeasureFixed(int i, const KivGeoKindRule& rule) {
         int width = rule.fixed_width, height = rule.fixed_height;
-        if (rule.turns && (W(i).node->GetStyle() & kKivGeoVertical)) std::swap(width, height);
+        if (rule.turns && (W(i).node->GetStyle() & KivDlgCtrVertical)) std::swap(width, height);
         return {width, width, height, height};
     }
 
@@ -200,7 +194,7 @@ private:
     }
 
     bool IsVerticalBar(int i) {
-        if (W(i).kind != kToolBar) return false;
+        if (W(i).kind != kKivKindToolBar) return false;
         Side side = SideOf(W(i));
         return side == Side::Left || side == Side::Right;
     }
@@ -255,12 +249,12 @@ private:
     // Top inset of a frame: its title line, or its padding.
     int FrameTop(int i) const {
         const unsigned long long style = out_.widgets[static_cast<std::size_t>(i)].node->GetStyle();
-        const int border = (style & kKivGeoFrameNoFrame) ? 0 : 1;
-        return (style & kKivGeoFrameNoTitle) ? kKivGeoPadding + border : font_.LineHeight() + kKivGeoPadding / 2 + border;
+        const int border = (style & KivDlgFraNoFrame) ? 0 : 1;
+        return (style & KivDlgFraNoTitle) ? kKivGeoPadding + border : font_.LineHeight() + kKivGeoPadding / 2 + border;
     }
     int FrameSide(int i) const {
         const unsigned long long style = out_.widgets[static_cast<std::size_t>(i)].node->GetStyle();
-        return kKivGeoPadding + ((style & kKivGeoFrameNoFrame) ? 0 : 1);
+        return kKivGeoPadding + ((style & KivDlgFraNoFrame) ? 0 : 1);
     }
 
     Size MeasureFrame(int i, const KivGeoKindRule&) {
@@ -268,7 +262,7 @@ private:
         const int side = FrameSide(i);
         s = Inset(s, side, FrameTop(i), side);
         KivGeoWidget& w = W(i);
-        if (!(w.node->GetStyle() & kKivGeoFrameNoTitle)) {
+        if (!(w.node->GetStyle() & KivDlgFraNoTitle)) {
             w.text_word = "Title";
             w.text = std::string(w.node->GetTitle().View());
             w.text_need = Text(w.text) + 2 * 12;
@@ -298,7 +292,7 @@ private:
         return Inset(s, 1, TabStrip(), 1);
     }
 
-    bool SplitsAcross(int i) const { return !(out_.widgets[static_cast<std::size_t>(i)].node->GetStyle() & kKivGeoVertical); }
+    bool SplitsAcross(int i) const { return !(out_.widgets[static_cast<std::size_t>(i)].node->GetStyle() & KivDlgCtrVertical); }
 
     Size MeasureSplitter(int i) {
         const bool across = SplitsAcross(i);
@@ -343,7 +337,7 @@ private:
         for (int c : Children(i)) {
             const Size p = SizeOf(c);
             // A sub menu's row also holds a mark's room and an arrow.
-            const int row = W(c).kind == kSubMenu ? p.nat_w + kKivGeoItemIndicator + 16 : p.nat_w;
+            const int row = W(c).kind == kKivKindSubMenu ? p.nat_w + kKivGeoItemIndicator + 16 : p.nat_w;
             width = std::max(width, row);
             height = KivGeoAdd(height, p.nat_h);
         }
@@ -353,8 +347,8 @@ private:
 
     int TitleBarHeight(int i) const {
         const unsigned long long style = out_.widgets[static_cast<std::size_t>(i)].node->GetStyle();
-        if (style & kKivGeoNoDecoration) return 0;
-        return (style & kKivGeoSmallDecoration) ? kKivGeoSmallTitleBar : kKivGeoTitleBar;
+        if (style & KivDlgWndNoDecoration) return 0;
+        return (style & KivDlgWndSmallDecoration) ? kKivGeoSmallTitleBar : kKivGeoTitleBar;
     }
 
     Size MeasureWindow(int i) {
@@ -368,7 +362,7 @@ private:
         int around_w = 0, around_h = 0, across_min = content.min_w, across_nat = content.nat_w;
         for (int b : BarsOf(i)) {
             const Size bs = SizeOf(b);
-            const Side side = W(b).kind == kBarMenu ? Side::Top : SideOf(W(b));
+            const Side side = W(b).kind == kKivKindBarMenu ? Side::Top : SideOf(W(b));
             if (side == Side::Left || side == Side::Right) {
                 around_w = KivGeoAdd(around_w, bs.nat_w);
                 content.nat_h = std::max(content.nat_h, bs.nat_h);
@@ -402,7 +396,7 @@ private:
         if (options_.height > 0) height = std::min(options_.height, kKivGeoMaxSize);
         root.box = {0, 0, width, height};
         root.cell = root.box;
-        if (root.kind == kContextualMenu) root.popup = root.box;
+        if (root.kind == kKivKindContextualMenu) root.popup = root.box;
     }
 
     void Arrange(int i) {
@@ -414,7 +408,7 @@ private:
             case A::Tabs: ArrangeTabs(i); break;
             case A::Splitter: ArrangeSplitter(i); break;
             case A::Bar: ArrangeStrip(i, Children(i), Deflate(W(i).box, rule.pad_x, rule.pad_y, rule.pad_y),
-                                      IsVerticalBar(i), W(i).kind == kStatusBar); break;
+                                      IsVerticalBar(i), W(i).kind == kKivKindStatusBar); break;
             case A::BarMenu: ArrangeBarMenu(i, rule); break;
             case A::Menu: ArrangeMenu(i); break;
             case A::None: break;
@@ -504,7 +498,7 @@ private:
         const KivGeoBox box = W(i).box;
         const bool across = SplitsAcross(i);
         const std::vector<int> panes = LayoutChildren(i);
-        const bool first = W(i).node->GetStyle() & kKivGeoResizeFirstPane;
+        const bool first = W(i).node->GetStyle() & KivDlgSplResizeFirstPane;
         std::vector<KivGeoRequest> requests;
         std::vector<bool> resizable;
         for (std::size_t k = 0; k < panes.size(); ++k) {
@@ -564,7 +558,7 @@ private:
     // of a widget opens over that widget.
     void ArrangeMenu(int i) {
         KivGeoWidget& menu = W(i);
-        if (menu.kind == kContextualMenu && i != 0) {
+        if (menu.kind == kKivKindContextualMenu && i != 0) {
             const KivGeoBox over = W(menu.parent).box;
             menu.popup = {over.x + 8, over.y + 8, popup_w_[static_cast<std::size_t>(i)], popup_h_[static_cast<std::size_t>(i)]};
             menu.box = menu.cell = menu.popup;
@@ -577,7 +571,7 @@ private:
             item.menu = i;
             item.cell = item.box = {popup.x + 2, y, std::max(popup.width - 4, 0), item.natural_height};
             y = KivGeoAdd(y, item.natural_height);
-            if (item.kind == kSubMenu || item.kind == kContextualMenu)
+            if (item.kind == kKivKindSubMenu || item.kind == kKivKindContextualMenu)
                 item.popup = {KivGeoAdd(item.box.x, item.box.width), item.box.y, popup_w_[static_cast<std::size_t>(c)],
                               popup_h_[static_cast<std::size_t>(c)]};
         }
@@ -599,15 +593,15 @@ private:
         }
         std::vector<int> bars = BarsOf(i);
         // The bar menu is outermost at the top, the status bar at the bottom.
-        std::stable_sort(bars.begin(), bars.end(), [&](int a, int b) { return (W(a).kind == kBarMenu) > (W(b).kind == kBarMenu); });
+        std::stable_sort(bars.begin(), bars.end(), [&](int a, int b) { return (W(a).kind == kKivKindBarMenu) > (W(b).kind == kKivKindBarMenu); });
         for (int b : bars) {
             KivGeoWidget& bar = W(b);
-            const Side side = bar.kind == kBarMenu ? Side::Top : SideOf(bar);
-            if (side == Side::Bottom && bar.kind != kStatusBar) continue;
+            const Side side = bar.kind == kKivKindBarMenu ? Side::Top : SideOf(bar);
+            if (side == Side::Bottom && bar.kind != kKivKindStatusBar) continue;
             PlaceBar(b, side, band);
         }
         for (int b : bars)
-            if (W(b).kind == kToolBar && SideOf(W(b)) == Side::Bottom) PlaceBar(b, Side::Bottom, band);
+            if (W(b).kind == kKivKindToolBar && SideOf(W(b)) == Side::Bottom) PlaceBar(b, Side::Bottom, band);
         const KivGeoBox area = Deflate(band, kKivGeoPadding, kKivGeoPadding, kKivGeoPadding);
         KivGeoArrangeWindowContent(out_, i, container, font_, area);
         ArrangeGrid(i, area);
@@ -642,7 +636,7 @@ private:
     void MarkPages() {
         for (int i = 1; i < static_cast<int>(out_.widgets.size()); ++i) {
             KivGeoWidget& w = W(i);
-            w.tab_page = w.kind == kTabPage ? i : W(w.parent).tab_page;
+            w.tab_page = w.kind == kKivKindTabPage ? i : W(w.parent).tab_page;
         }
     }
 

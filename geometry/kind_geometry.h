@@ -70,13 +70,3 @@ inline constexpr int kKivGeoMenuPad = 8;        // each side of a menu title
 inline constexpr int kKivGeoItemIndicator = 20; // check or radio mark of a menu item
 inline constexpr int kKivGeoAcceleratorGap = 24;
 inline constexpr int kKivGeoBarPad = 2;
-
-// Style bits the geometry reads.
-inline constexpr unsigned long long kKivGeoVertical = 0x80000;         // KivDlgCtrVertical
-inline constexpr unsigned long long kKivGeoResizeFirstPane = 0x100000; // KivDlgSplResizeFirstPane
-inline constexpr unsigned long long kKivGeoFrameNoTitle = 0x40000;     // KivDlgFraNoTitle
-inline constexpr unsigned long long kKivGeoFrameNoFrame = 0x80000;     // KivDlgFraNoFrame
-inline constexpr unsigned long long kKivGeoMultiline = 0x80000;        // KivDlgEdtMultiline
-inline constexpr unsigned long long kKivGeoNoDecoration = 0x100000;    // KivDlgWndNoDecoration
-inline constexpr unsigned long long kKivGeoSmallDecoration = 0x8000;   // KivDlgWndSmallDecoration
-inline constexpr unsigned long long kKivGeoNoButton = 0x4000;          // KivDlgWndNoButton

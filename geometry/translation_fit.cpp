@@ -1,20 +1,17 @@
 #include "geometry/translation_fit.h"
 
 #include "model/dialog_node.h"
-
-namespace {
-
-constexpr int kTabPage = 14;
-
-}  // namespace
+#include "model/kinds.h"
 
 std::vector<KivGeoMisfit> KivGeoFindMisfits(const KivGeoLayout& layout) {
     std::vector<KivGeoMisfit> misfits;
     for (std::size_t i = 0; i < layout.widgets.size(); ++i) {
         const KivGeoWidget& w = layout.widgets[i];
         // Menus open as wide as their widest item: their items always fit.
-        if (w.text_need <= 0 || !w.placed || w.menu >= 0) continue;
-        const int room = w.kind == kTabPage ? w.tab.width : w.box.width;
+        // A widget without text has nothing to overflow, though its chrome
+        // may be counted wider than a box that saturated.
+        if (w.text.empty() || w.text_need <= 0 || !w.placed || w.menu >= 0) continue;
+        const int room = w.kind == kKivKindTabPage ? w.tab.width : w.box.width;
         if (room < w.text_need) misfits.push_back({static_cast<int>(i), -1, w.text_word, w.text, w.text_need - room});
     }
     for (std::size_t p = 0; p < layout.parts.size(); ++p) {

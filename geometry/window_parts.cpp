@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "geometry/kind_geometry.h"
+#include "host/toolkit_styles.h"
 #include "model/container_node.h"
+#include "model/kinds.h"
 
 namespace {
-
-constexpr int kDocument = 1, kDialog = 2, kNotify = 3, kFile = 4;
 
 enum Button { kOk, kApply, kPreview, kCancel, kClose, kHelp, kFilter, kYes, kNo, kAbort, kRetry, kIgnore, kButtons };
 
@@ -45,28 +45,26 @@ struct ButtonSet {
 };
 constexpr unsigned B(Button b) { return 1u << b; }
 constexpr ButtonSet kButtonSets[] = {
-    {kDialog, 0x400, B(kOk)},
-    {kDialog, 0x2000, B(kApply)},
-    {kDialog, 0x800, B(kCancel)},
-    {kDialog, 0x1000, B(kHelp)},
-    {kDialog, 0x2000000, B(kOk) | B(kCancel)},
-    {kDialog, 0x4000000, B(kOk) | B(kCancel) | B(kPreview)},
-    {kDialog, 0x8000000, B(kOk) | B(kApply) | B(kClose)},
-    {kDialog, 0x10000000, B(kClose)},
-    {kFile, 0, B(kOk) | B(kFilter) | B(kCancel)},
-    {kFile, 0x1000, B(kHelp)},
-    {kFile, 0x2000, B(kApply)},
-    {kNotify, 0x80000, B(kAbort) | B(kRetry) | B(kIgnore)},
-    {kNotify, 0x100000, B(kOk)},
-    {kNotify, 0x200000, B(kOk) | B(kCancel)},
-    {kNotify, 0x400000, B(kRetry) | B(kCancel)},
-    {kNotify, 0x800000, B(kYes) | B(kNo)},
-    {kNotify, 0x1000000, B(kYes) | B(kNo) | B(kCancel)},
+    {kKivKindDialog, 0x400, B(kOk)},
+    {kKivKindDialog, 0x2000, B(kApply)},
+    {kKivKindDialog, 0x800, B(kCancel)},
+    {kKivKindDialog, 0x1000, B(kHelp)},
+    {kKivKindDialog, 0x2000000, B(kOk) | B(kCancel)},
+    {kKivKindDialog, 0x4000000, B(kOk) | B(kCancel) | B(kPreview)},
+    {kKivKindDialog, 0x8000000, B(kOk) | B(kApply) | B(kClose)},
+    {kKivKindDialog, 0x10000000, B(kClose)},
+    {kKivKindFile, 0, B(kOk) | B(kFilter) | B(kCancel)},
+    {kKivKindFile, 0x1000, B(kHelp)},
+    {kKivKindFile, 0x2000, B(kApply)},
+    {kKivKindNotify, 0x80000, B(kAbort) | B(kRetry) | B(kIgnore)},
+    {kKivKindNotify, 0x100000, B(kOk)},
+    {kKivKindNotify, 0x200000, B(kOk) | B(kCancel)},
+    {kKivKindNotify, 0x400000, B(kRetry) | B(kCancel)},
+    {kKivKindNotify, 0x800000, B(kYes) | B(kNo)},
+    {kKivKindNotify, 0x1000000, B(kYes) | B(kNo) | B(kCancel)},
 };
 // The order buttons stand in, left to right.
 constexpr Button kButtonOrder[] = {kYes, kNo, kAbort, kRetry, kIgnore, kOk, kFilter, kApply, kPreview, kCancel, kClose, kHelp};
-
-constexpr unsigned long long kNoButton = 0x4000;  // KivDlgWndNoButton (dialog)
 
 // A notify window's icon by style: Information, Warning, Action, Error.
 struct NotifyIcon {
@@ -113,11 +111,11 @@ void AddPart(KivGeoLayout& layout, KivGeoPartRole role, int window, KivGeoBox bo
 std::vector<KivGeoStandardButton> KivGeoStandardButtons(const KivGeoWidget& window, const KivDBContainer* container) {
     std::vector<KivGeoStandardButton> buttons;
     const unsigned long long style = window.node->GetStyle();
-    if (window.kind == kDocument || (window.kind == kDialog && (style & kNoButton))) return buttons;
+    if (window.kind == kKivKindDocument || (window.kind == kKivKindDialog && (style & KivDlgWndNoButton))) return buttons;
     unsigned chosen = 0;
     for (const ButtonSet& set : kButtonSets)
         if (set.kind == window.kind && (set.bit == 0 || (style & set.bit))) chosen |= set.buttons;
-    if (window.kind == kNotify && chosen == 0) chosen = B(kOk);
+    if (window.kind == kKivKindNotify && chosen == 0) chosen = B(kOk);
     const int default_bit = container ? container->GetDefaultButton() : 0;
     for (Button b : kButtonOrder) {
         if (!(chosen & B(b))) continue;
@@ -180,7 +178,7 @@ void KivGeoArrangeButtonRow(KivGeoLayout& layout, int window, const KivDBContain
 }
 
 KivGeoSize KivGeoMeasureWindowContent(const KivGeoWidget& window, const KivDBContainer* container, const KivGeoFont& font) {
-    if (window.kind == kNotify) {
+    if (window.kind == kKivKindNotify) {
         int width = 0, lines = 0;
         const std::string message = MessageOf(window, container);
         for (std::string_view line : Lines(message)) {
@@ -191,7 +189,7 @@ KivGeoSize KivGeoMeasureWindowContent(const KivGeoWidget& window, const KivDBCon
         const int h = std::max(kIcon, lines * font.LineHeight());
         return {kIcon + 12, w, h, h};
     }
-    if (window.kind == kFile) return {240, 440, 180, 260};
+    if (window.kind == kKivKindFile) return {240, 440, 180, 260};
     return {};
 }
 
@@ -199,7 +197,7 @@ void KivGeoArrangeWindowContent(KivGeoLayout& layout, int window, const KivDBCon
                                 KivGeoBox area) {
     const KivGeoWidget& w = layout.widgets[static_cast<std::size_t>(window)];
     const int line = font.LineHeight();
-    if (w.kind == kNotify) {
+    if (w.kind == kKivKindNotify) {
         std::string glyph = "i";
         for (const NotifyIcon& icon : kNotifyIcons)
             if (w.node->GetStyle() & icon.bit) glyph = icon.glyph;
@@ -209,7 +207,7 @@ void KivGeoArrangeWindowContent(KivGeoLayout& layout, int window, const KivDBCon
                 container && !container->GetText().View().empty() ? "Text" : "Title");
         return;
     }
-    if (w.kind != kFile || !container) return;
+    if (w.kind != kKivKindFile || !container) return;
     auto text_or = [](const KivUnicodeString& text, const char* fallback) {
         return text.View().empty() ? std::string(fallback) : std::string(text.View());
     };

@@ -1,9 +1,10 @@
 #include "model/container_node.h"
 
+#include "model/kinds.h"
+
 KIV_DEFINE_CLASS(KivDBContainer, KivDBDialog, "KivNull", "Dialog")
 
 namespace {
-constexpr int kTabContainer = 13;
 
 // Flags 1..count of a list into an array; 0 where the list is shorter.
 void ReadFlags(const KivRawCollint& list, int count, int* out) {
@@ -37,7 +38,7 @@ void KivDBContainer::SetActiveTabPage(int page) {
 }
 
 int KivDBContainer::GetActiveTabPage() const {
-    if (GetKind() != kTabContainer) return 0;
+    if (GetKind() != kKivKindTabContainer) return 0;
     if (GetChildCount() == 1) return 1;
     return active_tab_page_;
 }

@@ -55,7 +55,6 @@ constexpr KivKindInfo kKinds[] = {
 // nothing else (besides kind 0); a row says whether the parent accepts a
 // contextual menu, which other kinds it accepts, and for the single-pane
 // containers how many layout children it may hold before it refuses more.
-constexpr int kContextualMenu = 33;
 constexpr int kNoLimit = -1;
 
 struct KindRange {
@@ -157,7 +156,7 @@ KivString KivDBDialog::GetDialogClass() const {
 int KivDBDialog::CanHaveSuchAChild(int child_kind) const {
     if (child_kind == 0) return 1;
     const AllowedChildren* row = FindAllowed(GetKind());
-    if (child_kind == kContextualMenu) return !row || row->contextual_menu ? 1 : 0;
+    if (child_kind == kKivKindContextualMenu) return !row || row->contextual_menu ? 1 : 0;
     if (!row) return 0;
     if (row->layout_limit != kNoLimit && GetChildInLayoutCount() >= row->layout_limit) return 0;
     return InRanges(row->kinds, child_kind) ? 1 : 0;

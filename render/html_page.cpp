@@ -18,8 +18,6 @@ namespace {
 using kivrender::AppendEscaped;
 using kivrender::AppendJsonString;
 
-constexpr int kTabPage = 14, kSplitter = 12, kSubMenu = 32, kContextualMenu = 33, kLabel = 122, kFrame = 15;
-
 // Classes a style adds to a kind's own: kind, style bit, class.
 struct StyleClass {
     int kind;
@@ -27,9 +25,9 @@ struct StyleClass {
     const char* css;  // the class to add (kTitleButtons: the markup to add)
 };
 constexpr StyleClass kStyleClasses[] = {
-    {kLabel, 0x80000, "center"},   {kLabel, 0x40000, "right"},   {kLabel, 0x200000, "framed"},
-    {102, 0x40000, "lefttext"},    {103, 0x40000, "lefttext"},   {kFrame, 0x40000, "notitle"},
-    {kFrame, 0x80000, "noframe"},
+    {kKivKindLabel, 0x80000, "center"},   {kKivKindLabel, 0x40000, "right"},   {kKivKindLabel, 0x200000, "framed"},
+    {102, 0x40000, "lefttext"},    {103, 0x40000, "lefttext"},   {kKivKindFrame, 0x40000, "notitle"},
+    {kKivKindFrame, 0x80000, "noframe"},
 };
 // Notify icons by style.
 constexpr StyleClass kIconClasses[] = {{3, 0x8000000, "warning"}, {3, 0x10000000, "error"}};
@@ -68,7 +66,7 @@ public:
             const KivGeoWidget& w = layout.widgets[i];
             // The items of a closed menu are hidden; a contextual menu drawn
             // as the whole preview is open.
-            bool own = !(w.kind == kTabPage && !w.active_page) && !(w.menu >= 0 && !(w.menu == 0 && root_menu_open()));
+            bool own = !(w.kind == kKivKindTabPage && !w.active_page) && !(w.menu >= 0 && !(w.menu == 0 && root_menu_open()));
             visible_[i] = own && (w.parent < 0 || visible_[static_cast<std::size_t>(w.parent)]);
             // What may show of a widget: its ancestors' room (a window's room
             // stops above its buttons); open menus show whole.
@@ -124,7 +122,7 @@ public:
     }
 
 private:
-    bool root_menu_open() const { return !layout_.widgets.empty() && layout_.widgets[0].kind == kContextualMenu; }
+    bool root_menu_open() const { return !layout_.widgets.empty() && layout_.widgets[0].kind == kKivKindContextualMenu; }
 
     const KivGeoWidget& W(int i) const { return layout_.widgets[static_cast<std::size_t>(i)]; }
 
@@ -162,7 +160,7 @@ private:
         const int z = w.menu >= 0 ? 20 + 2 * depth_[at] : 0;
         // A sub menu's popup comes before its title, so that the title and
         // items stay above it.
-        if (w.kind == kSubMenu) {
+        if (w.kind == kKivKindSubMenu) {
             out += "<div class=\"popup hidden\" data-popup=\"" + std::to_string(i) + "\"";
             Box(out, w.popup, 20 + 2 * (depth_[at] + 1) - 1);
             out += "></div>\n";
@@ -171,8 +169,8 @@ private:
         out += kivrender::KindClass(w.kind);
         for (const StyleClass& s : kStyleClasses)
             if (s.kind == w.kind && (w.node->GetStyle() & s.bit)) out += std::string(" ") + s.css;
-        if (w.kind == kSubMenu && w.menu >= 0) out += " initem";
-        if (!misfit_[at].empty() && w.kind != kTabPage) out += " misfit";
+        if (w.kind == kKivKindSubMenu && w.menu >= 0) out += " initem";
+        if (!misfit_[at].empty() && w.kind != kKivKindTabPage) out += " misfit";
         Hidden(out, visible_[at]);
         out += "\" data-i=\"" + std::to_string(i) + "\" data-node=\"";
         AppendEscaped(out, w.node->GetName().View());
@@ -182,8 +180,8 @@ private:
         out += ">";
         kivrender::AppendWidgetContent(out, layout_, i);
         out += "</div>\n";
-        if (w.kind == kTabPage) Tab(out, i);
-        if (w.kind == kSplitter) Sashes(out, i);
+        if (w.kind == kKivKindTabPage) Tab(out, i);
+        if (w.kind == kKivKindSplitter) Sashes(out, i);
     }
 
     void Tab(std::string& out, int page) {

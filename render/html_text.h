@@ -6,6 +6,8 @@
 
 namespace kivrender {
 
+// Both write valid UTF-8: each ill-formed sequence becomes U+FFFD and NUL
+// bytes are dropped.
 // Escapes &, <, >, " and ' for text and attribute values alike.
 void AppendEscaped(std::string& out, std::string_view text);
 // A JSON string literal; "<" is written as \u003c so that the JSON may

@@ -12,8 +12,12 @@
 // Everything is linear in the size of the description and the catalogs:
 // keys are resolved name by name, prefixes formed as the walk goes, and the
 // update emits each line once.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -49,6 +53,26 @@ struct CatalogsOptions {
 
 constexpr const char* kExtensions[] = {".KivMsg", ".KivRsc"};
 constexpr std::string_view kSourceComment = "// source: ";
+// The most text one run adds to a catalog. A key holds its node's whole
+// path, so the catalogs of a deep tree grow with the square of its depth;
+// past this bound the run refuses before the cost runs away.
+constexpr std::size_t kMostAddedText = std::size_t{1} << 30;
+constexpr const char* kMostAddedTextShown = "1 GiB";
+
+// Makes the folder of a catalog about to be written when it is not there
+// (a new language): that one level only, as the user's umask allows. Gives
+// the error, empty on success; `made` tells whether it was made.
+std::string MakeCatalogFolder(const std::string& path, bool& made) {
+    const fs::path folder = fs::path(path).parent_path();
+    std::error_code error;
+    if (folder.empty() || fs::exists(folder, error)) return {};
+    if (::mkdir(folder.c_str(), 0777) == 0) {
+        made = true;
+        return {};
+    }
+    if (errno == EEXIST) return {};
+    return std::string("cannot make the folder ") + folder.string() + ": " + std::strerror(errno);
+}
 
 // One catalog file, its entries placed in the tree.
 struct Catalog {
@@ -334,6 +358,8 @@ int RunCatalogs(const CatalogsOptions& options) {
     };
     std::vector<Added> to_add;
     int anchor[2] = {target[0].file.header_end, target[1].file.header_end};
+    std::size_t adding[2] = {0, 0};
+    int too_large = -1;  // the catalog that would pass kMostAddedText
     tree.ForEachWithPrefix([&](int n, std::string_view prefix) {
         for (CatalogKind c : {kMessages, kResources}) {
             Catalog& catalog = target[c];
@@ -341,6 +367,14 @@ int RunCatalogs(const CatalogsOptions& options) {
             const NodeKeyWords& words = tree.Words(n, c);
             for (int w = 0; w < words.Count(); ++w) {
                 if (!expected(c, n, w) || catalog.slot_entry[static_cast<std::size_t>(tree.Slot(n, c, w))] >= 0) continue;
+                if (options.update || options.init) {
+                    // Each added key goes out with its value and, at most, a
+                    // source comment or a review marker.
+                    const std::string_view source_text = has_source ? reference[c].Value(tree.Slot(n, c, w)) : "";
+                    adding[c] += 2 * (prefix.size() + words.Word(w).size()) + 2 * source_text.size() + 32;
+                    if (adding[c] > kMostAddedText && too_large < 0) too_large = c;
+                    if (too_large >= 0) continue;
+                }
                 std::string key = std::string(prefix).append(words.Word(w));
                 warn(source.Shown(), line_of(tree.Node(n)), 0, "no \"" + key + "\" in " + catalog.path);
                 if (!options.update && !options.init) continue;
@@ -360,6 +394,11 @@ int RunCatalogs(const CatalogsOptions& options) {
             }
         }
     });
+    if (too_large >= 0) {
+        PrintMessage(Severity::kError, target[too_large].path,
+                     std::string("the keys to add come to more than ") + kMostAddedTextShown + "; nothing written");
+        return kFailure;
+    }
     for (const Added& a : to_add) {
         Catalog& catalog = target[a.c];
         std::vector<std::string>& lines = catalog.added[static_cast<std::size_t>(a.anchor + 1)];
@@ -388,7 +427,14 @@ int RunCatalogs(const CatalogsOptions& options) {
     if (!options.update && !options.init) return warned ? kFailure : kSuccess;
     // Both catalogs are written together: each is complete beside its file
     // before either replaces its file.
-    FileWrites writes;
+    auto writes = std::make_unique<FileWrites>();
+    bool made_folder = false;
+    auto fail = [&](const std::string& where, const std::string& error) {
+        PrintMessage(Severity::kError, where, error);
+        writes.reset();  // its temporary files first, then the folder made for them
+        if (made_folder) ::rmdir(fs::path(target[0].path).parent_path().c_str());
+        return kFailure;
+    };
     for (CatalogKind c : {kMessages, kResources}) {
         Catalog& catalog = target[c];
         // A new file takes the source language's line endings.
@@ -401,17 +447,12 @@ int RunCatalogs(const CatalogsOptions& options) {
             continue;
         }
         if (catalog.file.exists && *catalog.text == merged) continue;
-        std::string error = writes.Add(catalog.path, merged);
-        if (!error.empty()) {
-            PrintMessage(Severity::kError, catalog.path, error);
-            return kFailure;
-        }
+        std::string error = MakeCatalogFolder(catalog.path, made_folder);
+        if (error.empty()) error = writes->Add(catalog.path, merged);
+        if (!error.empty()) return fail(catalog.path, error);
     }
-    std::string error = writes.Commit();
-    if (!error.empty()) {
-        PrintMessage(Severity::kError, directory, error);
-        return kFailure;
-    }
+    std::string error = writes->Commit();
+    if (!error.empty()) return fail(directory, error);
     return kSuccess;
 }
 

@@ -247,6 +247,23 @@ TEST(DialogLayout, SqueezedTextsAreMisfits) {
               "\"Title\" of Label is " + std::to_string(need - 84) + " px wider than its cell");
 }
 
+// Where sizes saturate, an untitled widget's chrome alone may be counted
+// wider than its box: with no text it has nothing that could overflow.
+TEST(DialogLayout, WidgetsWithoutTextAreNoMisfits) {
+    KivGeoLayout layout;
+    KivGeoWidget untitled;
+    untitled.box.width = 10;
+    untitled.text_word = "Title";
+    untitled.text_need = 12;
+    KivGeoWidget titled = untitled;
+    titled.text = "Name";
+    layout.widgets = {untitled, titled};
+    const std::vector<KivGeoMisfit> misfits = KivGeoFindMisfits(layout);
+    ASSERT_EQ(misfits.size(), 1u);
+    EXPECT_EQ(misfits[0].widget, 1);
+    EXPECT_EQ(misfits[0].overflow, 2);
+}
+
 TEST(DialogLayout, WindowsHaveTheirTitleBarAndStandardButtons) {
     const Laid laid = LayOut(R"(2 Dialog
   Width 300

@@ -93,6 +93,32 @@ TEST(HtmlText, Base64AndJson) {
     EXPECT_EQ(json, "\"a\\\"b\\\\c\\u003c/script\\u003e\\u000a\"");
 }
 
+// Catalog bytes that are no UTF-8 must not make the page invalid: each
+// ill-formed sequence becomes one U+FFFD, NUL bytes go.
+TEST(HtmlText, IllFormedUtf8IsReplacedAndNulDropped) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {std::string("a\0b", 3), "ab"},
+        {"\xFF" "a", fffd + "a"},
+        {"\xC0\xAF", fffd + fffd},              // overlong
+        {"\xED\xA0\x80", fffd + fffd + fffd},   // surrogate
+        {"\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},  // past U+10FFFF
+        {"\xE2\x82" "<", fffd + "&lt;"},        // cut short
+        {"\xF0\x9F\x98", fffd},                 // cut short at the end
+    };
+    for (const auto& c : cases) {
+        std::string html;
+        kivrender::AppendEscaped(html, c.in);
+        EXPECT_EQ(html, c.out) << c.in;
+        std::string json;
+        kivrender::AppendJsonString(json, c.in);
+        EXPECT_EQ(json, "\"" + (c.out == fffd + "&lt;" ? fffd + "\\u003c" : c.out) + "\"") << c.in;
+    }
+}
+
 TEST(HtmlPage, AFontThatCannotBeReadIsAnError) {
     KivGeoLayout layout;
     KivRenderOptions render;

@@ -46,3 +46,17 @@ kivdb catalogs --path wf/fr wf/Form.KivDlg --stats
 mkdir wf/de wf/de/Form.KivMsg
 kivdb catalogs --path wf/de wf/Form.KivDlg --update -i
 ls wf/de
+# A new language's folder is made for it, one level only.
+umask 022
+kivdb catalogs --path wf/it wf/Form.KivDlg --init -i
+stat -c '%A %n' wf/it wf/it/*
+kivdb catalogs --path wf/es/ES wf/Form.KivDlg --update -i
+ls wf/es 2>&1
+# Keys hold their node's whole path: the catalogs of a deep tree grow with
+# the square of its depth, and past 1 GiB the update refuses.
+awk 'BEGIN { print "KivDlgDialog Deep\n{\n  STYLE = KivDlgGridLayout;\n}"
+             for (i = 1; i <= 20000; i++)
+               printf "KivDlgFrame F%d\n{\n  FATHER = %s;\n  STYLE = KivDlgGridLayout;\n}\n", i, i == 1 ? "Deep" : "F" (i - 1) }' >wf/Deep.KivDlg
+kivdb catalogs -q --path wf/fr wf/Deep.KivDlg --update -i
+kivdb catalogs -q --path wf/fr wf/Deep.KivDlg --init
+ls wf/fr
