@@ -1,5 +1,7 @@
 #include "render/png_snapshot.h"
 
+#include "render/png_crop.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -23,6 +25,9 @@ namespace {
 
 constexpr int kTimeoutSeconds = 60;
 constexpr int kLargestSide = 16384;
+// Headless Chromium draws only the title bar of a window about 120 px high
+// or less: a page shorter than this is shot at this height and cut to size.
+constexpr int kShortestShot = 200;
 
 // A directory of our own under the system's temporary directory, removed
 // with everything in it when it goes.
@@ -140,7 +145,7 @@ bool KivRenderPng(const std::string& html, int width, int height, std::string& p
         "--no-default-browser-check",
         "--host-resolver-rules=MAP * ~NOTFOUND",
         "--user-data-dir=" + directory.path + "/profile",
-        "--window-size=" + std::to_string(std::max(width, 1)) + "," + std::to_string(std::max(height, 1)),
+        "--window-size=" + std::to_string(std::max(width, 1)) + "," + std::to_string(std::max(height, kShortestShot)),
         "--screenshot=" + shot,
     };
     if (geteuid() == 0) arguments.push_back("--no-sandbox");
@@ -152,5 +157,5 @@ bool KivRenderPng(const std::string& html, int width, int height, std::string& p
         error = "Chromium wrote no screenshot";
         return false;
     }
-    return true;
+    return height >= kShortestShot || KivRenderCropPng(png, width, height, error);
 }
