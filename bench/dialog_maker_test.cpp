@@ -1,4 +1,4 @@
-// The benchmark dialogs are what the issue asks for: the writer's canonical
+// The benchmark dialogs are what the benchmarks rely on: the writer's canonical
 // form (a load and a save give the text back byte for byte), N nodes, and
 // catalogs that fill the nodes that read them.
 #include <gtest/gtest.h>
