@@ -243,9 +243,9 @@ def check_targets(runs, reps=None, threads=None, context=None):
         key = "ns_per_lookup" if fam == LOOKUPS else "ns_per_widget"
         ratios = [b[k][key] / a[k][key] for k in a if k in b and key in a[k] and key in b[k]]
         if len(ratios) < 2:
-            return ""
+            return "", True
         met = sum(1 for r in ratios if r <= limit)
-        return f" (repetitions {min(ratios):.2f}–{max(ratios):.2f}, {met} of {len(ratios)} within)"
+        return f" (repetitions {min(ratios):.2f}–{max(ratios):.2f}, {met} of {len(ratios)} within)", met == len(ratios)
 
     for fam in ordered_families(runs):
         if fam in REFERENCES or fam.startswith("Process"):
@@ -254,13 +254,16 @@ def check_targets(runs, reps=None, threads=None, context=None):
         if a and b:
             ratio = ns_per_widget(b) / ns_per_widget(a)
             limit = MARGIN_LIMIT if fam in MARGINS else LINEAR_LIMIT
+            # Met only when every repetition holds, not the median alone.
+            shown, every = spread(fam, LINEAR_FROM, LINEAR_TO, limit)
             rows.append((f"linear: {fam} per widget at {LINEAR_TO:,} / at {LINEAR_FROM:,} <= {limit}",
-                         f"{ratio:.2f}{spread(fam, LINEAR_FROM, LINEAR_TO, limit)}", ratio <= limit))
+                         f"{ratio:.2f}{shown}", ratio <= limit and every))
     lookups = runs.get(LOOKUPS, {})
     if LOOKUP_FROM in lookups and LOOKUP_TO in lookups:
         ratio = lookups[LOOKUP_TO]["ns_per_lookup"] / lookups[LOOKUP_FROM]["ns_per_lookup"]
+        shown, every = spread(LOOKUPS, LOOKUP_FROM, LOOKUP_TO, LOOKUP_LIMIT)
         rows.append((f"lookups: {LOOKUPS} per lookup at {LOOKUP_TO:,} names / at {LOOKUP_FROM:,} <= {LOOKUP_LIMIT}",
-                     f"{ratio:.2f}{spread(LOOKUPS, LOOKUP_FROM, LOOKUP_TO, LOOKUP_LIMIT)}", ratio <= LOOKUP_LIMIT))
+                     f"{ratio:.2f}{shown}", ratio <= LOOKUP_LIMIT and every))
     # Like with like: the command against the same read and check in process.
     process, in_process = runs.get("ProcessCheck", {}).get(LINEAR_TO), runs.get("CheckText", {}).get(LINEAR_TO)
     if process and in_process:
