@@ -509,3 +509,12 @@ KivDBCheckReport KivDBCheckText(const char* text, std::size_t length, const KivD
         return report;
     }
 }
+
+std::optional<KivDBProblem> KivDBFirstError(const char* text, std::size_t length, const std::string& file) {
+    KivDBCheckOptions options;
+    options.file = file;
+    KivDBCheckReport report = KivDBCheckText(text, length, options);
+    for (KivDBProblem& p : report.problems)
+        if (p.severity == KivDBSeverity::Error) return std::move(p);
+    return std::nullopt;
+}

@@ -72,6 +72,12 @@ struct KivDBCheckReport {
 // no description at all gives problems, not a failure.
 KivDBCheckReport KivDBCheckText(const char* text, std::size_t length, const KivDBCheckOptions& options);
 
+// The first error of a text, where the checker places it and in its words:
+// what a tool reports for a text the reader refuses (the reader's own last
+// message can be one left over from a list that read fine). Empty when the
+// checker finds no error.
+std::optional<KivDBProblem> KivDBFirstError(const char* text, std::size_t length, const std::string& file);
+
 // Every code the checker gives, with a one-line description of each.
 struct KivDBProblemCode {
     const char* code;

@@ -78,7 +78,16 @@ std::string Document::Load() {
         KivDBDialog* root = Read(file_.name, path, true, error, line);
         if (!root) {
             drop();
-            return file_.file + ":" + std::to_string(line + 1) + ": " + error;
+            ++line;
+#ifdef KIVDB_STUDIO_CHECKER
+            // Where the command would say it: the first error as the checker places it.
+            if (std::optional<std::string> text = ReadWhole(file_.file))
+                if (std::optional<KivDBProblem> first = KivDBFirstError(text->data(), text->size(), file_.file)) {
+                    line = first->span.begin.line;
+                    error = first->message;
+                }
+#endif
+            return file_.file + ":" + std::to_string(line) + ": " + error;
         }
         roots.push_back(root);
     }

@@ -211,15 +211,11 @@ Loaded Load(const DescriptionSource& source, int mode, bool with_map) {
     // The checker names the first error where it is, with its own words for
     // what the reader leaves unsaid (and not a message left over from a
     // list that read fine).
-    KivDBCheckOptions check;
-    check.file = source.Shown();
-    KivDBCheckReport report = KivDBCheckText(loaded.text.data(), loaded.text.size(), check);
-    for (const KivDBProblem& p : report.problems)
-        if (p.severity == KivDBSeverity::Error) {
-            loaded.line = p.span.begin.line;
-            loaded.message = p.message;
-            return loaded;
-        }
+    if (std::optional<KivDBProblem> first = KivDBFirstError(loaded.text.data(), loaded.text.size(), source.Shown())) {
+        loaded.line = first->span.begin.line;
+        loaded.message = first->message;
+        return loaded;
+    }
     KivString error;
     reader.GetError(error);
     loaded.message = error.CastToCharPtr();
