@@ -1,7 +1,8 @@
 # How -i and -o write: a link stays a link, a device is written in place,
 # owner and mode are kept, a file the user may not write is refused and a
 # failure writes nothing. The checks of permissions run as an unprivileged
-# user (the case is skipped where it cannot become one).
+# user (the case is skipped where it cannot become one, or where that user
+# cannot reach the command).
 as_user() {
     if [ "$(id -u)" != 0 ]; then "$@"
     elif command -v setpriv >/dev/null; then setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
@@ -43,7 +44,9 @@ kivdb fmt -i Owned.KivDlg
 [ "$(stat -c '%u:%g' Owned.KivDlg)" = "$owner" ] && echo "owner and group kept"
 leftovers . real
 
-# As a user who owns nothing here.
+# As a user who owns nothing here; a checkout that such a user cannot
+# reach (under a private temporary directory) skips the case.
+as_user "$kivdb_binary" --version >/dev/null 2>&1 || exit 77
 mkdir -m 777 shared
 cp data/Shop.KivDlg data/Shop.KivMsg data/Shop.KivRsc shared/
 cp data/Messy.KivDlg shared/ReadOnly.KivDlg
