@@ -6,7 +6,9 @@
 #include "builder/dialog_builder.h"
 #include "builder/name_table_private.h"
 
+#include <algorithm>
 #include <map>
+#include <random>
 
 namespace kivdb_bench {
 namespace {
@@ -37,15 +39,20 @@ void BuildAndFind(benchmark::State& state) {
 // The widget generator's name lookups alone, up to 1 000 000 names of the
 // benchmark dialogs (numbered names, on which the placement hash collides
 // most), each looked up once in the order it was registered, as
-// BuildAndFind does. The widgets are stand-in pointers: nothing is built.
-void FindByName(benchmark::State& state) {
+// BuildAndFind does, or (FindByNameShuffled) in a fixed random order, the
+// table's worst case: every lookup is the bucket walk at a random place.
+// The widgets are stand-in pointers: nothing is built.
+void Lookups(benchmark::State& state, bool shuffled) {
     const int n = static_cast<int>(state.range(0));
     static std::map<int, std::vector<KivString>> names_of;
-    std::vector<KivString>& names = names_of[n];
-    if (names.empty())
-        for (const std::string& name : MakeBenchDialog("Names", n).names) names.emplace_back(name.c_str());
+    std::vector<KivString>& registered = names_of[n];
+    if (registered.empty())
+        for (const std::string& name : MakeBenchDialog("Names", n).names) registered.emplace_back(name.c_str());
     KivDBNameTable table;
-    for (std::size_t i = 0; i < names.size(); ++i) table.Register(names[i], reinterpret_cast<KivDialog*>(i + 1));
+    for (std::size_t i = 0; i < registered.size(); ++i)
+        table.Register(registered[i], reinterpret_cast<KivDialog*>(i + 1));
+    std::vector<KivString> names = registered;
+    if (shuffled) std::shuffle(names.begin(), names.end(), std::mt19937(12345));
     Stopwatch watch;
     std::size_t found = 0;
     for (auto _ : state) {
@@ -61,15 +68,21 @@ void FindByName(benchmark::State& state) {
             watch.Total() * 1e9 / static_cast<double>(state.iterations()) / static_cast<double>(names.size());
 }
 
+void FindByName(benchmark::State& state) { Lookups(state, false); }
+void FindByNameShuffled(benchmark::State& state) { Lookups(state, true); }
+
 }  // namespace
 
 void RegisterBuilderBenchmarks() {
     AtEverySize(benchmark::RegisterBenchmark("BuildAndFind", BuildAndFind));
-    auto* find = benchmark::RegisterBenchmark("FindByName", FindByName)->UseManualTime()->Unit(benchmark::kMicrosecond);
-    for (int n : Sizes())
-        if (n >= 1000) find->Arg(n);
-    if (Sizes().back() >= 100000) find->Arg(1000000);
-    if (Sizes().back() < 1000) find->Arg(Sizes().back());
+    for (auto* find : {benchmark::RegisterBenchmark("FindByName", FindByName),
+                       benchmark::RegisterBenchmark("FindByNameShuffled", FindByNameShuffled)}) {
+        find->UseManualTime()->Unit(benchmark::kMicrosecond);
+        for (int n : Sizes())
+            if (n >= 1000) find->Arg(n);
+        if (Sizes().back() >= 100000) find->Arg(1000000);
+        if (Sizes().back() < 1000) find->Arg(Sizes().back());
+    }
 }
 
 }  // namespace kivdb_bench

@@ -33,6 +33,10 @@ GROUPS = [
 ]
 MEMORY = ["MemoryStructure", "MemoryCatalogs"]
 LOOKUPS = "FindByName"  # its own sizes, up to 1 000 000 names
+# The same lookups in a random order: the table's worst case, shown beside
+# them with no target.
+LOOKUPS_SHUFFLED = "FindByNameShuffled"
+LOOKUP_FAMILIES = (LOOKUPS, LOOKUPS_SHUFFLED)
 LOOKUP_FROM, LOOKUP_TO, LOOKUP_LIMIT = 1000, 1000000, 1.5
 MARGIN_LIMIT = 1.3  # per widget, 100 000 against 1 000, for the outputs a designer waits for
 MARGINS = ["GenerateCode", "GenerateSaveFormat"]
@@ -102,7 +106,7 @@ def ordered_families(runs):
     known = []
     for _, names in GROUPS:
         known += [name for name in names if name in runs and name not in known]
-    rest = sorted(name for name in runs if name not in known and name not in MEMORY and name != LOOKUPS)
+    rest = sorted(name for name in runs if name not in known and name not in MEMORY and name not in LOOKUP_FAMILIES)
     return known + rest
 
 
@@ -193,9 +197,14 @@ def print_lookups(runs):
         return
     ns = sorted(by_n)
     print("## Name lookups (`GetDialog`'s table alone)\n")
-    print("| Names | " + " | ".join(f"{n:,}" for n in ns) + " |")
+    print("| ns per lookup, names | " + " | ".join(f"{n:,}" for n in ns) + " |")
     print("|---|" + "---:|" * len(ns))
-    print("| ns per lookup | " + " | ".join(number(by_n[n].get("ns_per_lookup", float("nan"))) for n in ns) + " |")
+    labels = {LOOKUPS: "in registration order", LOOKUPS_SHUFFLED: "in a random order (no target)"}
+    for fam in LOOKUP_FAMILIES:
+        row = runs.get(fam, {})
+        if row:
+            cells = [number(row[n].get("ns_per_lookup", float("nan"))) if n in row else "-" for n in ns]
+            print(f"| {labels[fam]} | " + " | ".join(cells) + " |")
     print()
 
 
@@ -240,7 +249,7 @@ def check_targets(runs, reps=None, threads=None, context=None):
         """The ratio of each repetition at `hi` to the same repetition at `lo`."""
         a = {r["kivdb_run"]: r for r in reps.get(fam, {}).get(lo, [])}
         b = {r["kivdb_run"]: r for r in reps.get(fam, {}).get(hi, [])}
-        key = "ns_per_lookup" if fam == LOOKUPS else "ns_per_widget"
+        key = "ns_per_lookup" if fam in LOOKUP_FAMILIES else "ns_per_widget"
         ratios = [b[k][key] / a[k][key] for k in a if k in b and key in a[k] and key in b[k]]
         if len(ratios) < 2:
             return "", True
@@ -264,6 +273,11 @@ def check_targets(runs, reps=None, threads=None, context=None):
         shown, every = spread(LOOKUPS, LOOKUP_FROM, LOOKUP_TO, LOOKUP_LIMIT)
         rows.append((f"lookups: {LOOKUPS} per lookup at {LOOKUP_TO:,} names / at {LOOKUP_FROM:,} <= {LOOKUP_LIMIT}",
                      f"{ratio:.2f}{shown}", ratio <= LOOKUP_LIMIT and every))
+    shuffled = runs.get(LOOKUPS_SHUFFLED, {})
+    if LOOKUP_FROM in shuffled and LOOKUP_TO in shuffled:
+        ratio = shuffled[LOOKUP_TO]["ns_per_lookup"] / shuffled[LOOKUP_FROM]["ns_per_lookup"]
+        rows.append((f"(reference, no target) {LOOKUPS_SHUFFLED} per lookup at {LOOKUP_TO:,} names / at {LOOKUP_FROM:,}",
+                     f"{ratio:.2f}", None))
     # Like with like: the command against the same read and check in process.
     process, in_process = runs.get("ProcessCheck", {}).get(LINEAR_TO), runs.get("CheckText", {}).get(LINEAR_TO)
     if process and in_process:
@@ -387,7 +401,10 @@ def plot(runs, sizes, path, threads=None):
     lookups = runs.get(LOOKUPS, {})
     if lookups:
         ns = sorted(lookups)
-        ax.plot(ns, [lookups[n]["ns_per_lookup"] for n in ns], marker="o", label=LOOKUPS)
+        for fam in LOOKUP_FAMILIES:
+            row = runs.get(fam, {})
+            if row:
+                ax.plot(sorted(row), [row[n]["ns_per_lookup"] for n in sorted(row)], marker="o", label=fam)
         ax.set_xscale("log")
         ax.set_xticks(ns)
         ax.set_xticklabels([f"{n:,}" for n in ns], fontsize=7)
@@ -442,7 +459,7 @@ def main():
     context, runs, reps, threads = load(args.results)
     if not runs:
         sys.exit(f"{args.results}: no benchmark results")
-    sizes = sorted({n for name, fam in runs.items() if name != LOOKUPS for n in fam})
+    sizes = sorted({n for name, fam in runs.items() if name not in LOOKUP_FAMILIES for n in fam})
     report = io.StringIO()
     with redirect_stdout(report):
         print_machine(context, len(args.results))

@@ -1,5 +1,6 @@
 #include "builder/name_table_private.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -41,12 +42,31 @@ void KivDBNameTable::Register(const KivString& name, KivDialog* widget) {
         capacity_ += 50;
         table_ = table_ ? std::make_unique<Table>(std::move(*table_)) : std::make_unique<Table>(capacity_);
     }
+    const std::uint32_t check = CheckOf(name);
+    if (!repeated_ && SeenBefore(check) && Walk(name, check)) {
+        repeated_ = true;
+        std::vector<std::uint64_t>().swap(seen_);
+    }
     entries_.push_back(Entry{name, widget});
-    checks_.push_back(CheckOf(name));
+    checks_.push_back(check);
     if (!table_->hash.Insert(&entries_.back())) {
         entries_.pop_back();
         checks_.pop_back();
     }
+}
+
+bool KivDBNameTable::SeenBefore(std::uint32_t check) {
+    std::size_t bits = seen_.size() * 64;
+    if (bits < 8 * (checks_.size() + 1)) {
+        bits = std::max<std::size_t>(bits * 2, 1024);
+        seen_.assign(bits / 64, 0);
+        for (std::uint32_t c : checks_) seen_[(c & (bits - 1)) / 64] |= std::uint64_t{1} << (c % 64);
+    }
+    std::uint64_t& word = seen_[(check & (bits - 1)) / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (check % 64);
+    const bool seen = (word & bit) != 0;
+    word |= bit;
+    return seen;
 }
 
 std::uint32_t KivDBNameTable::CheckOf(const KivString& name) {
@@ -55,20 +75,37 @@ std::uint32_t KivDBNameTable::CheckOf(const KivString& name) {
 
 KivDialog* KivDBNameTable::Find(const KivString& name) const {
     if (!table_) return nullptr;
+    const std::uint32_t check = CheckOf(name);
+    if (!repeated_) {
+        const std::size_t guess = guess_.load(std::memory_order_relaxed);
+        if (guess < checks_.size() && checks_[guess] == check && entries_[guess].name == name) {
+            guess_.store(guess + 1, std::memory_order_relaxed);
+            return entries_[guess].widget;
+        }
+    }
+    return Walk(name, check);
+}
+
+KivDialog* KivDBNameTable::Walk(const KivString& name, std::uint32_t check) const {
+    if (!table_) return nullptr;
     int bucket = 0;
     int position = 0;
     const std::uint32_t hash = KivDBNameHash(name);
-    const std::uint32_t check = CheckOf(name);
     auto same = [&](const Entry* entry) {
         return checks_[static_cast<std::size_t>(position)] == check && entry->name == name;
     };
+    // The next lookup guesses the entry after this one.
+    auto found = [&](const Entry* entry, int at) {
+        guess_.store(static_cast<std::size_t>(at) + 1, std::memory_order_relaxed);
+        return entry->widget;
+    };
     auto* entry = static_cast<const Entry*>(table_->hash.KeyLocatePosition(hash, bucket, position));
     if (!entry) return nullptr;
-    if (same(entry)) return entry->widget;
+    if (same(entry)) return found(entry, position);
     // The rest of the bucket: other names of this hash, and of others.
     for (int at = bucket;;) {
         entry = static_cast<const Entry*>(table_->hash.Next(at, position));
         if (!entry || at != bucket) return nullptr;
-        if (same(entry)) return entry->widget;
+        if (same(entry)) return found(entry, position);
     }
 }

@@ -1,6 +1,7 @@
 // The widget generator's table of built widgets by node name.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -26,6 +27,13 @@ std::uint32_t KivDBNameHash(const KivString& name);
 // table position also has a stronger check value, held apart from the
 // entries: a lookup compares a name only where the check agrees, and most
 // mismatches are told without touching an entry.
+//
+// Widgets are mostly looked up in the order they were registered (a dialog
+// fetches its members as its description lists them), so a lookup first
+// tries the entry after the one found last: in that order a table of any
+// size is read front to back instead of at random. The guess is taken only
+// while no name has been registered twice, so the newest widget of a name
+// still wins.
 class KivDBNameTable {
 public:
     KivDBNameTable();
@@ -49,9 +57,22 @@ private:
     static int EntryCompare(const void* a, const void* b);
 
     static std::uint32_t CheckOf(const KivString& name);
+    // The walk of the name's bucket, without the guess.
+    KivDialog* Walk(const KivString& name, std::uint32_t check) const;
+    // Whether a name of this check value may have been registered already
+    // (false: certainly not); marks it as registered.
+    bool SeenBefore(std::uint32_t check);
 
     std::unique_ptr<Table> table_;  // null until the first registration
     std::vector<std::uint32_t> checks_;  // by table position (insertion order)
     int capacity_ = 0;
     std::deque<Entry> entries_;  // stable addresses for the table's pointers
+    bool repeated_ = false;  // a name was registered twice: no guessing
+    // One bit per low bits of the registered check values, at least eight
+    // bits per name, so that telling a new name from a repeated one seldom
+    // needs the walk (a registration would otherwise cost a lookup).
+    std::vector<std::uint64_t> seen_;
+    // The position after the last one found. Relaxed: a stale guess only
+    // costs the walk, so lookups from several threads need no more.
+    mutable std::atomic<std::size_t> guess_{0};
 };

@@ -258,6 +258,28 @@ TEST(NameTable, SharedHashesAndRepeatedNames) {
     EXPECT_EQ(generator.GetRegisteredCount(), 4);
 }
 
+// Lookups in registration order take a shortcut; a name registered again
+// after the one the shortcut would take must still give its newest widget.
+TEST(NameTable, InOrderLookupsStillFindTheNewest) {
+    KivDBDialogGenerator generator;
+    auto parent = NewWidget<KivDlgFrame>("parent");
+    std::vector<Owned<KivDBDialog>> nodes;
+    auto add = [&](const char* name) {
+        nodes.emplace_back(NewNode(122, name));
+        return generator.BuildDialog(nodes.back().get(), parent.get());
+    };
+    KivDialog* a = add("a");
+    KivDialog* b = add("b");
+    EXPECT_EQ(generator.GetDialog("a"), a);
+    EXPECT_EQ(generator.GetDialog("b"), b);
+    EXPECT_EQ(generator.GetDialog("a"), a);  // out of order
+    EXPECT_EQ(generator.GetDialog("c"), nullptr);
+    KivDialog* a2 = add("a");
+    EXPECT_EQ(generator.GetDialog("a"), a2);
+    EXPECT_EQ(generator.GetDialog("b"), b);
+    EXPECT_EQ(generator.GetDialog("a"), a2);
+}
+
 TEST(DialogGenerator, CopiesShareOneNameTable) {
     auto parent = NewWidget<KivDlgFrame>("parent");
     Owned<KivDBDialog> a(NewNode(122, "A"));
