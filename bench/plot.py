@@ -267,17 +267,18 @@ def check_targets(runs, reps=None, threads=None, context=None):
             shown, every = spread(fam, LINEAR_FROM, LINEAR_TO, limit)
             rows.append((f"linear: {fam} per widget at {LINEAR_TO:,} / at {LINEAR_FROM:,} <= {limit}",
                          f"{ratio:.2f}{shown}", ratio <= limit and every))
-    lookups = runs.get(LOOKUPS, {})
-    if LOOKUP_FROM in lookups and LOOKUP_TO in lookups:
+    for fam in LOOKUP_FAMILIES:
+        lookups = runs.get(fam, {})
+        if LOOKUP_FROM not in lookups or LOOKUP_TO not in lookups:
+            continue
         ratio = lookups[LOOKUP_TO]["ns_per_lookup"] / lookups[LOOKUP_FROM]["ns_per_lookup"]
-        shown, every = spread(LOOKUPS, LOOKUP_FROM, LOOKUP_TO, LOOKUP_LIMIT)
-        rows.append((f"lookups: {LOOKUPS} per lookup at {LOOKUP_TO:,} names / at {LOOKUP_FROM:,} <= {LOOKUP_LIMIT}",
-                     f"{ratio:.2f}{shown}", ratio <= LOOKUP_LIMIT and every))
-    shuffled = runs.get(LOOKUPS_SHUFFLED, {})
-    if LOOKUP_FROM in shuffled and LOOKUP_TO in shuffled:
-        ratio = shuffled[LOOKUP_TO]["ns_per_lookup"] / shuffled[LOOKUP_FROM]["ns_per_lookup"]
-        rows.append((f"(reference, no target) {LOOKUPS_SHUFFLED} per lookup at {LOOKUP_TO:,} names / at {LOOKUP_FROM:,}",
-                     f"{ratio:.2f}", None))
+        what = f"{fam} per lookup at {LOOKUP_TO:,} names / at {LOOKUP_FROM:,}"
+        if fam == LOOKUPS_SHUFFLED:
+            rows.append((f"(reference, no target) {what}", f"{ratio:.2f}", None))
+        else:
+            shown, every = spread(fam, LOOKUP_FROM, LOOKUP_TO, LOOKUP_LIMIT)
+            rows.append((f"lookups: {what} <= {LOOKUP_LIMIT}", f"{ratio:.2f}{shown}",
+                         ratio <= LOOKUP_LIMIT and every))
     # Like with like: the command against the same read and check in process.
     process, in_process = runs.get("ProcessCheck", {}).get(LINEAR_TO), runs.get("CheckText", {}).get(LINEAR_TO)
     if process and in_process:

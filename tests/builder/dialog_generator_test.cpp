@@ -237,14 +237,21 @@ TEST(NameTable, GrowsInStepsOfFiftyAndFindsEveryName) {
     EXPECT_EQ(generator.GetDialog("n101"), nullptr);
 }
 
-TEST(NameTable, SharedHashesAndRepeatedNames) {
+// A generator that builds a frame of each name given under one parent.
+struct NamedFrames {
     KivDBDialogGenerator generator;
-    auto parent = NewWidget<KivDlgFrame>("parent");
+    Owned<KivDlgFrame> parent = NewWidget<KivDlgFrame>("parent");
     std::vector<Owned<KivDBDialog>> nodes;
-    auto add = [&](const char* name) {
+    KivDialog* Add(const char* name) {
         nodes.emplace_back(NewNode(122, name));
         return generator.BuildDialog(nodes.back().get(), parent.get());
-    };
+    }
+};
+
+TEST(NameTable, SharedHashesAndRepeatedNames) {
+    NamedFrames frames;
+    KivDBDialogGenerator& generator = frames.generator;
+    auto add = [&](const char* name) { return frames.Add(name); };
     KivDialog* first = add("abcdefgh");
     KivDialog* second = add("efghabcd");
     KivDialog* third = add("ghabcdef");  // same words in another order
@@ -261,13 +268,9 @@ TEST(NameTable, SharedHashesAndRepeatedNames) {
 // Lookups in registration order take a shortcut; a name registered again
 // after the one the shortcut would take must still give its newest widget.
 TEST(NameTable, InOrderLookupsStillFindTheNewest) {
-    KivDBDialogGenerator generator;
-    auto parent = NewWidget<KivDlgFrame>("parent");
-    std::vector<Owned<KivDBDialog>> nodes;
-    auto add = [&](const char* name) {
-        nodes.emplace_back(NewNode(122, name));
-        return generator.BuildDialog(nodes.back().get(), parent.get());
-    };
+    NamedFrames frames;
+    KivDBDialogGenerator& generator = frames.generator;
+    auto add = [&](const char* name) { return frames.Add(name); };
     KivDialog* a = add("a");
     KivDialog* b = add("b");
     EXPECT_EQ(generator.GetDialog("a"), a);
