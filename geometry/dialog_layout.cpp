@@ -3,6 +3,7 @@
 // the rules; kind_geometry.cpp holds the sizes; window_parts.cpp the parts
 // of windows that are no nodes).
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,12 @@ Side SideOf(const KivGeoWidget& w) {
 
 using Size = KivGeoSize;
 
+// Where a child sits in its parent's grid.
+struct ItemLayout {
+    short row = 0, column = 0, column_span = 0, row_span = 0;
+    unsigned justification = 0;
+};
+
 class Layouter {
 public:
     Layouter(const KivGeoFont& font, const KivGeoOptions& options) : font_(font), options_(options) {}
@@ -44,51 +51,119 @@ public:
         out_.right_to_left = options_.right_to_left;
         out_.line_height = font_.LineHeight();
         Collect(root);
+        const int count = static_cast<int>(out_.widgets.size());
         popup_w_.assign(out_.widgets.size(), 0);
         popup_h_.assign(out_.widgets.size(), 0);
-        for (int i = static_cast<int>(out_.widgets.size()) - 1; i >= 0; --i) Measure(i);
+        for (int i = count - 1; i >= 0; --i) {
+            if (i >= kAhead) {
+                PrefetchNode(W(i - kAhead).node);
+                PrefetchWidget(i - kAhead);
+            }
+            Measure(i);
+        }
         PlaceRoot();
-        for (int i = 0; i < static_cast<int>(out_.widgets.size()); ++i) Arrange(i);
-        MarkPages();
+        // A widget is final once its own turn is over (its parent placed it
+        // before), so it is finished in the same pass: on large trees every
+        // further pass over the widgets would wait for memory again.
+        page_ = W(0).box;
+        for (int i = 0; i < count; ++i) {
+            if (i + kAhead < count) PrefetchWidget(i + kAhead);
+            Arrange(i);
+            Finish(i);
+        }
+        out_.page = {0, 0, page_.width, page_.height};
         out_.page_found = options_.page.empty() || page_seen_;
-        Finish();
-        out_.misfits = KivGeoFindMisfits(out_);
+        KivGeoAddPartMisfits(out_, out_.misfits);
+        if (options_.right_to_left) MirrorAll();
         return std::move(out_);
     }
 
 private:
-    // Pre-order, with each widget's children in order.
+    // How many nodes ahead the walks ask for.
+    static constexpr int kAhead = 8;
+
+    // Asks for the lines of a node that measuring reads (its texts, style
+    // and sizes lie in its first four lines, a component's or container's
+    // own fields in the fifth).
+    static void PrefetchNode(const KivDBDialog* node) {
+        const char* bytes = reinterpret_cast<const char*>(node);
+        for (int at = 0; at < 320; at += 64) __builtin_prefetch(bytes + at);
+    }
+
+    // The same for a widget, to be written.
+    void PrefetchWidget(int i) {
+        const char* bytes = reinterpret_cast<const char*>(&W(i));
+        for (std::size_t at = 0; at < sizeof(KivGeoWidget); at += 64) __builtin_prefetch(bytes + at, 1);
+    }
+
+    // Pre-order, then each widget's children (and layout children) as
+    // ranges of one list, in child order.
     void Collect(const KivDBDialog& root) {
         struct Item {
             const KivDBDialog* node;
             int parent;
+            int kind;
         };
-        std::vector<Item> stack{{&root, -1}};
+        // The nodes first, in small entries, so that the widgets are made
+        // in one pass, in a vector of the right size.
+        std::vector<Item> order;
+        std::vector<Item> stack{{&root, -1, 0}};
         while (!stack.empty()) {
+            if (stack.size() > static_cast<std::size_t>(kAhead))
+                KivDBDialog::Prefetch(stack[stack.size() - 1 - static_cast<std::size_t>(kAhead)].node);
             Item item = stack.back();
             stack.pop_back();
-            const int index = static_cast<int>(out_.widgets.size());
-            KivGeoWidget w;
-            w.node = item.node;
-            w.kind = item.node->GetKind();
-            w.parent = item.parent;
-            if (item.parent >= 0) children_[static_cast<std::size_t>(item.parent)].push_back(index);
-            out_.widgets.push_back(std::move(w));
-            children_.emplace_back();
+            item.kind = item.node->GetKind();
+            const int index = static_cast<int>(order.size());
+            order.push_back(item);
+            // Read with the kind (they share the node's first line); later
+            // passes would wait for the node again.
+            ItemLayout& at = items_.emplace_back();
+            item.node->GetItemLayout(at.row, at.column, at.column_span, at.row_span, at.justification);
             for (int c = item.node->GetChildCount(); c >= 1; --c)
-                if (const KivDBDialog* child = item.node->GetChild(c)) stack.push_back({child, index});
+                if (const KivDBDialog* child = item.node->GetChild(c)) stack.push_back({child, index, 0});
         }
-        // Siblings are pushed last first, so they come off the stack, and
-        // into their parent's list, in child order.
+        // Siblings are pushed last first, so they come off the stack in
+        // child order.
+        const std::size_t count = order.size();
+        out_.widgets.reserve(count);
+        std::vector<int> child_count(count + 1, 0), layout_count(count + 1, 0);
+        for (const Item& item : order) {
+            KivGeoWidget& w = out_.widgets.emplace_back();
+            w.node = item.node;
+            w.kind = item.kind;
+            w.parent = item.parent;
+            if (item.parent < 0) continue;
+            ++child_count[static_cast<std::size_t>(item.parent)];
+            if (!IsNonLayoutKind(item.kind)) ++layout_count[static_cast<std::size_t>(item.parent)];
+        }
+        child_start_.assign(count + 1, 0);
+        layout_start_.assign(count + 1, 0);
+        for (std::size_t i = 0; i < count; ++i) {
+            child_start_[i + 1] = child_start_[i] + child_count[i];
+            layout_start_[i + 1] = layout_start_[i] + layout_count[i];
+        }
+        children_.resize(count ? count - 1 : 0);
+        layout_children_.resize(static_cast<std::size_t>(layout_start_[count]));
+        // Reused as the next free place of each parent's range.
+        std::copy(child_start_.begin(), child_start_.end() - 1, child_count.begin());
+        std::copy(layout_start_.begin(), layout_start_.end() - 1, layout_count.begin());
+        for (std::size_t i = 1; i < count; ++i) {
+            const auto parent = static_cast<std::size_t>(order[i].parent);
+            children_[static_cast<std::size_t>(child_count[parent]++)] = static_cast<int>(i);
+            if (!IsNonLayoutKind(order[i].kind))
+                layout_children_[static_cast<std::size_t>(layout_count[parent]++)] = static_cast<int>(i);
+        }
     }
 
     KivGeoWidget& W(int i) { return out_.widgets[static_cast<std::size_t>(i)]; }
-    const std::vector<int>& Children(int i) const { return children_[static_cast<std::size_t>(i)]; }
-    std::vector<int> LayoutChildren(int i) {
-        std::vector<int> list;
-        for (int c : Children(i))
-            if (!IsNonLayoutKind(W(c).kind)) list.push_back(c);
-        return list;
+    const ItemLayout& ItemOf(int i) const { return items_[static_cast<std::size_t>(i)]; }
+    using Indices = std::span<const int>;
+    Indices Children(int i) const { return Range(children_, child_start_, i); }
+    Indices LayoutChildren(int i) const { return Range(layout_children_, layout_start_, i); }
+    static Indices Range(const std::vector<int>& list, const std::vector<int>& start, int i) {
+        const auto at = static_cast<std::size_t>(i);
+        return Indices(list).subspan(static_cast<std::size_t>(start[at]), static_cast<std::size_t>(start[at + 1] - start[at]));
     }
     std::vector<int> BarsOf(int i) {
         std::vector<int> list;
@@ -219,16 +294,14 @@ private:
 
         std::vector<KivGeoRequest> across, down;
         for (int c : LayoutChildren(i)) {
-            short row, column, column_span, row_span;
-            unsigned justification;
-            W(c).node->GetItemLayout(row, column, column_span, row_span, justification);
-            if (row < 0 || column < 0) {
+            const ItemLayout& at = ItemOf(c);
+            if (at.row < 0 || at.column < 0) {
                 W(c).placed = false;
                 continue;
             }
             const Size s = SizeOf(c);
-            across.push_back({column, std::max<int>(column_span, 1), s.min_w, s.nat_w, c});
-            down.push_back({row, std::max<int>(row_span, 1), s.min_h, s.nat_h, c});
+            across.push_back({at.column, std::max<int>(at.column_span, 1), s.min_w, s.nat_w, c});
+            down.push_back({at.row, std::max<int>(at.row_span, 1), s.min_h, s.nat_h, c});
         }
         KivGeoGrid grid;
         grid.widget = i;
@@ -313,7 +386,7 @@ private:
     }
 
     // Children side by side (or stacked), at least the bar's height.
-    Size MeasureStrip(const std::vector<int>& children, const KivGeoKindRule& rule, bool vertical) {
+    Size MeasureStrip(Indices children, const KivGeoKindRule& rule, bool vertical) {
         Size s;
         int n = 0;
         for (int c : children) {
@@ -444,25 +517,23 @@ private:
         KivGeoAllocateLines(grid.columns, area.width, grid.spacing);
         KivGeoAllocateLines(grid.rows, area.height, grid.spacing);
         for (int c : LayoutChildren(i)) {
-            short row, column, column_span, row_span;
-            unsigned justification;
-            W(c).node->GetItemLayout(row, column, column_span, row_span, justification);
             if (!W(c).placed) {
                 W(c).box = W(c).cell = {area.x, area.y, 0, 0};
                 continue;
             }
+            const ItemLayout& at = ItemOf(c);
             KivGeoBox cell;
-            KivGeoSpanExtent(grid.columns, column, std::max<int>(column_span, 1), cell.x, cell.width);
-            KivGeoSpanExtent(grid.rows, row, std::max<int>(row_span, 1), cell.y, cell.height);
+            KivGeoSpanExtent(grid.columns, at.column, std::max<int>(at.column_span, 1), cell.x, cell.width);
+            KivGeoSpanExtent(grid.rows, at.row, std::max<int>(at.row_span, 1), cell.y, cell.height);
             cell.x += area.x;
             cell.y += area.y;
-            PlaceInCell(c, cell, justification);
+            PlaceInCell(c, cell, at.justification);
         }
     }
 
     void ArrangeTabs(int i) {
         const KivGeoBox box = W(i).box;
-        const std::vector<int> pages = LayoutChildren(i);
+        const Indices pages = LayoutChildren(i);
         // Tabs share the strip like a grid's columns: squeezed below their
         // titles when the strip is too short.
         KivGeoLines tabs;
@@ -497,7 +568,7 @@ private:
     void ArrangeSplitter(int i) {
         const KivGeoBox box = W(i).box;
         const bool across = SplitsAcross(i);
-        const std::vector<int> panes = LayoutChildren(i);
+        const Indices panes = LayoutChildren(i);
         const bool first = W(i).node->GetStyle() & KivDlgSplResizeFirstPane;
         std::vector<KivGeoRequest> requests;
         std::vector<bool> resizable;
@@ -512,16 +583,13 @@ private:
             const KivGeoLine& line = lines.lines[k];
             KivGeoBox cell = across ? KivGeoBox{KivGeoAdd(box.x, line.start), box.y, line.size, box.height}
                                     : KivGeoBox{box.x, KivGeoAdd(box.y, line.start), box.width, line.size};
-            short row, column, column_span, row_span;
-            unsigned justification;
-            W(panes[k]).node->GetItemLayout(row, column, column_span, row_span, justification);
-            PlaceInCell(panes[k], cell, justification);
+            PlaceInCell(panes[k], cell, ItemOf(panes[k]).justification);
         }
     }
 
     // Children side by side in a strip (stacked when vertical); with
     // `first_grows`, the first child takes the room left.
-    void ArrangeStrip(int, const std::vector<int>& children, KivGeoBox strip, bool vertical, bool first_grows) {
+    void ArrangeStrip(int, Indices children, KivGeoBox strip, bool vertical, bool first_grows) {
         std::vector<KivGeoRequest> requests;
         std::vector<bool> resizable;
         for (std::size_t k = 0; k < children.size(); ++k) {
@@ -632,28 +700,21 @@ private:
         bar.cell = bar.box;
     }
 
-    // The nearest enclosing tab page of every widget.
-    void MarkPages() {
-        for (int i = 1; i < static_cast<int>(out_.widgets.size()); ++i) {
-            KivGeoWidget& w = W(i);
-            w.tab_page = w.kind == kKivKindTabPage ? i : W(w.parent).tab_page;
-        }
+    // What is left to do for a widget once it is placed: its nearest
+    // enclosing tab page, the page's extent, its text's fit.
+    void Finish(int i) {
+        KivGeoWidget& w = W(i);
+        if (i > 0) w.tab_page = w.kind == kKivKindTabPage ? i : W(w.parent).tab_page;
+        // Widgets that overflow the window are clipped by it; open menus
+        // may reach past it.
+        page_.width = std::max(page_.width, w.popup.Right());
+        page_.height = std::max(page_.height, w.popup.Bottom());
+        KivGeoAddWidgetMisfit(w, i, out_.misfits);
     }
 
     void Mirror(KivGeoBox& b) const { b.x = out_.page.width - b.x - b.width; }
 
-    // The page's extent, then the mirror.
-    void Finish() {
-        KivGeoBox page = W(0).box;
-        auto extend = [&](const KivGeoBox& b) {
-            page.width = std::max(page.width, b.Right());
-            page.height = std::max(page.height, b.Bottom());
-        };
-        // Widgets that overflow the window are clipped by it; open menus
-        // may reach past it.
-        for (const KivGeoWidget& w : out_.widgets) extend(w.popup);
-        out_.page = {0, 0, page.width, page.height};
-        if (!options_.right_to_left) return;
+    void MirrorAll() {
         for (KivGeoWidget& w : out_.widgets) {
             Mirror(w.box), Mirror(w.cell), Mirror(w.popup), Mirror(w.tab);
         }
@@ -667,7 +728,11 @@ private:
     const KivGeoFont& font_;
     const KivGeoOptions& options_;
     KivGeoLayout out_;
-    std::vector<std::vector<int>> children_;
+    // Each widget's children are children_[child_start_[i] .. child_start_[i + 1]),
+    // its layout children the same in layout_children_.
+    std::vector<int> children_, child_start_, layout_children_, layout_start_;
+    std::vector<ItemLayout> items_;
+    KivGeoBox page_;
     std::vector<int> popup_w_, popup_h_;
     bool page_seen_ = false;
 };
