@@ -52,14 +52,15 @@ public:
         out_.line_height = font_.LineHeight();
         Collect(root);
         const int count = static_cast<int>(out_.widgets.size());
-        popup_w_.assign(out_.widgets.size(), 0);
-        popup_h_.assign(out_.widgets.size(), 0);
-        for (int i = count - 1; i >= 0; --i) {
-            if (i >= kAhead) {
-                PrefetchNode(W(i - kAhead).node);
-                PrefetchWidget(i - kAhead);
+        // The widgets whose size comes from their children, children first
+        // (the others were measured as they were made).
+        for (std::size_t k = measure_later_.size(); k-- > 0;) {
+            if (k >= static_cast<std::size_t>(kAhead)) {
+                const int ahead = measure_later_[k - static_cast<std::size_t>(kAhead)];
+                PrefetchNode(W(ahead).node);
+                PrefetchWidget(ahead);
             }
-            Measure(i);
+            Measure(measure_later_[k]);
         }
         PlaceRoot();
         // A widget is final once its own turn is over (its parent placed it
@@ -67,7 +68,11 @@ public:
         // further pass over the widgets would wait for memory again.
         page_ = W(0).box;
         for (int i = 0; i < count; ++i) {
-            if (i + kAhead < count) PrefetchWidget(i + kAhead);
+            // Three steps ahead: the widget, then (its line come) its grid,
+            // then (the grid's come) the grid's lines.
+            if (i + 3 * kAhead < count) PrefetchWidget(i + 3 * kAhead);
+            if (i + 2 * kAhead < count) PrefetchGrid(i + 2 * kAhead);
+            if (i + kAhead < count) PrefetchLines(i + kAhead);
             Arrange(i);
             Finish(i);
         }
@@ -94,6 +99,20 @@ private:
     void PrefetchWidget(int i) {
         const char* bytes = reinterpret_cast<const char*>(&W(i));
         for (std::size_t at = 0; at < sizeof(KivGeoWidget); at += 64) __builtin_prefetch(bytes + at, 1);
+    }
+
+    void PrefetchGrid(int i) {
+        if (W(i).grid >= 0) __builtin_prefetch(&out_.grids[static_cast<std::size_t>(W(i).grid)]);
+    }
+    void PrefetchLines(int i) {
+        if (W(i).grid < 0) return;
+        const KivGeoGrid& grid = out_.grids[static_cast<std::size_t>(W(i).grid)];
+        for (const KivGeoLines* lines : {&grid.columns, &grid.rows}) {
+            // A few lines of a large grid: the rest follow in order.
+            const std::size_t bytes = std::min<std::size_t>(lines->lines.size() * sizeof(KivGeoLine), 1024);
+            const char* at = reinterpret_cast<const char*>(lines->lines.data());
+            for (std::size_t k = 0; k < bytes; k += 64) __builtin_prefetch(at + k, 1);
+        }
     }
 
     // Pre-order, then each widget's children (and layout children) as
@@ -127,12 +146,20 @@ private:
         // child order.
         const std::size_t count = order.size();
         out_.widgets.reserve(count);
+        popup_w_.assign(count, 0);
+        popup_h_.assign(count, 0);
         std::vector<int> child_count(count + 1, 0), layout_count(count + 1, 0);
-        for (const Item& item : order) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const Item& item = order[i];
+            if (i + static_cast<std::size_t>(kAhead) < count) PrefetchNode(order[i + static_cast<std::size_t>(kAhead)].node);
             KivGeoWidget& w = out_.widgets.emplace_back();
             w.node = item.node;
             w.kind = item.kind;
             w.parent = item.parent;
+            // A size that needs no children's is made now, while the node
+            // and the widget are at hand.
+            if (MeasuredAlone(KivGeoRuleOf(item.kind))) Measure(static_cast<int>(i));
+            else measure_later_.push_back(static_cast<int>(i));
             if (item.parent < 0) continue;
             ++child_count[static_cast<std::size_t>(item.parent)];
             if (!IsNonLayoutKind(item.kind)) ++layout_count[static_cast<std::size_t>(item.parent)];
@@ -185,6 +212,12 @@ private:
     }
 
     // ---- measuring -------------------------------------------------------
+
+    // Text, characters and fixed sizes read only the node; menus and
+    // containers wait for their children.
+    static bool MeasuredAlone(const KivGeoKindRule& rule) {
+        return rule.sizing != KivGeoSizing::Children && rule.arrangement != A::Menu;
+    }
 
     void Measure(int i) {
         KivGeoWidget& w = W(i);
@@ -732,6 +765,7 @@ private:
     // its layout children the same in layout_children_.
     std::vector<int> children_, child_start_, layout_children_, layout_start_;
     std::vector<ItemLayout> items_;
+    std::vector<int> measure_later_;  // in pre-order
     KivGeoBox page_;
     std::vector<int> popup_w_, popup_h_;
     bool page_seen_ = false;
