@@ -57,7 +57,7 @@ public:
         for (std::size_t k = measure_later_.size(); k-- > 0;) {
             if (k >= static_cast<std::size_t>(kAhead)) {
                 const int ahead = measure_later_[k - static_cast<std::size_t>(kAhead)];
-                PrefetchNode(W(ahead).node);
+                PrefetchNode(W(ahead).node, W(ahead).kind);
                 PrefetchWidget(ahead);
             }
             Measure(measure_later_[k]);
@@ -86,18 +86,26 @@ public:
 private:
     // How many nodes ahead the walks ask for.
     static constexpr int kAhead = 8;
+    // Children of a wide container the walk asks for ahead.
+    static constexpr int kVisitsAhead = 32;
 
-    // Asks for the lines of a node that measuring reads (its texts, style
-    // and sizes lie in its first four lines, a component's or container's
-    // own fields in the fifth).
-    static void PrefetchNode(const KivDBDialog* node) {
+    // Asks for the lines of a node that measuring reads: the first (kind,
+    // name, item layout), the second (style, sizes), the third where the
+    // kind shows its title, the fifth where a component or container keeps
+    // its own fields.
+    static void PrefetchNode(const KivDBDialog* node, int kind) {
         const char* bytes = reinterpret_cast<const char*>(node);
-        for (int at = 0; at < 320; at += 64) __builtin_prefetch(bytes + at);
+        const KivGeoSizing sizing = KivGeoRuleOf(kind).sizing;
+        __builtin_prefetch(bytes);
+        __builtin_prefetch(bytes + 64);
+        if (sizing == KivGeoSizing::Text || sizing == KivGeoSizing::Children) __builtin_prefetch(bytes + 128);
+        if (sizing == KivGeoSizing::Characters || sizing == KivGeoSizing::Children) __builtin_prefetch(bytes + 256);
     }
 
     // The same for a widget, to be written.
-    void PrefetchWidget(int i) {
-        const char* bytes = reinterpret_cast<const char*>(&W(i));
+    void PrefetchWidget(int i) { PrefetchForWrite(&W(i)); }
+    static void PrefetchForWrite(const KivGeoWidget* w) {
+        const char* bytes = reinterpret_cast<const char*>(w);
         for (std::size_t at = 0; at < sizeof(KivGeoWidget); at += 64) __builtin_prefetch(bytes + at, 1);
     }
 
@@ -128,8 +136,6 @@ private:
         std::vector<Item> order;
         std::vector<Item> stack{{&root, -1, 0}};
         while (!stack.empty()) {
-            if (stack.size() > static_cast<std::size_t>(kAhead))
-                KivDBDialog::Prefetch(stack[stack.size() - 1 - static_cast<std::size_t>(kAhead)].node);
             Item item = stack.back();
             stack.pop_back();
             item.kind = item.node->GetKind();
@@ -139,8 +145,13 @@ private:
             // passes would wait for the node again.
             ItemLayout& at = items_.emplace_back();
             item.node->GetItemLayout(at.row, at.column, at.column_span, at.row_span, at.justification);
+            // The children are visited next, the first first: asked for as
+            // they are pushed, their waits overlap.
             for (int c = item.node->GetChildCount(); c >= 1; --c)
-                if (const KivDBDialog* child = item.node->GetChild(c)) stack.push_back({child, index, 0});
+                if (const KivDBDialog* child = item.node->GetChild(c)) {
+                    if (c <= kVisitsAhead) __builtin_prefetch(child);  // the line the walk reads
+                    stack.push_back({child, index, 0});
+                }
         }
         // Siblings are pushed last first, so they come off the stack in
         // child order.
@@ -148,14 +159,22 @@ private:
         out_.widgets.reserve(count);
         popup_w_.assign(count, 0);
         popup_h_.assign(count, 0);
+        sizes_.assign(count, {});
         std::vector<int> child_count(count + 1, 0), layout_count(count + 1, 0);
         for (std::size_t i = 0; i < count; ++i) {
             const Item& item = order[i];
-            if (i + static_cast<std::size_t>(kAhead) < count) PrefetchNode(order[i + static_cast<std::size_t>(kAhead)].node);
-            KivGeoWidget& w = out_.widgets.emplace_back();
-            w.node = item.node;
-            w.kind = item.kind;
-            w.parent = item.parent;
+            if (i + static_cast<std::size_t>(kAhead) < count) {
+                PrefetchNode(order[i + static_cast<std::size_t>(kAhead)].node, order[i + static_cast<std::size_t>(kAhead)].kind);
+                // The widget to come, in the room reserved for it.
+                PrefetchForWrite(out_.widgets.data() + i + static_cast<std::size_t>(kAhead));
+            }
+            // Made whole, then moved in: an empty one made in place would be
+            // cleared byte by byte first.
+            KivGeoWidget made;
+            made.node = item.node;
+            made.kind = item.kind;
+            made.parent = item.parent;
+            out_.widgets.push_back(std::move(made));
             // A size that needs no children's is made now, while the node
             // and the widget are at hand.
             if (MeasuredAlone(KivGeoRuleOf(item.kind))) Measure(static_cast<int>(i));
@@ -199,16 +218,16 @@ private:
         return list;
     }
     int Text(std::string_view text) const { return font_.TextWidth(text); }
-    Size SizeOf(int i) {
-        const KivGeoWidget& w = W(i);
-        return {w.minimum_width, w.natural_width, w.minimum_height, w.natural_height};
-    }
+    // Sizes are kept beside the widgets too: a container reads its
+    // children's from there, not from widgets that left the cache.
+    Size SizeOf(int i) const { return sizes_[static_cast<std::size_t>(i)]; }
     void SetSize(int i, Size s) {
         KivGeoWidget& w = W(i);
         w.minimum_width = std::clamp(s.min_w, 0, kKivGeoMaxSize);
         w.natural_width = std::clamp(s.nat_w, w.minimum_width, kKivGeoMaxSize);
         w.minimum_height = std::clamp(s.min_h, 0, kKivGeoMaxSize);
         w.natural_height = std::clamp(s.nat_h, w.minimum_height, kKivGeoMaxSize);
+        sizes_[static_cast<std::size_t>(i)] = {w.minimum_width, w.natural_width, w.minimum_height, w.natural_height};
     }
 
     // ---- measuring -------------------------------------------------------
@@ -766,6 +785,7 @@ private:
     std::vector<int> children_, child_start_, layout_children_, layout_start_;
     std::vector<ItemLayout> items_;
     std::vector<int> measure_later_;  // in pre-order
+    std::vector<Size> sizes_;
     KivGeoBox page_;
     std::vector<int> popup_w_, popup_h_;
     bool page_seen_ = false;
