@@ -103,10 +103,12 @@ private:
     }
 
     // The same for a widget, to be written.
-    void PrefetchWidget(int i) { PrefetchForWrite(&W(i)); }
-    static void PrefetchForWrite(const KivGeoWidget* w) {
-        const char* bytes = reinterpret_cast<const char*>(w);
-        for (std::size_t at = 0; at < sizeof(KivGeoWidget); at += 64) __builtin_prefetch(bytes + at, 1);
+    // Arranging writes the first two lines of a widget (geometry.h), making
+    // writes all of them.
+    void PrefetchWidget(int i) { PrefetchForWrite(&W(i), 128); }
+    static void PrefetchForWrite(const KivGeoWidget* w, std::size_t bytes = sizeof(KivGeoWidget)) {
+        const char* at = reinterpret_cast<const char*>(w);
+        for (std::size_t k = 0; k < bytes; k += 64) __builtin_prefetch(at + k, 1);
     }
 
     void PrefetchGrid(int i) {
@@ -136,6 +138,10 @@ private:
         std::vector<Item> order;
         std::vector<Item> stack{{&root, -1, 0}};
         while (!stack.empty()) {
+            // Further down the stack wait the siblings of the nodes above
+            // (a wide container's later children): asked for a few visits
+            // before their turn.
+            if (stack.size() > static_cast<std::size_t>(kAhead)) __builtin_prefetch(stack[stack.size() - 1 - kAhead].node);
             Item item = stack.back();
             stack.pop_back();
             item.kind = item.node->GetKind();

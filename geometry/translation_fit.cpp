@@ -7,9 +7,10 @@ void KivGeoAddWidgetMisfit(const KivGeoWidget& w, int widget, std::vector<KivGeo
     // Menus open as wide as their widest item: their items always fit.
     // A widget without text has nothing to overflow, though its chrome
     // may be counted wider than a box that saturated.
-    if (w.text.empty() || w.text_need <= 0 || !w.placed || w.menu >= 0) return;
+    // The text itself is looked at last: most widgets fit without it.
+    if (w.text_need <= 0 || !w.placed || w.menu >= 0) return;
     const int room = w.kind == kKivKindTabPage ? w.tab.width : w.box.width;
-    if (room < w.text_need) misfits.push_back({widget, -1, w.text_word, w.text, w.text_need - room});
+    if (room < w.text_need && !w.text.empty()) misfits.push_back({widget, -1, w.text_word, w.text, w.text_need - room});
 }
 
 void KivGeoAddPartMisfits(const KivGeoLayout& layout, std::vector<KivGeoMisfit>& misfits) {
