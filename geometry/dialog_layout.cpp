@@ -10,6 +10,7 @@
 #include "geometry/geometry.h"
 #include "geometry/kind_geometry.h"
 #include "geometry/translation_fit.h"
+#include "geometry/tree_order.h"
 #include "geometry/window_parts.h"
 #include "host/toolkit_styles.h"
 #include "model/component_node.h"
@@ -37,20 +38,16 @@ Side SideOf(const KivGeoWidget& w) {
 
 using Size = KivGeoSize;
 
-// Where a child sits in its parent's grid.
-struct ItemLayout {
-    short row = 0, column = 0, column_span = 0, row_span = 0;
-    unsigned justification = 0;
-};
 
 class Layouter {
 public:
-    Layouter(const KivGeoFont& font, const KivGeoOptions& options) : font_(font), options_(options) {}
+    Layouter(const KivDBDialog& root, const KivGeoFont& font, const KivGeoOptions& options)
+        : font_(font), options_(options), tree_(root) {}
 
-    KivGeoLayout Run(const KivDBDialog& root) {
+    KivGeoLayout Run() {
         out_.right_to_left = options_.right_to_left;
         out_.line_height = font_.LineHeight();
-        Collect(root);
+        Collect();
         const int count = static_cast<int>(out_.widgets.size());
         // The widgets whose size comes from their children, children first
         // (the others were measured as they were made).
@@ -84,10 +81,8 @@ public:
     }
 
 private:
-    // How many nodes ahead the walks ask for.
+    // How many widgets ahead the passes ask for.
     static constexpr int kAhead = 8;
-    // Children of a wide container the walk asks for ahead.
-    static constexpr int kVisitsAhead = 32;
 
     // Asks for the lines of a node that measuring reads: the first (kind,
     // name, item layout), the second (style, sizes), the third where the
@@ -102,9 +97,8 @@ private:
         if (sizing == KivGeoSizing::Characters || sizing == KivGeoSizing::Children) __builtin_prefetch(bytes + 256);
     }
 
-    // The same for a widget, to be written.
-    // Arranging writes the first two lines of a widget (geometry.h), making
-    // writes all of them.
+    // The same for a widget, to be written: making writes all its lines,
+    // arranging the first two (geometry.h).
     void PrefetchWidget(int i) { PrefetchForWrite(&W(i), 128); }
     static void PrefetchForWrite(const KivGeoWidget* w, std::size_t bytes = sizeof(KivGeoWidget)) {
         const char* at = reinterpret_cast<const char*>(w);
@@ -125,98 +119,39 @@ private:
         }
     }
 
-    // Pre-order, then each widget's children (and layout children) as
-    // ranges of one list, in child order.
-    void Collect(const KivDBDialog& root) {
-        struct Item {
-            const KivDBDialog* node;
-            int parent;
-            int kind;
-        };
-        // The nodes first, in small entries, so that the widgets are made
-        // in one pass, in a vector of the right size.
-        std::vector<Item> order;
-        std::vector<Item> stack{{&root, -1, 0}};
-        while (!stack.empty()) {
-            // Further down the stack wait the siblings of the nodes above
-            // (a wide container's later children): asked for a few visits
-            // before their turn.
-            if (stack.size() > static_cast<std::size_t>(kAhead)) __builtin_prefetch(stack[stack.size() - 1 - kAhead].node);
-            Item item = stack.back();
-            stack.pop_back();
-            item.kind = item.node->GetKind();
-            const int index = static_cast<int>(order.size());
-            order.push_back(item);
-            // Read with the kind (they share the node's first line); later
-            // passes would wait for the node again.
-            ItemLayout& at = items_.emplace_back();
-            item.node->GetItemLayout(at.row, at.column, at.column_span, at.row_span, at.justification);
-            // The children are visited next, the first first: asked for as
-            // they are pushed, their waits overlap.
-            for (int c = item.node->GetChildCount(); c >= 1; --c)
-                if (const KivDBDialog* child = item.node->GetChild(c)) {
-                    if (c <= kVisitsAhead) __builtin_prefetch(child);  // the line the walk reads
-                    stack.push_back({child, index, 0});
-                }
-        }
-        // Siblings are pushed last first, so they come off the stack in
-        // child order.
-        const std::size_t count = order.size();
+    // The widgets in pre-order, each measured now where its size needs no
+    // children's.
+    void Collect() {
+        const std::vector<KivGeoTreeNode>& nodes = tree_.Nodes();
+        const std::size_t count = nodes.size();
         out_.widgets.reserve(count);
         popup_w_.assign(count, 0);
         popup_h_.assign(count, 0);
         sizes_.assign(count, {});
-        std::vector<int> child_count(count + 1, 0), layout_count(count + 1, 0);
         for (std::size_t i = 0; i < count; ++i) {
-            const Item& item = order[i];
-            if (i + static_cast<std::size_t>(kAhead) < count) {
-                PrefetchNode(order[i + static_cast<std::size_t>(kAhead)].node, order[i + static_cast<std::size_t>(kAhead)].kind);
+            if (i + kAhead < count) {
+                PrefetchNode(nodes[i + kAhead].node, nodes[i + kAhead].kind);
                 // The widget to come, in the room reserved for it.
-                PrefetchForWrite(out_.widgets.data() + i + static_cast<std::size_t>(kAhead));
+                PrefetchForWrite(out_.widgets.data() + i + kAhead);
             }
             // Made whole, then moved in: an empty one made in place would be
             // cleared byte by byte first.
             KivGeoWidget made;
-            made.node = item.node;
-            made.kind = item.kind;
-            made.parent = item.parent;
+            made.node = nodes[i].node;
+            made.kind = nodes[i].kind;
+            made.parent = nodes[i].parent;
             out_.widgets.push_back(std::move(made));
-            // A size that needs no children's is made now, while the node
-            // and the widget are at hand.
-            if (MeasuredAlone(KivGeoRuleOf(item.kind))) Measure(static_cast<int>(i));
+            // While the node and the widget are at hand.
+            if (MeasuredAlone(KivGeoRuleOf(nodes[i].kind))) Measure(static_cast<int>(i));
             else measure_later_.push_back(static_cast<int>(i));
-            if (item.parent < 0) continue;
-            ++child_count[static_cast<std::size_t>(item.parent)];
-            if (!IsNonLayoutKind(item.kind)) ++layout_count[static_cast<std::size_t>(item.parent)];
-        }
-        child_start_.assign(count + 1, 0);
-        layout_start_.assign(count + 1, 0);
-        for (std::size_t i = 0; i < count; ++i) {
-            child_start_[i + 1] = child_start_[i] + child_count[i];
-            layout_start_[i + 1] = layout_start_[i] + layout_count[i];
-        }
-        children_.resize(count ? count - 1 : 0);
-        layout_children_.resize(static_cast<std::size_t>(layout_start_[count]));
-        // Reused as the next free place of each parent's range.
-        std::copy(child_start_.begin(), child_start_.end() - 1, child_count.begin());
-        std::copy(layout_start_.begin(), layout_start_.end() - 1, layout_count.begin());
-        for (std::size_t i = 1; i < count; ++i) {
-            const auto parent = static_cast<std::size_t>(order[i].parent);
-            children_[static_cast<std::size_t>(child_count[parent]++)] = static_cast<int>(i);
-            if (!IsNonLayoutKind(order[i].kind))
-                layout_children_[static_cast<std::size_t>(layout_count[parent]++)] = static_cast<int>(i);
         }
     }
 
     KivGeoWidget& W(int i) { return out_.widgets[static_cast<std::size_t>(i)]; }
-    const ItemLayout& ItemOf(int i) const { return items_[static_cast<std::size_t>(i)]; }
+    const KivGeoTreeNode& ItemOf(int i) const { return tree_.Node(i); }
     using Indices = std::span<const int>;
-    Indices Children(int i) const { return Range(children_, child_start_, i); }
-    Indices LayoutChildren(int i) const { return Range(layout_children_, layout_start_, i); }
-    static Indices Range(const std::vector<int>& list, const std::vector<int>& start, int i) {
-        const auto at = static_cast<std::size_t>(i);
-        return Indices(list).subspan(static_cast<std::size_t>(start[at]), static_cast<std::size_t>(start[at + 1] - start[at]));
-    }
+    Indices Children(int i) const { return tree_.Children(i); }
+    Indices LayoutChildren(int i) const { return tree_.LayoutChildren(i); }
     std::vector<int> BarsOf(int i) {
         std::vector<int> list;
         for (int c : Children(i))
@@ -352,7 +287,7 @@ private:
 
         std::vector<KivGeoRequest> across, down;
         for (int c : LayoutChildren(i)) {
-            const ItemLayout& at = ItemOf(c);
+            const KivGeoTreeNode& at = ItemOf(c);
             if (at.row < 0 || at.column < 0) {
                 W(c).placed = false;
                 continue;
@@ -579,7 +514,7 @@ private:
                 W(c).box = W(c).cell = {area.x, area.y, 0, 0};
                 continue;
             }
-            const ItemLayout& at = ItemOf(c);
+            const KivGeoTreeNode& at = ItemOf(c);
             KivGeoBox cell;
             KivGeoSpanExtent(grid.columns, at.column, std::max<int>(at.column_span, 1), cell.x, cell.width);
             KivGeoSpanExtent(grid.rows, at.row, std::max<int>(at.row_span, 1), cell.y, cell.height);
@@ -785,11 +720,8 @@ private:
 
     const KivGeoFont& font_;
     const KivGeoOptions& options_;
+    const KivGeoTreeOrder tree_;
     KivGeoLayout out_;
-    // Each widget's children are children_[child_start_[i] .. child_start_[i + 1]),
-    // its layout children the same in layout_children_.
-    std::vector<int> children_, child_start_, layout_children_, layout_start_;
-    std::vector<ItemLayout> items_;
     std::vector<int> measure_later_;  // in pre-order
     std::vector<Size> sizes_;
     KivGeoBox page_;
@@ -809,5 +741,5 @@ std::string KivGeoKeyPrefix(const KivGeoLayout& layout, int widget) {
 }
 
 KivGeoLayout KivGeoLayOut(const KivDBDialog& root, const KivGeoFont& font, const KivGeoOptions& options) {
-    return Layouter(font, options).Run(root);
+    return Layouter(root, font, options).Run();
 }
