@@ -82,7 +82,7 @@ public:
 
 private:
     // How many widgets ahead the passes ask for.
-    static constexpr int kAhead = 8;
+    static constexpr int kAhead = 16;
 
     // Asks for the lines of a node that measuring reads: the first (kind,
     // name, item layout), the second (style, sizes), the third where the
