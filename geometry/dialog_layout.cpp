@@ -65,8 +65,8 @@ public:
         // further pass over the widgets would wait for memory again.
         page_ = W(0).box;
         for (int i = 0; i < count; ++i) {
-            // Three steps ahead: the widget, then (its line come) its grid,
-            // then (the grid's come) the grid's lines.
+            // Asked for in three steps: a widget; once it has come, its
+            // grid; once that has come, the grid's lines.
             if (i + 3 * kAhead < count) PrefetchWidget(i + 3 * kAhead);
             if (i + 2 * kAhead < count) PrefetchGrid(i + 2 * kAhead);
             if (i + kAhead < count) PrefetchLines(i + kAhead);
