@@ -49,6 +49,9 @@ public:
         out_.line_height = font_.LineHeight();
         Collect();
         const int count = static_cast<int>(out_.widgets.size());
+        // At most one grid for each of them: the list never grows, so no
+        // grid is moved through cold memory.
+        out_.grids.reserve(measure_later_.size());
         // The widgets whose size comes from their children, children first
         // (the others were measured as they were made).
         for (std::size_t k = measure_later_.size(); k-- > 0;) {
