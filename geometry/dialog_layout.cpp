@@ -49,11 +49,11 @@ public:
         out_.line_height = font_.LineHeight();
         Collect();
         const int count = static_cast<int>(out_.widgets.size());
-        // At most one grid for each of them: the list never grows, so no
-        // grid is moved through cold memory.
-        out_.grids.reserve(measure_later_.size());
         // The widgets whose size comes from their children, children first
-        // (the others were measured as they were made).
+        // (the others were measured as they were made). Each lays out at
+        // most one grid, so the grids' list never grows: no grid is moved
+        // through cold memory.
+        out_.grids.reserve(measure_later_.size());
         for (std::size_t k = measure_later_.size(); k-- > 0;) {
             if (k >= static_cast<std::size_t>(kAhead)) {
                 const int ahead = measure_later_[k - static_cast<std::size_t>(kAhead)];
