@@ -100,8 +100,8 @@ private:
         if (sizing == KivGeoSizing::Characters || sizing == KivGeoSizing::Children) __builtin_prefetch(bytes + 256);
     }
 
-    // The same for a widget, to be written: making writes all its lines,
-    // arranging the first two (geometry.h).
+    // The same for a widget, to be written: making writes all of it,
+    // arranging its first 128 bytes (geometry.h).
     void PrefetchWidget(int i) { PrefetchForWrite(&W(i), 128); }
     static void PrefetchForWrite(const KivGeoWidget* w, std::size_t bytes = sizeof(KivGeoWidget)) {
         const char* at = reinterpret_cast<const char*>(w);

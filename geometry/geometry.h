@@ -61,9 +61,9 @@ struct KivGeoBox {
 };
 
 // One node of the tree, in pre-order (a parent before its children).
-// What the layout reads of every widget lies in its first two cache lines;
-// the texts, read again only where they do not fit, come last.
-struct alignas(64) KivGeoWidget {
+// What the layout reads of every widget comes first (in its first 128
+// bytes); the texts, read again only where they do not fit, come last.
+struct KivGeoWidget {
     const KivDBDialog* node = nullptr;
     int kind = 0;
     int parent = -1;          // index in KivGeoLayout::widgets
