@@ -3,12 +3,14 @@
 // the rules; kind_geometry.cpp holds the sizes; window_parts.cpp the parts
 // of windows that are no nodes).
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "geometry/geometry.h"
 #include "geometry/kind_geometry.h"
 #include "geometry/translation_fit.h"
+#include "geometry/tree_order.h"
 #include "geometry/window_parts.h"
 #include "host/toolkit_styles.h"
 #include "model/component_node.h"
@@ -36,60 +38,123 @@ Side SideOf(const KivGeoWidget& w) {
 
 using Size = KivGeoSize;
 
+
 class Layouter {
 public:
-    Layouter(const KivGeoFont& font, const KivGeoOptions& options) : font_(font), options_(options) {}
+    Layouter(const KivDBDialog& root, const KivGeoFont& font, const KivGeoOptions& options)
+        : font_(font), options_(options), tree_(root) {}
 
-    KivGeoLayout Run(const KivDBDialog& root) {
+    KivGeoLayout Run() {
         out_.right_to_left = options_.right_to_left;
         out_.line_height = font_.LineHeight();
-        Collect(root);
-        popup_w_.assign(out_.widgets.size(), 0);
-        popup_h_.assign(out_.widgets.size(), 0);
-        for (int i = static_cast<int>(out_.widgets.size()) - 1; i >= 0; --i) Measure(i);
+        Collect();
+        const int count = static_cast<int>(out_.widgets.size());
+        // The widgets whose size comes from their children, children first
+        // (the others were measured as they were made). Each lays out at
+        // most one grid, so the grids' list never grows: no grid is moved
+        // through cold memory.
+        out_.grids.reserve(measure_later_.size());
+        for (std::size_t k = measure_later_.size(); k-- > 0;) {
+            if (k >= static_cast<std::size_t>(kAhead)) {
+                const int ahead = measure_later_[k - static_cast<std::size_t>(kAhead)];
+                PrefetchNode(W(ahead).node, W(ahead).kind);
+                PrefetchWidget(ahead);
+            }
+            Measure(measure_later_[k]);
+        }
         PlaceRoot();
-        for (int i = 0; i < static_cast<int>(out_.widgets.size()); ++i) Arrange(i);
-        MarkPages();
+        // A widget is final once its own turn is over (its parent placed it
+        // before), so it is finished in the same pass: on large trees every
+        // further pass over the widgets would wait for memory again.
+        page_ = W(0).box;
+        for (int i = 0; i < count; ++i) {
+            // Asked for in three steps: a widget; once it has come, its
+            // grid; once that has come, the grid's lines.
+            if (i + 3 * kAhead < count) PrefetchWidget(i + 3 * kAhead);
+            if (i + 2 * kAhead < count) PrefetchGrid(i + 2 * kAhead);
+            if (i + kAhead < count) PrefetchLines(i + kAhead);
+            Arrange(i);
+            Finish(i);
+        }
+        out_.page = {0, 0, page_.width, page_.height};
         out_.page_found = options_.page.empty() || page_seen_;
-        Finish();
-        out_.misfits = KivGeoFindMisfits(out_);
+        KivGeoAddPartMisfits(out_, out_.misfits);
+        if (options_.right_to_left) MirrorAll();
         return std::move(out_);
     }
 
 private:
-    // Pre-order, with each widget's children in order.
-    void Collect(const KivDBDialog& root) {
-        struct Item {
-            const KivDBDialog* node;
-            int parent;
-        };
-        std::vector<Item> stack{{&root, -1}};
-        while (!stack.empty()) {
-            Item item = stack.back();
-            stack.pop_back();
-            const int index = static_cast<int>(out_.widgets.size());
-            KivGeoWidget w;
-            w.node = item.node;
-            w.kind = item.node->GetKind();
-            w.parent = item.parent;
-            if (item.parent >= 0) children_[static_cast<std::size_t>(item.parent)].push_back(index);
-            out_.widgets.push_back(std::move(w));
-            children_.emplace_back();
-            for (int c = item.node->GetChildCount(); c >= 1; --c)
-                if (const KivDBDialog* child = item.node->GetChild(c)) stack.push_back({child, index});
+    // How many widgets ahead the passes ask for.
+    static constexpr int kAhead = 16;
+
+    // Asks for the lines of a node that measuring reads: the first (kind,
+    // name, item layout), the second (style, sizes), the third where the
+    // kind shows its title, the fifth where a component or container keeps
+    // its own fields.
+    static void PrefetchNode(const KivDBDialog* node, int kind) {
+        const char* bytes = reinterpret_cast<const char*>(node);
+        const KivGeoSizing sizing = KivGeoRuleOf(kind).sizing;
+        __builtin_prefetch(bytes);
+        __builtin_prefetch(bytes + 64);
+        if (sizing == KivGeoSizing::Text || sizing == KivGeoSizing::Children) __builtin_prefetch(bytes + 128);
+        if (sizing == KivGeoSizing::Characters || sizing == KivGeoSizing::Children) __builtin_prefetch(bytes + 256);
+    }
+
+    // The same for a widget, to be written: making writes all of it,
+    // arranging its first 128 bytes (geometry.h).
+    void PrefetchWidget(int i) { PrefetchForWrite(&W(i), 128); }
+    static void PrefetchForWrite(const KivGeoWidget* w, std::size_t bytes = sizeof(KivGeoWidget)) {
+        const char* at = reinterpret_cast<const char*>(w);
+        for (std::size_t k = 0; k < bytes; k += 64) __builtin_prefetch(at + k, 1);
+    }
+
+    void PrefetchGrid(int i) {
+        if (W(i).grid >= 0) __builtin_prefetch(&out_.grids[static_cast<std::size_t>(W(i).grid)]);
+    }
+    void PrefetchLines(int i) {
+        if (W(i).grid < 0) return;
+        const KivGeoGrid& grid = out_.grids[static_cast<std::size_t>(W(i).grid)];
+        for (const KivGeoLines* lines : {&grid.columns, &grid.rows}) {
+            // A few lines of a large grid: the rest follow in order.
+            const std::size_t bytes = std::min<std::size_t>(lines->lines.size() * sizeof(KivGeoLine), 1024);
+            const char* at = reinterpret_cast<const char*>(lines->lines.data());
+            for (std::size_t k = 0; k < bytes; k += 64) __builtin_prefetch(at + k, 1);
         }
-        // Siblings are pushed last first, so they come off the stack, and
-        // into their parent's list, in child order.
+    }
+
+    // The widgets in pre-order, each measured now where its size needs no
+    // children's.
+    void Collect() {
+        const std::vector<KivGeoTreeNode>& nodes = tree_.Nodes();
+        const std::size_t count = nodes.size();
+        out_.widgets.reserve(count);
+        popup_w_.assign(count, 0);
+        popup_h_.assign(count, 0);
+        sizes_.assign(count, {});
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + kAhead < count) {
+                PrefetchNode(nodes[i + kAhead].node, nodes[i + kAhead].kind);
+                // The widget to come, in the room reserved for it.
+                PrefetchForWrite(out_.widgets.data() + i + kAhead);
+            }
+            // Made whole, then moved in: an empty one made in place would be
+            // cleared byte by byte first.
+            KivGeoWidget made;
+            made.node = nodes[i].node;
+            made.kind = nodes[i].kind;
+            made.parent = nodes[i].parent;
+            out_.widgets.push_back(std::move(made));
+            // While the node and the widget are at hand.
+            if (MeasuredAlone(KivGeoRuleOf(nodes[i].kind))) Measure(static_cast<int>(i));
+            else measure_later_.push_back(static_cast<int>(i));
+        }
     }
 
     KivGeoWidget& W(int i) { return out_.widgets[static_cast<std::size_t>(i)]; }
-    const std::vector<int>& Children(int i) const { return children_[static_cast<std::size_t>(i)]; }
-    std::vector<int> LayoutChildren(int i) {
-        std::vector<int> list;
-        for (int c : Children(i))
-            if (!IsNonLayoutKind(W(c).kind)) list.push_back(c);
-        return list;
-    }
+    const KivGeoTreeNode& ItemOf(int i) const { return tree_.Node(i); }
+    using Indices = std::span<const int>;
+    Indices Children(int i) const { return tree_.Children(i); }
+    Indices LayoutChildren(int i) const { return tree_.LayoutChildren(i); }
     std::vector<int> BarsOf(int i) {
         std::vector<int> list;
         for (int c : Children(i))
@@ -97,19 +162,25 @@ private:
         return list;
     }
     int Text(std::string_view text) const { return font_.TextWidth(text); }
-    Size SizeOf(int i) {
-        const KivGeoWidget& w = W(i);
-        return {w.minimum_width, w.natural_width, w.minimum_height, w.natural_height};
-    }
+    // Sizes are kept beside the widgets too: a container reads its
+    // children's from there, not from widgets that left the cache.
+    Size SizeOf(int i) const { return sizes_[static_cast<std::size_t>(i)]; }
     void SetSize(int i, Size s) {
         KivGeoWidget& w = W(i);
         w.minimum_width = std::clamp(s.min_w, 0, kKivGeoMaxSize);
         w.natural_width = std::clamp(s.nat_w, w.minimum_width, kKivGeoMaxSize);
         w.minimum_height = std::clamp(s.min_h, 0, kKivGeoMaxSize);
         w.natural_height = std::clamp(s.nat_h, w.minimum_height, kKivGeoMaxSize);
+        sizes_[static_cast<std::size_t>(i)] = {w.minimum_width, w.natural_width, w.minimum_height, w.natural_height};
     }
 
     // ---- measuring -------------------------------------------------------
+
+    // Text, characters and fixed sizes read only the node; menus and
+    // containers wait for their children.
+    static bool MeasuredAlone(const KivGeoKindRule& rule) {
+        return rule.sizing != KivGeoSizing::Children && rule.arrangement != A::Menu;
+    }
 
     void Measure(int i) {
         KivGeoWidget& w = W(i);
@@ -219,16 +290,14 @@ private:
 
         std::vector<KivGeoRequest> across, down;
         for (int c : LayoutChildren(i)) {
-            short row, column, column_span, row_span;
-            unsigned justification;
-            W(c).node->GetItemLayout(row, column, column_span, row_span, justification);
-            if (row < 0 || column < 0) {
+            const KivGeoTreeNode& at = ItemOf(c);
+            if (at.row < 0 || at.column < 0) {
                 W(c).placed = false;
                 continue;
             }
             const Size s = SizeOf(c);
-            across.push_back({column, std::max<int>(column_span, 1), s.min_w, s.nat_w, c});
-            down.push_back({row, std::max<int>(row_span, 1), s.min_h, s.nat_h, c});
+            across.push_back({at.column, std::max<int>(at.column_span, 1), s.min_w, s.nat_w, c});
+            down.push_back({at.row, std::max<int>(at.row_span, 1), s.min_h, s.nat_h, c});
         }
         KivGeoGrid grid;
         grid.widget = i;
@@ -313,7 +382,7 @@ private:
     }
 
     // Children side by side (or stacked), at least the bar's height.
-    Size MeasureStrip(const std::vector<int>& children, const KivGeoKindRule& rule, bool vertical) {
+    Size MeasureStrip(Indices children, const KivGeoKindRule& rule, bool vertical) {
         Size s;
         int n = 0;
         for (int c : children) {
@@ -444,25 +513,23 @@ private:
         KivGeoAllocateLines(grid.columns, area.width, grid.spacing);
         KivGeoAllocateLines(grid.rows, area.height, grid.spacing);
         for (int c : LayoutChildren(i)) {
-            short row, column, column_span, row_span;
-            unsigned justification;
-            W(c).node->GetItemLayout(row, column, column_span, row_span, justification);
             if (!W(c).placed) {
                 W(c).box = W(c).cell = {area.x, area.y, 0, 0};
                 continue;
             }
+            const KivGeoTreeNode& at = ItemOf(c);
             KivGeoBox cell;
-            KivGeoSpanExtent(grid.columns, column, std::max<int>(column_span, 1), cell.x, cell.width);
-            KivGeoSpanExtent(grid.rows, row, std::max<int>(row_span, 1), cell.y, cell.height);
+            KivGeoSpanExtent(grid.columns, at.column, std::max<int>(at.column_span, 1), cell.x, cell.width);
+            KivGeoSpanExtent(grid.rows, at.row, std::max<int>(at.row_span, 1), cell.y, cell.height);
             cell.x += area.x;
             cell.y += area.y;
-            PlaceInCell(c, cell, justification);
+            PlaceInCell(c, cell, at.justification);
         }
     }
 
     void ArrangeTabs(int i) {
         const KivGeoBox box = W(i).box;
-        const std::vector<int> pages = LayoutChildren(i);
+        const Indices pages = LayoutChildren(i);
         // Tabs share the strip like a grid's columns: squeezed below their
         // titles when the strip is too short.
         KivGeoLines tabs;
@@ -497,7 +564,7 @@ private:
     void ArrangeSplitter(int i) {
         const KivGeoBox box = W(i).box;
         const bool across = SplitsAcross(i);
-        const std::vector<int> panes = LayoutChildren(i);
+        const Indices panes = LayoutChildren(i);
         const bool first = W(i).node->GetStyle() & KivDlgSplResizeFirstPane;
         std::vector<KivGeoRequest> requests;
         std::vector<bool> resizable;
@@ -512,16 +579,13 @@ private:
             const KivGeoLine& line = lines.lines[k];
             KivGeoBox cell = across ? KivGeoBox{KivGeoAdd(box.x, line.start), box.y, line.size, box.height}
                                     : KivGeoBox{box.x, KivGeoAdd(box.y, line.start), box.width, line.size};
-            short row, column, column_span, row_span;
-            unsigned justification;
-            W(panes[k]).node->GetItemLayout(row, column, column_span, row_span, justification);
-            PlaceInCell(panes[k], cell, justification);
+            PlaceInCell(panes[k], cell, ItemOf(panes[k]).justification);
         }
     }
 
     // Children side by side in a strip (stacked when vertical); with
     // `first_grows`, the first child takes the room left.
-    void ArrangeStrip(int, const std::vector<int>& children, KivGeoBox strip, bool vertical, bool first_grows) {
+    void ArrangeStrip(int, Indices children, KivGeoBox strip, bool vertical, bool first_grows) {
         std::vector<KivGeoRequest> requests;
         std::vector<bool> resizable;
         for (std::size_t k = 0; k < children.size(); ++k) {
@@ -632,28 +696,21 @@ private:
         bar.cell = bar.box;
     }
 
-    // The nearest enclosing tab page of every widget.
-    void MarkPages() {
-        for (int i = 1; i < static_cast<int>(out_.widgets.size()); ++i) {
-            KivGeoWidget& w = W(i);
-            w.tab_page = w.kind == kKivKindTabPage ? i : W(w.parent).tab_page;
-        }
+    // What is left to do for a widget once it is placed: its nearest
+    // enclosing tab page, the page's extent, its text's fit.
+    void Finish(int i) {
+        KivGeoWidget& w = W(i);
+        if (i > 0) w.tab_page = w.kind == kKivKindTabPage ? i : W(w.parent).tab_page;
+        // Widgets that overflow the window are clipped by it; open menus
+        // may reach past it.
+        page_.width = std::max(page_.width, w.popup.Right());
+        page_.height = std::max(page_.height, w.popup.Bottom());
+        KivGeoAddWidgetMisfit(w, i, out_.misfits);
     }
 
     void Mirror(KivGeoBox& b) const { b.x = out_.page.width - b.x - b.width; }
 
-    // The page's extent, then the mirror.
-    void Finish() {
-        KivGeoBox page = W(0).box;
-        auto extend = [&](const KivGeoBox& b) {
-            page.width = std::max(page.width, b.Right());
-            page.height = std::max(page.height, b.Bottom());
-        };
-        // Widgets that overflow the window are clipped by it; open menus
-        // may reach past it.
-        for (const KivGeoWidget& w : out_.widgets) extend(w.popup);
-        out_.page = {0, 0, page.width, page.height};
-        if (!options_.right_to_left) return;
+    void MirrorAll() {
         for (KivGeoWidget& w : out_.widgets) {
             Mirror(w.box), Mirror(w.cell), Mirror(w.popup), Mirror(w.tab);
         }
@@ -666,8 +723,11 @@ private:
 
     const KivGeoFont& font_;
     const KivGeoOptions& options_;
+    const KivGeoTreeOrder tree_;
     KivGeoLayout out_;
-    std::vector<std::vector<int>> children_;
+    std::vector<int> measure_later_;  // in pre-order
+    std::vector<Size> sizes_;
+    KivGeoBox page_;
     std::vector<int> popup_w_, popup_h_;
     bool page_seen_ = false;
 };
@@ -684,5 +744,5 @@ std::string KivGeoKeyPrefix(const KivGeoLayout& layout, int widget) {
 }
 
 KivGeoLayout KivGeoLayOut(const KivDBDialog& root, const KivGeoFont& font, const KivGeoOptions& options) {
-    return Layouter(font, options).Run(root);
+    return Layouter(root, font, options).Run();
 }

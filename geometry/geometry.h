@@ -61,6 +61,8 @@ struct KivGeoBox {
 };
 
 // One node of the tree, in pre-order (a parent before its children).
+// What the layout reads of every widget comes first (in its first 128
+// bytes); the texts, read again only where they do not fit, come last.
 struct KivGeoWidget {
     const KivDBDialog* node = nullptr;
     int kind = 0;
@@ -78,10 +80,10 @@ struct KivGeoWidget {
     int menu = -1;            // the menu whose popup holds it, or -1
     KivGeoBox popup;          // sub and contextual menus: where their items open
     KivGeoBox tab;            // tab pages: their tab in the strip
-    // The text its width is made for, and the width it needs for it.
+    // The width its text needs, and the text its width is made for.
+    int text_need = 0;        // pixels the text needs, its chrome included
     std::string text_word;    // catalog key word ("Title"), empty when none
     std::string text;
-    int text_need = 0;        // pixels the text needs, its chrome included
 };
 
 // Parts of a window that are no nodes: the title bar, the standard

@@ -3,22 +3,28 @@
 #include "model/dialog_node.h"
 #include "model/kinds.h"
 
-std::vector<KivGeoMisfit> KivGeoFindMisfits(const KivGeoLayout& layout) {
-    std::vector<KivGeoMisfit> misfits;
-    for (std::size_t i = 0; i < layout.widgets.size(); ++i) {
-        const KivGeoWidget& w = layout.widgets[i];
-        // Menus open as wide as their widest item: their items always fit.
-        // A widget without text has nothing to overflow, though its chrome
-        // may be counted wider than a box that saturated.
-        if (w.text.empty() || w.text_need <= 0 || !w.placed || w.menu >= 0) continue;
-        const int room = w.kind == kKivKindTabPage ? w.tab.width : w.box.width;
-        if (room < w.text_need) misfits.push_back({static_cast<int>(i), -1, w.text_word, w.text, w.text_need - room});
-    }
+void KivGeoAddWidgetMisfit(const KivGeoWidget& w, int widget, std::vector<KivGeoMisfit>& misfits) {
+    // Menus open as wide as their widest item: their items always fit.
+    // A widget without text has nothing to overflow, though its chrome
+    // may be counted wider than a box that saturated.
+    // The text itself is looked at last: most widgets fit without it.
+    if (w.text_need <= 0 || !w.placed || w.menu >= 0) return;
+    const int room = w.kind == kKivKindTabPage ? w.tab.width : w.box.width;
+    if (room < w.text_need && !w.text.empty()) misfits.push_back({widget, -1, w.text_word, w.text, w.text_need - room});
+}
+
+void KivGeoAddPartMisfits(const KivGeoLayout& layout, std::vector<KivGeoMisfit>& misfits) {
     for (std::size_t p = 0; p < layout.parts.size(); ++p) {
         const KivGeoPart& part = layout.parts[p];
         if (part.text_need > part.box.width)
             misfits.push_back({part.owner, static_cast<int>(p), part.key_word, part.text, part.text_need - part.box.width});
     }
+}
+
+std::vector<KivGeoMisfit> KivGeoFindMisfits(const KivGeoLayout& layout) {
+    std::vector<KivGeoMisfit> misfits;
+    for (std::size_t i = 0; i < layout.widgets.size(); ++i) KivGeoAddWidgetMisfit(layout.widgets[i], static_cast<int>(i), misfits);
+    KivGeoAddPartMisfits(layout, misfits);
     return misfits;
 }
 

@@ -13,6 +13,11 @@
 // Every text of the layout that does not fit, in pre-order of the widgets,
 // then the window's parts.
 std::vector<KivGeoMisfit> KivGeoFindMisfits(const KivGeoLayout& layout);
+// The same in two steps, for a walk that finishes each widget as it goes:
+// the misfit of one placed widget (at index `widget`), then those of the
+// parts.
+void KivGeoAddWidgetMisfit(const KivGeoWidget& w, int widget, std::vector<KivGeoMisfit>& misfits);
+void KivGeoAddPartMisfits(const KivGeoLayout& layout, std::vector<KivGeoMisfit>& misfits);
 
 // The name a misfit is reported under: the node's name.
 std::string KivGeoMisfitOwner(const KivGeoLayout& layout, const KivGeoMisfit& misfit);

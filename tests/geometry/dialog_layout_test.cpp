@@ -264,6 +264,48 @@ TEST(DialogLayout, WidgetsWithoutTextAreNoMisfits) {
     EXPECT_EQ(misfits[0].overflow, 2);
 }
 
+// The layout finds its misfits as it places each widget: the same, in the
+// same order, as a search of the finished layout, mirrored or not.
+TEST(DialogLayout, MisfitsAreThoseOfTheFinishedLayout) {
+    const char* tree = R"(2 Dialog
+  Width 140
+  Height 160
+  Style 0x400|0x800
+  OKTitle A rather long OK
+31 Bar Dialog
+32 File Bar
+  Title File
+131 Quit File
+  Title Quit
+13 Tabs Dialog
+  ItemLayout 0 0 1 1 30
+14 One Tabs
+  Title A first page with a long title
+14 Two Tabs
+  Title A second page
+15 Frame One
+  Title A frame title that is long
+  ItemLayout 0 0 1 1 30
+122 Label Frame
+  Title A label far too long for its frame
+  ItemLayout 0 0 1 1 6
+)";
+    for (const bool mirrored : {false, true}) {
+        const Laid laid = LayOut(tree, {0, 0, "", mirrored});
+        const KivGeoLayout& layout = laid.layout;
+        const std::vector<KivGeoMisfit> found = KivGeoFindMisfits(layout);
+        ASSERT_EQ(layout.misfits.size(), found.size());
+        EXPECT_GE(found.size(), 3u);
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            EXPECT_EQ(layout.misfits[i].widget, found[i].widget);
+            EXPECT_EQ(layout.misfits[i].part, found[i].part);
+            EXPECT_EQ(layout.misfits[i].text, found[i].text);
+            EXPECT_EQ(layout.misfits[i].overflow, found[i].overflow);
+        }
+        EXPECT_GE(found.back().part, 0);  // the OK button comes after the widgets
+    }
+}
+
 TEST(DialogLayout, WindowsHaveTheirTitleBarAndStandardButtons) {
     const Laid laid = LayOut(R"(2 Dialog
   Width 300
