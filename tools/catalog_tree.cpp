@@ -1,5 +1,7 @@
 #include "tools/catalog_tree.h"
 
+#include "host/catalogs.h"
+
 namespace kivdb_tool {
 
 CatalogTree::CatalogTree(const KivDBDialog& root) {
@@ -23,8 +25,14 @@ CatalogTree::CatalogTree(const KivDBDialog& root) {
     // The names text has stopped growing: the keys' views stay valid. The
     // reader refuses a name given twice, so (parent, name) is unique; should
     // it not be, the first child keeps the name, as in a lookup by name.
-    children_.reserve(nodes_.size());
-    for (int n = 1; n < NodeCount(); ++n) children_.emplace(ChildKey{Parent(n), Name(n)}, n);
+    std::size_t room = 16;
+    while (room < 2 * nodes_.size()) room *= 2;
+    children_.resize(room);
+    for (int n = 1; n < NodeCount(); ++n) {
+        const std::uint32_t hash = ChildHash(Parent(n), Name(n));
+        ChildEntry& slot = children_[ChildSlot(Parent(n), Name(n), hash)];
+        if (slot.hash == 0) slot = ChildEntry{hash, n};
+    }
     for (CatalogKind c : {kMessages, kResources}) {
         words_[c].reserve(nodes_.size());
         offsets_[c].reserve(nodes_.size() + 1);
@@ -36,9 +44,25 @@ CatalogTree::CatalogTree(const KivDBDialog& root) {
     }
 }
 
+std::uint32_t CatalogTree::ChildHash(int parent, std::string_view name) {
+    KivCatalogKeyHash hash;
+    hash.Append(name);
+    std::uint64_t h = (hash.Value() ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(parent)) << 32)) *
+                      0x9e3779b97f4a7c15ull;
+    return static_cast<std::uint32_t>(h >> 32) | 1u;
+}
+
+std::size_t CatalogTree::ChildSlot(int parent, std::string_view name, std::uint32_t hash) const {
+    const std::size_t mask = children_.size() - 1;
+    std::size_t at = hash & mask;
+    while (children_[at].hash != 0 &&
+           (children_[at].hash != hash || Parent(children_[at].node) != parent || Name(children_[at].node) != name))
+        at = (at + 1) & mask;
+    return at;
+}
+
 int CatalogTree::Child(int parent, std::string_view name) const {
-    auto found = children_.find(ChildKey{parent, name});
-    return found == children_.end() ? -1 : found->second;
+    return children_[ChildSlot(parent, name, ChildHash(parent, name))].node;
 }
 
 CatalogTree::Resolved CatalogTree::Resolve(std::string_view key, CatalogKind c) const {

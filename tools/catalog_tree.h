@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "model/dialog_node.h"
@@ -56,22 +55,21 @@ private:
         const auto& span = names_at_[static_cast<std::size_t>(n)];
         return std::string_view(names_).substr(span.first, span.second);
     }
-    struct ChildKey {
-        int parent;
-        std::string_view name;
-        bool operator==(const ChildKey&) const = default;
-    };
-    struct ChildHash {
-        std::size_t operator()(const ChildKey& k) const {
-            return std::hash<std::string_view>{}(k.name) * 31 + static_cast<std::size_t>(k.parent);
-        }
+    static std::uint32_t ChildHash(int parent, std::string_view name);
+    // The slot of the child, or the free one where it would go.
+    std::size_t ChildSlot(int parent, std::string_view name, std::uint32_t hash) const;
+    // (parent, name) -> node, by open addressing: a slot holds the pair's
+    // hash and the node, so most probes end in the slot.
+    struct ChildEntry {
+        std::uint32_t hash = 0;  // 0: free
+        int node = -1;
     };
 
     std::vector<const KivDBDialog*> nodes_;  // pre-order, children in order
     std::vector<int> parents_;               // -1 for the root
     std::string names_;                      // every node's name, one after the other
     std::vector<std::pair<std::uint32_t, std::uint32_t>> names_at_;
-    std::unordered_map<ChildKey, int, ChildHash> children_;
+    std::vector<ChildEntry> children_;  // a power of two long, at most half used
     std::vector<NodeKeyWords> words_[2];
     std::vector<int> offsets_[2];
 };

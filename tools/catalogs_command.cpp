@@ -58,6 +58,7 @@ constexpr std::string_view kSourceComment = "// source: ";
 // past this bound the run refuses before the cost runs away.
 constexpr std::size_t kMostAddedText = std::size_t{1} << 30;
 constexpr const char* kMostAddedTextShown = "1 GiB";
+constexpr std::size_t kWarningBuffer = std::size_t{1} << 16;
 
 // Makes the folder of a catalog about to be written when it is not there
 // (a new language): that one level only, as the user's umask allows. Gives
@@ -243,17 +244,24 @@ int RunCatalogs(const CatalogsOptions& options) {
             findings.push_back({c, line, 0, "not a key = \"value\"; entry: the catalog skips this line"});
     }
 
-    // Printed as found: a deep tree's keys may be long, and only what is
-    // printed need be as large as they are.
+    // Printed as found, a buffer at a time (one write, not one per line of
+    // a report that may run to a line per node): a deep tree's keys may be
+    // long, and only what is printed need be as large as they are.
     // An update reports only its errors: what it found, it mends.
     bool warned = false;
     const bool quiet = options.update || options.init;
-    auto warn = [&warned, quiet](const std::string& where, int line, int column, std::string_view what) {
+    std::string unwritten;
+    auto write_warnings = [&unwritten] {
+        std::fwrite(unwritten.data(), 1, unwritten.size(), stderr);
+        unwritten.clear();
+    };
+    auto warn = [&](const std::string& where, int line, int column, std::string_view what) {
         warned = true;
         if (quiet) return;
         std::string place = where + ":" + std::to_string(line);
         if (column > 0) place += ":" + std::to_string(column);
-        PrintMessage(Severity::kWarning, place, std::string(what));
+        unwritten += MessageLine(Severity::kWarning, place, std::string(what));
+        if (unwritten.size() >= kWarningBuffer) write_warnings();
     };
 
     // The keys a catalog must hold: titles, and what the source language
@@ -394,6 +402,7 @@ int RunCatalogs(const CatalogsOptions& options) {
             }
         }
     });
+    write_warnings();
     if (too_large >= 0) {
         PrintMessage(Severity::kError, target[too_large].path,
                      std::string("the keys to add come to more than ") + kMostAddedTextShown + "; nothing written");
@@ -418,6 +427,7 @@ int RunCatalogs(const CatalogsOptions& options) {
         return a.catalog != b.catalog ? a.catalog < b.catalog : a.line < b.line;
     });
     for (const Finding& f : findings) warn(target[f.catalog].path, f.line + 1, f.column, f.text);
+    write_warnings();
 
     if (options.stats)
         for (CatalogKind c : {kMessages, kResources})
