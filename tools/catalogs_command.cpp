@@ -200,11 +200,27 @@ struct Counts {
 
 int RunCatalogs(const CatalogsOptions& options) {
     DescriptionSource source = Resolve(options.argument, options.common);
-    Loaded loaded = LoadMappedOrReport(source, options.common.Mode(0));
-    if (!loaded.ok()) return kFailure;
+    const int mode = options.common.Mode(0);
+    Loaded loaded = Load(source, mode);
+    if (!loaded.ok()) {
+        PrintLoadError(source, loaded);
+        return kFailure;
+    }
     const TreePtr& root = loaded.root;
-    auto line_of = [&](const KivDBDialog& node) {
-        const KivDBBlockSpan* block = loaded.map->BlockOf(&node);
+    // The line of a node comes from a source map, which costs as much as the
+    // load itself: it is made only once a warning names a node, by a second
+    // load of the same text (the same tree, node for node in walk order).
+    Loaded mapped;
+    std::unique_ptr<CatalogTree> mapped_nodes;
+    bool mapped_tried = false;
+    auto line_of = [&](int n) {
+        if (!mapped_tried) {
+            mapped_tried = true;
+            mapped = LoadText(source, mode, loaded.text, true);
+            if (mapped.ok() && mapped.map) mapped_nodes = std::make_unique<CatalogTree>(*mapped.root);
+        }
+        if (!mapped_nodes || n >= mapped_nodes->NodeCount()) return 1;
+        const KivDBBlockSpan* block = mapped.map->BlockOf(&mapped_nodes->Node(n));
         return block ? block->block.begin.line : 1;
     };
 
@@ -384,7 +400,7 @@ int RunCatalogs(const CatalogsOptions& options) {
                     if (too_large >= 0) continue;
                 }
                 std::string key = std::string(prefix).append(words.Word(w));
-                warn(source.Shown(), line_of(tree.Node(n)), 0, "no \"" + key + "\" in " + catalog.path);
+                warn(source.Shown(), line_of(n), 0, "no \"" + key + "\" in " + catalog.path);
                 if (!options.update && !options.init) continue;
                 if (const int* dead = commented[c].Find(key)) {
                     const KivCatalogEntry& entry = catalog.file.commented[static_cast<std::size_t>(*dead)];
