@@ -1,5 +1,7 @@
 #include "tools/catalog_tree.h"
 
+#include <algorithm>
+
 #include "host/catalogs.h"
 
 namespace kivdb_tool {
@@ -32,6 +34,16 @@ CatalogTree::CatalogTree(const KivDBDialog& root) {
         const std::uint32_t hash = ChildHash(Parent(n), Name(n));
         ChildEntry& slot = children_[ChildSlot(Parent(n), Name(n), hash)];
         if (slot.hash == 0) slot = ChildEntry{hash, n};
+        else unique_names_ = false;
+    }
+    ends_.assign(nodes_.size(), 0);
+    for (int n = NodeCount(); n-- > 0;) {
+        int& end = ends_[static_cast<std::size_t>(n)];
+        end = std::max(end, n + 1);
+        if (Parent(n) >= 0) {
+            int& parent_end = ends_[static_cast<std::size_t>(Parent(n))];
+            parent_end = std::max(parent_end, end);
+        }
     }
     for (CatalogKind c : {kMessages, kResources}) {
         words_[c].reserve(nodes_.size());
@@ -65,27 +77,50 @@ int CatalogTree::Child(int parent, std::string_view name) const {
     return children_[ChildSlot(parent, name, ChildHash(parent, name))].node;
 }
 
-CatalogTree::Resolved CatalogTree::Resolve(std::string_view key, CatalogKind c) const {
+int CatalogTree::ChildNear(int parent, std::string_view name, int near) const {
+    if (unique_names_ && near > 0 && near < NodeCount() && Parent(near) == parent && Name(near) == name) return near;
+    return Child(parent, name);
+}
+
+CatalogTree::Resolved CatalogTree::Resolve(std::string_view key, CatalogKind c, ResolveCursor& cursor) const {
+    const std::size_t dot = key.rfind('.');
+    const std::string_view prefix = dot == std::string_view::npos ? std::string_view() : key.substr(0, dot + 1);
+    const std::string_view word = dot == std::string_view::npos ? key : key.substr(dot + 1);
+    // The whole names this key shares with the last one keep their nodes.
+    const std::size_t common = std::min(prefix.size(), cursor.prefix.size());
+    std::size_t same = 0;
+    while (same < common && prefix[same] == cursor.prefix[same]) ++same;
+    std::size_t kept = 0;
+    while (kept < cursor.ends.size() && cursor.ends[kept] <= same) ++kept;
+    int node = kept == 0 ? 0 : cursor.nodes[kept - 1];
+    // The next name most likely leads to the sibling after the last key's
+    // node at that depth, or to this node's first child.
+    int near = kept < cursor.nodes.size() ? ends_[static_cast<std::size_t>(cursor.nodes[kept])] : node + 1;
+    cursor.prefix = prefix;
+    cursor.ends.resize(kept);
+    cursor.nodes.resize(kept);
     Resolved resolved;
-    int node = 0;
-    std::size_t dot;
-    while ((dot = key.find('.')) != std::string_view::npos) {
-        std::string_view name = key.substr(0, dot);
-        key.remove_prefix(dot + 1);
-        const int child = Child(node, name);
+    for (std::size_t at = kept == 0 ? 0 : cursor.ends.back(); at < prefix.size();) {
+        const std::size_t end = prefix.find('.', at);
+        const std::string_view name = prefix.substr(at, end - at);
+        const int child = ChildNear(node, name, near);
         if (child < 0) {
-            if (key.find('.') == std::string_view::npos) {
+            if (end + 1 == prefix.size()) {
                 resolved.vanished_parent = node;
                 resolved.vanished_name = name;
-                resolved.word_text = key;
+                resolved.word_text = word;
             }
             return resolved;
         }
         node = child;
+        near = child + 1;
+        at = end + 1;
+        cursor.ends.push_back(at);
+        cursor.nodes.push_back(child);
     }
     resolved.node = node;
-    resolved.word_text = key;
-    resolved.word = Words(node, c).Find(key);
+    resolved.word_text = word;
+    resolved.word = Words(node, c).Find(word);
     return resolved;
 }
 

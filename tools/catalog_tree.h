@@ -41,7 +41,16 @@ public:
         std::string_view vanished_name;
         std::string_view word_text;
     };
-    Resolved Resolve(std::string_view key, CatalogKind c) const;
+    // What the last key resolved went through, for the next: a catalog
+    // lists a node's keys together and its nodes in walk order, so a key
+    // mostly shares its names with the key before, and a name it does not
+    // share mostly leads to the node after.
+    struct ResolveCursor {
+        std::string_view prefix;       // the last key's names, each with its '.'
+        std::vector<std::size_t> ends;  // where each name found ends in it, after its '.'
+        std::vector<int> nodes;         // the node of each name found
+    };
+    Resolved Resolve(std::string_view key, CatalogKind c, ResolveCursor& cursor) const;
 
     // The child of `parent` of that name, or -1.
     int Child(int parent, std::string_view name) const;
@@ -55,6 +64,8 @@ private:
         const auto& span = names_at_[static_cast<std::size_t>(n)];
         return std::string_view(names_).substr(span.first, span.second);
     }
+    // Child(parent, name), trying `near` first.
+    int ChildNear(int parent, std::string_view name, int near) const;
     static std::uint32_t ChildHash(int parent, std::string_view name);
     // The slot of the child, or the free one where it would go.
     std::size_t ChildSlot(int parent, std::string_view name, std::uint32_t hash) const;
@@ -67,6 +78,8 @@ private:
 
     std::vector<const KivDBDialog*> nodes_;  // pre-order, children in order
     std::vector<int> parents_;               // -1 for the root
+    std::vector<int> ends_;                  // per node: the node after its subtree (its next sibling)
+    bool unique_names_ = true;               // no two children of a node share a name
     std::string names_;                      // every node's name, one after the other
     std::vector<std::pair<std::uint32_t, std::uint32_t>> names_at_;
     std::vector<ChildEntry> children_;  // a power of two long, at most half used

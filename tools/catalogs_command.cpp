@@ -119,8 +119,9 @@ void PlaceEntries(const CatalogTree& tree, CatalogKind c, Catalog& catalog, std:
     catalog.last_line.assign(static_cast<std::size_t>(tree.NodeCount()), -1);
     catalog.added.resize(catalog.file.lines.size() + 1);
     catalog.revived.assign(catalog.file.lines.size(), false);
+    CatalogTree::ResolveCursor cursor;
     for (std::size_t e = 0; e < entries.size(); ++e) {
-        const CatalogTree::Resolved r = tree.Resolve(entries[e].key, c);
+        const CatalogTree::Resolved r = tree.Resolve(entries[e].key, c, cursor);
         catalog.resolved[e] = r;
         if (r.node < 0 || r.word < 0) {
             catalog.unused[e] = true;
