@@ -81,14 +81,36 @@ struct Catalog {
     std::unique_ptr<std::string> text = std::make_unique<std::string>();  // what `file` views
     CatalogFile file;
     std::vector<int> slot_entry;   // per (node, word) slot: the entry read for it, -1 for none
-    std::vector<CatalogTree::Resolved> resolved;  // per entry
+    // Per entry, where its key led; the texts of a Resolved are read from
+    // the key again (WordOf, VanishedNameOf), which keeps this small.
+    struct Placed {
+        int node = -1, word = -1, vanished_parent = -1;
+    };
+    std::vector<Placed> placed;
     std::vector<bool> unused;      // per entry
     std::vector<int> last_line;    // per node: the last line of its used entries, -1
-    // The merge: lines to add after line i (index i + 1; 0 is the top), and
-    // the comment lines to uncomment.
-    std::vector<std::vector<std::string>> added;
+    // The merge: lines to add, each after line `after` (-1: at the top), in
+    // order of that line and then of their adding; and the comment lines to
+    // uncomment.
+    struct Added {
+        int after;
+        std::string line;
+    };
+    std::vector<Added> added;
     std::vector<bool> revived;
     const char* eol() const { return file.crlf ? "\r\n" : "\n"; }
+    // The last word of an entry's key, and the name before it.
+    std::string_view WordOf(int e) const {
+        const std::string_view key = file.entries[static_cast<std::size_t>(e)].key;
+        const std::size_t dot = key.rfind('.');
+        return dot == std::string_view::npos ? key : key.substr(dot + 1);
+    }
+    std::string_view VanishedNameOf(int e) const {
+        const std::string_view key = file.entries[static_cast<std::size_t>(e)].key;
+        const std::string_view names = key.substr(0, key.rfind('.'));
+        const std::size_t dot = names.rfind('.');
+        return dot == std::string_view::npos ? names : names.substr(dot + 1);
+    }
     std::string_view Value(int slot) const {
         const int e = slot_entry[static_cast<std::size_t>(slot)];
         return e < 0 ? std::string_view() : file.entries[static_cast<std::size_t>(e)].value;
@@ -103,31 +125,63 @@ bool ReadCatalog(Catalog& catalog, const std::string& path, std::string& reason)
     return true;
 }
 
-// Places every entry: the slot it fills, or unused (and why).
+// What a check finds at a place of a catalog. Its words are formed only
+// when it is printed: an update prints none, and a check may find one per
+// entry.
+enum class FindingKind { kUnused, kDuplicate, kStray, kEmpty, kReview };
 struct Finding {
     int catalog;
     int line;    // 0-based
     int column;  // 1-based, 0 for none
-    std::string text;
+    FindingKind kind;
+    int entry = -1;      // the entry whose key it names
+    int read_line = -1;  // a duplicate: the 0-based line of the entry that is read
 };
+
+// The words of each kind of finding, around the entry's key.
+struct FindingWords {
+    FindingKind kind;
+    const char* before;
+    const char* after;
+};
+constexpr FindingWords kFindingWords[] = {
+    {FindingKind::kUnused, "unused key \"", "\""},
+    {FindingKind::kDuplicate, "duplicate key \"", "\": line "},  // the line read and " is the one read" follow
+    {FindingKind::kStray, "not a key = \"value\"; entry: the catalog skips this line", ""},
+    {FindingKind::kEmpty, "empty \"", "\""},
+    {FindingKind::kReview, "\"",
+     "\" was offered from a renamed node: review it, then remove the \"// fuzzy\" line above it"},
+};
+
+std::string FindingText(const Finding& f, const CatalogFile& file) {
+    std::string text;
+    for (const FindingWords& words : kFindingWords) {
+        if (words.kind != f.kind) continue;
+        text = words.before;
+        if (f.entry >= 0) text.append(file.entries[static_cast<std::size_t>(f.entry)].key).append(words.after);
+        if (f.read_line >= 0) text.append(std::to_string(f.read_line + 1)).append(" is the one read");
+    }
+    return text;
+}
+
+// Places every entry: the slot it fills, or unused (and why).
 
 void PlaceEntries(const CatalogTree& tree, CatalogKind c, Catalog& catalog, std::vector<Finding>* findings) {
     const auto& entries = catalog.file.entries;
     catalog.slot_entry.assign(static_cast<std::size_t>(tree.SlotCount(c)), -1);
     catalog.unused.assign(entries.size(), false);
-    catalog.resolved.resize(entries.size());
+    catalog.placed.resize(entries.size());
     catalog.last_line.assign(static_cast<std::size_t>(tree.NodeCount()), -1);
-    catalog.added.resize(catalog.file.lines.size() + 1);
     catalog.revived.assign(catalog.file.lines.size(), false);
     CatalogTree::ResolveCursor cursor;
     for (std::size_t e = 0; e < entries.size(); ++e) {
         const CatalogTree::Resolved r = tree.Resolve(entries[e].key, c, cursor);
-        catalog.resolved[e] = r;
+        catalog.placed[e] = {r.node, r.word, r.vanished_parent};
         if (r.node < 0 || r.word < 0) {
             catalog.unused[e] = true;
             if (findings)
-                findings->push_back({c, entries[e].first_line, entries[e].column + 1,
-                                     std::string("unused key \"").append(entries[e].key).append("\"")});
+                findings->push_back(
+                    {c, entries[e].first_line, entries[e].column + 1, FindingKind::kUnused, static_cast<int>(e)});
             continue;
         }
         int& read = catalog.slot_entry[static_cast<std::size_t>(tree.Slot(r.node, c, r.word))];
@@ -136,15 +190,13 @@ void PlaceEntries(const CatalogTree& tree, CatalogKind c, Catalog& catalog, std:
         read = static_cast<int>(e);
     }
     for (std::size_t e = 0; e < entries.size(); ++e) {
-        const CatalogTree::Resolved& r = catalog.resolved[e];
+        const Catalog::Placed& r = catalog.placed[e];
         if (r.node < 0 || r.word < 0) continue;
         const int read = catalog.slot_entry[static_cast<std::size_t>(tree.Slot(r.node, c, r.word))];
         if (read != static_cast<int>(e)) {
             if (findings)
-                findings->push_back({c, entries[e].first_line, entries[e].column + 1,
-                                     std::string("duplicate key \"").append(entries[e].key).append("\": line ") +
-                                         std::to_string(entries[static_cast<std::size_t>(read)].first_line + 1) +
-                                         " is the one read"});
+                findings->push_back({c, entries[e].first_line, entries[e].column + 1, FindingKind::kDuplicate,
+                                     static_cast<int>(e), entries[static_cast<std::size_t>(read)].first_line});
             continue;
         }
         int& last = catalog.last_line[static_cast<std::size_t>(r.node)];
@@ -163,17 +215,21 @@ std::string MergedText(const Catalog& catalog) {
     const std::string eol = catalog.eol();
     std::string out;
     out.reserve(catalog.text->size() + catalog.text->size() / 8);
-    auto add_lines = [&](const std::vector<std::string>& lines) {
-        for (const std::string& line : lines) out.append(line).append(eol);
+    // The added lines, in order of their anchors (see Catalog::added).
+    const std::vector<Catalog::Added>& added = catalog.added;
+    auto next_added = added.cbegin();
+    auto adds_after = [&](int after) { return next_added != added.cend() && next_added->after == after; };
+    auto add_lines = [&](int after) {
+        for (; adds_after(after); ++next_added) out.append(next_added->line).append(eol);
     };
-    add_lines(catalog.added[0]);
+    add_lines(-1);
     for (std::size_t l = 0; l < file.lines.size(); ++l) {
         if (commented[l]) out += "// ";
         out += catalog.revived[l] ? Uncommented(file.lines[l]) : file.lines[l];
         bool last = l + 1 == file.lines.size();
         if (!last || file.final_line_feed) out += "\n";
-        else if (!catalog.added[l + 1].empty()) out += eol;
-        add_lines(catalog.added[l + 1]);
+        else if (adds_after(static_cast<int>(l))) out += eol;
+        add_lines(static_cast<int>(l));
     }
     return out;
 }
@@ -258,7 +314,7 @@ int RunCatalogs(const CatalogsOptions& options) {
         PlaceEntries(tree, c, target[c], &findings);
         if (has_source) PlaceEntries(tree, c, reference[c], nullptr);
         for (int line : target[c].file.stray_lines)
-            findings.push_back({c, line, 0, "not a key = \"value\"; entry: the catalog skips this line"});
+            findings.push_back({c, line, 0, FindingKind::kStray});
     }
 
     // Printed as found, a buffer at a time (one write, not one per line of
@@ -294,9 +350,10 @@ int RunCatalogs(const CatalogsOptions& options) {
         for (std::size_t e = 0; e < catalog.file.entries.size(); ++e) {
             if (!catalog.unused[e]) continue;
             ++counts[c].unused;
-            const CatalogTree::Resolved& r = catalog.resolved[e];
-            if (r.vanished_parent >= 0 && !catalog.file.entries[e].value.empty())
-                vanished[c].entries[{r.vanished_parent, r.vanished_name}].push_back(static_cast<int>(e));
+            const int parent = catalog.placed[e].vanished_parent;
+            if (parent >= 0 && !catalog.file.entries[e].value.empty())
+                vanished[c].entries[{parent, catalog.VanishedNameOf(static_cast<int>(e))}].push_back(
+                    static_cast<int>(e));
         }
         for (int n = 0; n < tree.NodeCount(); ++n) {
             const NodeKeyWords& words = tree.Words(n, c);
@@ -315,14 +372,10 @@ int RunCatalogs(const CatalogsOptions& options) {
                                           !tree.Words(n, c).Required(w);
                 if (entry.value.empty() && !source_empty) {
                     ++counts[c].empty;
-                    findings.push_back({c, entry.first_line, entry.column + 1,
-                                        std::string("empty \"").append(entry.key).append("\"")});
+                    findings.push_back({c, entry.first_line, entry.column + 1, FindingKind::kEmpty, e});
                 } else if (entry.fuzzy) {
                     ++counts[c].review;
-                    findings.push_back({c, entry.first_line, entry.column + 1,
-                                        std::string("\"").append(entry.key).append(
-                                            "\" was offered from a renamed node: review it, then remove the "
-                                            "\"// fuzzy\" line above it")});
+                    findings.push_back({c, entry.first_line, entry.column + 1, FindingKind::kReview, e});
                 } else {
                     ++counts[c].translated;
                 }
@@ -357,9 +410,9 @@ int RunCatalogs(const CatalogsOptions& options) {
             int with_word = -1;
             bool same_kind = true;
             for (int e : it->second) {
-                const CatalogTree::Resolved& r = catalog.resolved[static_cast<std::size_t>(e)];
-                if (tree.Words(n, c).Find(r.word_text) < 0) same_kind = false;
-                if (r.word_text == word) with_word = e;
+                const std::string_view word_text = catalog.WordOf(e);
+                if (tree.Words(n, c).Find(word_text) < 0) same_kind = false;
+                if (word_text == word) with_word = e;
             }
             if (with_word < 0 || !same_kind) continue;
             ++candidates;
@@ -427,23 +480,29 @@ int RunCatalogs(const CatalogsOptions& options) {
     }
     for (const Added& a : to_add) {
         Catalog& catalog = target[a.c];
-        std::vector<std::string>& lines = catalog.added[static_cast<std::size_t>(a.anchor + 1)];
+        auto add = [&catalog, after = a.anchor](std::string line) { catalog.added.push_back({after, std::move(line)}); };
         const int slot = tree.Slot(a.node, a.c, a.word);
         const std::string_view source_text = has_source ? reference[a.c].Value(slot) : "";
         const int offered = offer(a.c, a.node, a.word, source_text);
         if (offered >= 0) {
             const CatalogEntry& old = catalog.file.entries[static_cast<std::size_t>(offered)];
-            lines.push_back(std::string(kFuzzyMarker).append("from ").append(old.key));
-            lines.push_back(a.key + " = \"" + std::string(old.value) + "\";");
+            add(std::string(kFuzzyMarker).append("from ").append(old.key));
+            add(a.key + " = \"" + std::string(old.value) + "\";");
             continue;
         }
-        if (!source_text.empty()) lines.push_back(SourceComment(source_text));
-        lines.push_back(a.key + " = \"\";");
+        if (!source_text.empty()) add(SourceComment(source_text));
+        add(a.key + " = \"\";");
     }
+    for (Catalog& catalog : target)
+        std::stable_sort(catalog.added.begin(), catalog.added.end(),
+                         [](const Catalog::Added& a, const Catalog::Added& b) { return a.after < b.after; });
     std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
         return a.catalog != b.catalog ? a.catalog < b.catalog : a.line < b.line;
     });
-    for (const Finding& f : findings) warn(target[f.catalog].path, f.line + 1, f.column, f.text);
+    if (!quiet)
+        for (const Finding& f : findings)
+            warn(target[f.catalog].path, f.line + 1, f.column, FindingText(f, target[f.catalog].file));
+    warned = warned || !findings.empty();
     write_warnings();
 
     if (options.stats)
