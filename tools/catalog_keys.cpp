@@ -22,6 +22,8 @@ KindKeyWords ReadKindKeyWords(int kind, bool resource) {
         if (key.word && key.resource == resource) words.words.emplace_back(key.word);
     }
     words.count = static_cast<int>(words.words.size());
+    for (int i = 0; i < words.count; ++i)
+        if (words.words[static_cast<std::size_t>(i)] == kTitle) words.title = i;
     words.column_titles = !resource && KivDBReadsColumnTitles(kind);
     return words;
 }
@@ -79,6 +81,6 @@ int NodeKeyWords::Find(std::string_view word) const {
     return value >= 1 && value <= columns_ ? listed_->count + value - 1 : -1;
 }
 
-bool NodeKeyWords::Required(int id) const { return id >= listed_->count || listed_->words[static_cast<std::size_t>(id)] == kTitle; }
+bool NodeKeyWords::Required(int id) const { return id >= listed_->count || id == listed_->title; }
 
 }  // namespace kivdb_tool

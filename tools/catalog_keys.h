@@ -14,6 +14,7 @@ namespace kivdb_tool {
 struct KindKeyWords {
     std::vector<std::string_view> words;
     int count = 0;
+    int title = -1;              // the number of "Title", -1 for none
     bool column_titles = false;  // a message catalog that also holds the column titles
 };
 

@@ -21,19 +21,28 @@ CatalogTree::CatalogTree(const KivDBDialog& root) {
         const std::size_t at = names_.size();
         names_.append(item.node->GetName().View());
         names_at_.emplace_back(static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(names_.size() - at));
+        // Everything read from a node is read now, in one visit: the nodes
+        // of a large tree lie all over memory.
+        for (CatalogKind c : {kMessages, kResources}) words_[c].emplace_back(*item.node, c == kResources);
         for (int i = item.node->GetChildCount(); i >= 1; --i)
             if (const KivDBDialog* child = item.node->GetChild(i)) stack.push_back({child, n});
     }
     // The names text has stopped growing: the keys' views stay valid. The
     // reader refuses a name given twice, so (parent, name) is unique; should
     // it not be, the first child keeps the name, as in a lookup by name.
+    // The inserts go to random places of a table larger than the cache:
+    // each asks ahead for the slot of a node a few places on.
     std::size_t room = 16;
     while (room < 2 * nodes_.size()) room *= 2;
     children_.resize(room);
-    for (int n = 1; n < NodeCount(); ++n) {
-        const std::uint32_t hash = ChildHash(Parent(n), Name(n));
-        ChildEntry& slot = children_[ChildSlot(Parent(n), Name(n), hash)];
-        if (slot.hash == 0) slot = ChildEntry{hash, n};
+    std::vector<std::uint32_t> hashes(nodes_.size());
+    for (int n = 1; n < NodeCount(); ++n) hashes[static_cast<std::size_t>(n)] = ChildHash(Parent(n), Name(n));
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t n = 1; n < nodes_.size(); ++n) {
+        if (n + kAhead < nodes_.size()) __builtin_prefetch(&children_[hashes[n + kAhead] & (room - 1)], 1);
+        const int node = static_cast<int>(n);
+        ChildEntry& slot = children_[ChildSlot(Parent(node), Name(node), hashes[n])];
+        if (slot.hash == 0) slot = ChildEntry{hashes[n], node};
         else unique_names_ = false;
     }
     ends_.assign(nodes_.size(), 0);
@@ -46,13 +55,9 @@ CatalogTree::CatalogTree(const KivDBDialog& root) {
         }
     }
     for (CatalogKind c : {kMessages, kResources}) {
-        words_[c].reserve(nodes_.size());
         offsets_[c].reserve(nodes_.size() + 1);
         offsets_[c].push_back(0);
-        for (const KivDBDialog* node : nodes_) {
-            words_[c].emplace_back(*node, c == kResources);
-            offsets_[c].push_back(offsets_[c].back() + words_[c].back().Count());
-        }
+        for (const NodeKeyWords& words : words_[c]) offsets_[c].push_back(offsets_[c].back() + words.Count());
     }
 }
 
