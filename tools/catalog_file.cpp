@@ -69,6 +69,7 @@ CatalogFile ParseCatalog(std::string_view text) {
     if (file.lines.size() > 1 || file.final_line_feed)
         file.crlf = !file.lines.empty() && !file.lines[0].empty() && file.lines[0].back() == '\r';
 
+    file.entries.reserve(file.lines.size());  // at most one a line; pages never written cost nothing
     KivScanCatalogText(
         text, [&](const KivCatalogEntry& e) { file.entries.push_back(CatalogEntry{e}); },
         [&](int line) { file.stray_lines.push_back(line); });
