@@ -165,7 +165,6 @@ std::string FindingText(const Finding& f, const CatalogFile& file) {
 }
 
 // Places every entry: the slot it fills, or unused (and why).
-
 void PlaceEntries(const CatalogTree& tree, CatalogKind c, Catalog& catalog, std::vector<Finding>* findings) {
     const auto& entries = catalog.file.entries;
     catalog.slot_entry.assign(static_cast<std::size_t>(tree.SlotCount(c)), -1);
@@ -454,7 +453,9 @@ int RunCatalogs(const CatalogsOptions& options) {
                     if (too_large >= 0) continue;
                 }
                 std::string key = std::string(prefix).append(words.Word(w));
-                warn(source.Shown(), line_of(n), 0, "no \"" + key + "\" in " + catalog.path);
+                // The line is looked up only for a warning that is printed.
+                if (quiet) warned = true;
+                else warn(source.Shown(), line_of(n), 0, "no \"" + key + "\" in " + catalog.path);
                 if (!options.update && !options.init) continue;
                 if (const int* dead = commented[c].Find(key)) {
                     const KivCatalogEntry& entry = catalog.file.commented[static_cast<std::size_t>(*dead)];
