@@ -58,7 +58,9 @@ constexpr std::string_view kSourceComment = "// source: ";
 // past this bound the run refuses before the cost runs away.
 constexpr std::size_t kMostAddedText = std::size_t{1} << 30;
 constexpr const char* kMostAddedTextShown = "1 GiB";
-constexpr std::size_t kWarningBuffer = std::size_t{1} << 16;
+// How much of its output (warnings, a merged catalog) the command holds
+// before writing it.
+constexpr std::size_t kWriteBuffer = std::size_t{1} << 16;
 
 // Makes the folder of a catalog about to be written when it is not there
 // (a new language): that one level only, as the user's umask allows. Gives
@@ -204,8 +206,10 @@ void PlaceEntries(const CatalogTree& tree, CatalogKind c, Catalog& catalog, std:
 }
 
 // Every line kept where it is, unused entries turned into comments, revived
-// ones uncommented, the added lines after their anchors.
-std::string MergedText(const Catalog& catalog) {
+// ones uncommented, the added lines after their anchors. Given a stream,
+// the text goes there a buffer at a time and nothing of it is kept: a
+// catalog that is only printed need not be held whole.
+std::string MergedText(const Catalog& catalog, std::FILE* stream = nullptr) {
     const CatalogFile& file = catalog.file;
     std::vector<bool> commented(file.lines.size(), false);
     for (std::size_t e = 0; e < file.entries.size(); ++e)
@@ -213,7 +217,11 @@ std::string MergedText(const Catalog& catalog) {
             for (int l = file.entries[e].first_line; l <= file.entries[e].last_line; ++l) commented[l] = true;
     const std::string eol = catalog.eol();
     std::string out;
-    out.reserve(catalog.text->size() + catalog.text->size() / 8);
+    out.reserve(stream ? 2 * kWriteBuffer : catalog.text->size() + catalog.text->size() / 8);
+    auto write = [&out, stream] {
+        std::fwrite(out.data(), 1, out.size(), stream);
+        out.clear();
+    };
     // The added lines, in order of their anchors (see Catalog::added).
     const std::vector<Catalog::Added>& added = catalog.added;
     auto next_added = added.cbegin();
@@ -229,7 +237,9 @@ std::string MergedText(const Catalog& catalog) {
         if (!last || file.final_line_feed) out += "\n";
         else if (adds_after(static_cast<int>(l))) out += eol;
         add_lines(static_cast<int>(l));
+        if (stream && out.size() >= kWriteBuffer) write();
     }
+    if (stream) write();
     return out;
 }
 
@@ -333,7 +343,7 @@ int RunCatalogs(const CatalogsOptions& options) {
         std::string place = where + ":" + std::to_string(line);
         if (column > 0) place += ":" + std::to_string(column);
         unwritten += MessageLine(Severity::kWarning, place, std::string(what));
-        if (unwritten.size() >= kWarningBuffer) write_warnings();
+        if (unwritten.size() >= kWriteBuffer) write_warnings();
     };
 
     // The keys a catalog must hold: titles, and what the source language
@@ -526,13 +536,14 @@ int RunCatalogs(const CatalogsOptions& options) {
         Catalog& catalog = target[c];
         // A new file takes the source language's line endings.
         if (!catalog.file.exists && has_source) catalog.file.crlf = reference[c].file.crlf;
-        std::string merged = MergedText(catalog);
-        if (!catalog.file.exists && merged.empty()) continue;
+        // A catalog not there before has only the added lines.
+        if (!catalog.file.exists && catalog.added.empty()) continue;
         if (!options.in_place) {
             std::printf("==> %s <==\n", catalog.path.c_str());
-            std::fwrite(merged.data(), 1, merged.size(), stdout);
+            MergedText(catalog, stdout);
             continue;
         }
+        std::string merged = MergedText(catalog);
         if (catalog.file.exists && *catalog.text == merged) continue;
         std::string error = MakeCatalogFolder(catalog.path, made_folder);
         if (error.empty()) error = writes->Add(catalog.path, merged);
