@@ -262,9 +262,11 @@ CatalogCache& Cache() {
 
 // Reads the open file to its end: the text is always one whole version of
 // the file, whatever is renamed over its path meanwhile. The size fstat
-// gave sizes the buffer so that a file is read in one call and the end
-// seen by the next. Plain system calls: the stream functions cost a buffer
-// and two more calls per file, a good part of a small dialog's load here.
+// gave sizes the buffer one byte larger, so that a file is read in one
+// call: a read of a regular file that stops short of the buffer at that
+// size has met the end (a file grown meanwhile fills the buffer and is read
+// on). Plain system calls: the stream functions cost a buffer and two more
+// calls per file, a good part of a small dialog's load here.
 bool ReadToEnd(int fd, std::size_t size_hint, std::string& text) {
     text.resize(size_hint + 1);
     std::size_t got = 0;
@@ -277,6 +279,10 @@ bool ReadToEnd(int fd, std::size_t size_hint, std::string& text) {
             return n == 0;
         }
         got += static_cast<std::size_t>(n);
+        if (got == size_hint && got < text.size()) {
+            text.resize(got);
+            return true;
+        }
     }
 }
 
