@@ -12,6 +12,7 @@
 #include "bench/bench_registry.h"
 #include "bench/bench_support.h"
 #include "bench/tree_loader.h"
+#include "host/catalogs.h"
 
 namespace kivdb_bench {
 namespace {
@@ -32,7 +33,16 @@ void Load(benchmark::State& state) {
     const SizedDialog& d = DialogOf(static_cast<int>(state.range(0)));
     Stopwatch watch;
     for (auto _ : state) {
-        if (cold) TouchCatalogs(d);
+        // The parse the last load left in the cache, held here so that it
+        // is released after this load, not by it: a process's first load
+        // has no earlier version to free.
+        KivMsgCatalog previous_messages;
+        KivRscCatalog previous_resources;
+        if (cold) {
+            previous_messages.LoadMsgCatalog(d.name.c_str(), d.directory.c_str());
+            previous_resources.LoadRscCatalog(d.name.c_str(), d.directory.c_str());
+            TouchCatalogs(d);
+        }
         KivDBDialog* root = nullptr;
         watch.Start();
         {

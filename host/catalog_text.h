@@ -11,8 +11,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
-#include <vector>
 
 struct KivCatalogEntry {
     std::string_view key;
@@ -26,80 +26,116 @@ namespace kiv_catalog_text {
 
 inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
+// The end of the line that starts at `begin`: its line feed or the end of
+// the text.
+inline std::size_t LineEnd(std::string_view text, std::size_t begin) {
+    const void* at = begin < text.size() ? std::memchr(text.data() + begin, '\n', text.size() - begin) : nullptr;
+    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text.data()) : text.size();
+}
+
+// The `"` of a closing `";` that ends the line [begin, end), or npos.
+inline std::size_t ClosingOf(std::string_view text, std::size_t begin, std::size_t end) {
+    std::size_t last = end;
+    while (last > begin && IsBlank(text[last - 1])) --last;
+    if (last == begin || text[last - 1] != ';') return std::string_view::npos;
+    std::size_t q = last - 1;
+    while (q > begin && IsBlank(text[q - 1])) --q;
+    return q > begin && text[q - 1] == '"' ? q - 1 : std::string_view::npos;
+}
+
 struct Line {
-    std::size_t begin, end;  // end: at the line feed or the end of the text
-    std::size_t closing;     // the `"` of a closing `";`, or npos
+    int number = 0;
+    std::size_t begin = 0, end = 0;  // end: at the line feed or the end of the text
+    std::size_t closing = std::string_view::npos;
 };
 
-inline std::vector<Line> SplitLines(std::string_view text) {
-    std::vector<Line> lines;
-    lines.reserve(text.size() / 32 + 16);  // catalog lines run to 30-60 bytes
-    for (std::size_t begin = 0; begin <= text.size();) {
-        std::size_t end = text.find('\n', begin);
-        if (end == std::string_view::npos) end = text.size();
-        std::size_t last = end;
-        while (last > begin && IsBlank(text[last - 1])) --last;
-        std::size_t closing = std::string_view::npos;
-        if (last > begin && text[last - 1] == ';') {
-            std::size_t q = last - 1;
-            while (q > begin && IsBlank(text[q - 1])) --q;
-            if (q > begin && text[q - 1] == '"') closing = q - 1;
+// The first line from a given one on that closes a value. The search keeps
+// where it stopped: the lines it passed close nothing, so a later search
+// (always from further on) starts there, and a text of many values left
+// open is still read once.
+class NextClosing {
+public:
+    explicit NextClosing(std::string_view text) : text_(text) {}
+    // The line, or false when no line from `from` on closes a value.
+    bool From(const Line& from, Line& found) {
+        if (found_.number >= from.number && found_.closing != std::string_view::npos) {
+            found = found_;
+            return true;
         }
-        lines.push_back(Line{begin, end, closing});
-        if (end == text.size()) break;
-        begin = end + 1;
+        if (exhausted_) return false;
+        Line line = seek_.number > from.number ? seek_ : from;
+        for (;;) {
+            line.end = LineEnd(text_, line.begin);
+            line.closing = ClosingOf(text_, line.begin, line.end);
+            if (line.closing != std::string_view::npos) {
+                found_ = found = line;
+                seek_ = Line{line.number + 1, line.end + 1};
+                return true;
+            }
+            if (line.end == text_.size()) {
+                exhausted_ = true;
+                return false;
+            }
+            line = Line{line.number + 1, line.end + 1};
+        }
     }
-    return lines;
-}
+
+private:
+    std::string_view text_;
+    Line found_{-1};
+    Line seek_{-1};
+    bool exhausted_ = false;
+};
 
 }  // namespace kiv_catalog_text
 
 // Calls entry(const KivCatalogEntry&) for each entry in file order and
 // skipped(int line) for each line that is skipped; gives the number of
-// lines (a text that ends in a line feed has an empty last line).
+// lines (a text that ends in a line feed has an empty last line). One pass
+// over the text, nothing allocated.
 template <typename OnEntry, typename OnSkipped>
 int KivScanCatalogText(std::string_view text, OnEntry entry, OnSkipped skipped) {
     using namespace kiv_catalog_text;
-    std::vector<Line> lines = SplitLines(text);
-    // next[i]: the first line from i on that closes a value.
-    std::vector<std::size_t> next(lines.size() + 1, lines.size());
-    for (std::size_t i = lines.size(); i-- > 0;)
-        next[i] = lines[i].closing != std::string_view::npos ? i : next[i + 1];
-
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::size_t p = lines[i].begin, end = lines[i].end;
+    NextClosing next_closing(text);
+    for (Line line;; line = Line{line.number + 1, line.end + 1}) {
+        line.end = LineEnd(text, line.begin);
+        std::size_t p = line.begin;
+        const std::size_t end = line.end;
         while (p < end && IsBlank(text[p])) ++p;
-        if (p == end || text.substr(p, 2) == "//") continue;
-        const std::size_t key_begin = p;
-        while (p < end && !IsBlank(text[p]) && text[p] != '=') ++p;
-        std::string_view key = text.substr(key_begin, p - key_begin);
-        while (p < end && IsBlank(text[p])) ++p;
-        if (key.empty() || p == end || text[p] != '=') {
-            skipped(static_cast<int>(i));
-            continue;
+        if (p < end && text.substr(p, 2) != "//") {
+            const std::size_t key_begin = p;
+            while (p < end && !IsBlank(text[p]) && text[p] != '=') ++p;
+            const std::string_view key = text.substr(key_begin, p - key_begin);
+            while (p < end && IsBlank(text[p])) ++p;
+            bool opens = !key.empty() && p < end && text[p] == '=';
+            if (opens) {
+                ++p;
+                while (p < end && IsBlank(text[p])) ++p;
+                opens = p < end && text[p] == '"';
+            }
+            Line last = line;
+            if (opens) {
+                const std::size_t value_begin = p + 1;
+                last.closing = ClosingOf(text, line.begin, line.end);
+                const bool closed = (last.closing != std::string_view::npos && last.closing >= value_begin) ||
+                                    (line.end < text.size() &&
+                                     next_closing.From(Line{line.number + 1, line.end + 1}, last));
+                if (closed) {
+                    KivCatalogEntry found;
+                    found.key = key;
+                    found.value = text.substr(value_begin, last.closing - value_begin);
+                    found.first_line = line.number;
+                    found.last_line = last.number;
+                    found.column = static_cast<int>(key_begin - line.begin);
+                    entry(found);
+                    line = last;
+                } else {
+                    skipped(line.number);  // never closed: only this line is skipped
+                }
+            } else {
+                skipped(line.number);
+            }
         }
-        ++p;
-        while (p < end && IsBlank(text[p])) ++p;
-        if (p == end || text[p] != '"') {
-            skipped(static_cast<int>(i));
-            continue;
-        }
-        const std::size_t value_begin = p + 1;
-        const std::size_t last = lines[i].closing != std::string_view::npos && lines[i].closing >= value_begin
-                                     ? i
-                                     : next[i + 1];
-        if (last == lines.size()) {  // never closed: only this line is skipped
-            skipped(static_cast<int>(i));
-            continue;
-        }
-        KivCatalogEntry found;
-        found.key = key;
-        found.value = text.substr(value_begin, lines[last].closing - value_begin);
-        found.first_line = static_cast<int>(i);
-        found.last_line = static_cast<int>(last);
-        found.column = static_cast<int>(key_begin - lines[i].begin);
-        entry(found);
-        i = last;
+        if (line.end == text.size()) return line.number + 1;
     }
-    return static_cast<int>(lines.size());
 }

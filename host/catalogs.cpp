@@ -20,56 +20,68 @@
 #include "host/catalog_text.h"
 #include "host/environment.h"
 
-// Keys and values side by side in one text, found through an open-addressing
-// table of the keys' hashes: a lookup of an absent key mostly touches one
-// 4-byte slot, the entry and the text only when the hashes agree.
+// The file's own text, its entries pointing into it, found through an
+// open-addressing table of the keys' hashes: a lookup of an absent key
+// mostly touches one byte of the table, a found key its entry and the text
+// around it. Built in one pass over the text and one over the entries, the
+// table sized once for them.
 class KivCatalogData {
 public:
-    explicit KivCatalogData(std::string_view text);
+    explicit KivCatalogData(std::string text);
+    // The file's bytes as read.
+    const std::string& Text() const { return text_; }
     // Asks for the lines a later Find of prefix + word reads first, so
     // that a walk can overlap the wait with other work.
     void Prefetch(const KivCatalogKeyHash& prefix_hash, std::string_view word) const;
     // The value of a key, or false.
-    bool Find(std::string_view key, std::string_view& value) const {
+    bool Find(std::string_view key, std::string_view& value, const KivCatalogCursor& cursor) const {
         KivCatalogKeyHash nothing;
-        return Find(std::string_view(), nothing, key, LastWord(key), value);
+        return Find(std::string_view(), nothing, key, LastWord(key), value, cursor);
     }
     // The same for prefix + rest, the prefix's hash given, the key's last
     // word known.
     bool Find(std::string_view prefix, const KivCatalogKeyHash& prefix_hash, std::string_view rest,
-              std::string_view word, std::string_view& value) const;
+              std::string_view word, std::string_view& value, const KivCatalogCursor& cursor) const;
 
 private:
     struct Entry {
-        std::size_t key = 0, value = 0;
+        std::size_t key = 0;    // in text_
+        std::size_t value = 0;  // in text_, or with kUnescaped in unescaped_
         std::uint32_t key_length = 0, value_length = 0;
+        std::uint32_t hash = 0;  // 0 for an entry a later one of the same key overrides
     };
+    static constexpr std::size_t kUnescaped = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
     static std::uint32_t Hash(std::string_view key) {
         KivCatalogKeyHash hash;
         hash.Append(key);
         return hash.Value();
     }
-    std::string_view Key(const Entry& e) const { return std::string_view(store_).substr(e.key, e.key_length); }
-    // Whether an entry's key is prefix + rest; the length first, so that a
-    // mismatch of a long key is mostly told without reading it.
-    bool Holds(const Entry& e, std::string_view prefix, std::string_view rest) const {
-        if (e.key_length != prefix.size() + rest.size()) return false;
+    std::string_view Key(const Entry& e) const { return std::string_view(text_).substr(e.key, e.key_length); }
+    std::string_view Value(const Entry& e) const {
+        if (e.value & kUnescaped) return std::string_view(unescaped_).substr(e.value & ~kUnescaped, e.value_length);
+        return std::string_view(text_).substr(e.value, e.value_length);
+    }
+    // Whether an entry's key is prefix + rest; the hash and the length
+    // first, so that a mismatch is mostly told without reading the key.
+    bool Holds(const Entry& e, std::uint32_t hash, std::string_view prefix, std::string_view rest) const {
+        if (e.hash != hash || e.key_length != prefix.size() + rest.size()) return false;
         std::string_view key = Key(e);
         return key.substr(0, prefix.size()) == prefix && key.substr(prefix.size()) == rest;
     }
     // The slot of the key prefix + rest, or the free slot where it would go.
     std::size_t SlotOf(std::string_view prefix, std::string_view rest, std::uint32_t hash) const;
-    void Put(std::string_view key, std::string_view raw_value);
+    void Index();
 
-    std::string store_;
-    std::vector<Entry> entries_;
+    std::string text_;
+    std::string unescaped_;       // the values that hold "\n", as they read
+    std::vector<Entry> entries_;  // in file order
     // Per slot: 0 when free, else a tag of 7 bits of the key's hash. A probe
     // reads one byte a slot, so the tags of a large catalog stay in the
     // cache, and most absent keys (looked up for every node) never reach
     // the entries.
     static std::uint8_t Tag(std::uint32_t hash) { return static_cast<std::uint8_t>(0x80u | (hash >> 25)); }
     std::vector<std::uint8_t> tags_;
-    std::vector<std::uint32_t> slots_;   // per slot: index into entries_
+    std::vector<std::uint32_t> slots_;  // per slot: index into entries_
     // The last words of the keys ("Title" of "Options.Title"), as bits of
     // their hashes. A catalog uses few of them, and most lookups ask for a
     // word the catalog never uses ("LongHelp" of every control): those
@@ -79,7 +91,6 @@ private:
     static std::size_t WordBit(std::string_view word);
     static constexpr std::size_t kWordBits = 1024;
     std::uint64_t words_[kWordBits / 64] = {};
-
 };
 
 namespace {
@@ -96,45 +107,11 @@ void AppendUnescaped(std::string& out, std::string_view raw) {
 }
 }  // namespace
 
-void KivCatalogKeyHash::Append(std::string_view piece) {
-    constexpr std::uint64_t k = 0x9e3779b97f4a7c15ull;
-    const char* p = piece.data();
-    std::size_t n = piece.size();
-    // Bytes go into the pending word, lowest first; each full word is mixed
-    // into the state, so cutting the key elsewhere gives the same words.
-    std::size_t filled = length_ % 8;
-    length_ += n;
-    if (filled != 0) {
-        for (; n > 0 && filled < 8; --n, ++p, ++filled)
-            pending_ |= static_cast<std::uint64_t>(static_cast<unsigned char>(*p)) << (8 * filled);
-        if (filled < 8) return;
-        state_ = (state_ ^ pending_) * k;
-        state_ ^= state_ >> 29;
-        pending_ = 0;
-    }
-    for (; n >= 8; n -= 8, p += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p, 8);
-        state_ = (state_ ^ w) * k;
-        state_ ^= state_ >> 29;
-    }
-    for (std::size_t i = 0; i < n; ++i)
-        pending_ |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
-}
-
-std::uint32_t KivCatalogKeyHash::Value() const {
-    std::uint64_t h = (state_ ^ pending_ ^ (length_ << 56)) * 0xbf58476d1ce4e5b9ull;
-    h ^= h >> 31;
-    h *= 0x94d049bb133111ebull;
-    h ^= h >> 29;
-    return static_cast<std::uint32_t>(h) | 1u;  // 0 marks a free slot
-}
-
 std::size_t KivCatalogData::SlotOf(std::string_view prefix, std::string_view rest, std::uint32_t hash) const {
     std::size_t mask = tags_.size() - 1;
     const std::uint8_t tag = Tag(hash);
     for (std::size_t i = hash & mask;; i = (i + 1) & mask)
-        if (tags_[i] == 0 || (tags_[i] == tag && Holds(entries_[slots_[i]], prefix, rest))) return i;
+        if (tags_[i] == 0 || (tags_[i] == tag && Holds(entries_[slots_[i]], hash, prefix, rest))) return i;
 }
 
 std::string_view KivCatalogData::LastWord(std::string_view key) {
@@ -161,51 +138,77 @@ void KivCatalogData::Prefetch(const KivCatalogKeyHash& prefix_hash, std::string_
 }
 
 bool KivCatalogData::Find(std::string_view prefix, const KivCatalogKeyHash& prefix_hash, std::string_view rest,
-                          std::string_view word, std::string_view& value) const {
+                          std::string_view word, std::string_view& value, const KivCatalogCursor& cursor) const {
     const std::size_t bit = WordBit(word);
     if ((words_[bit / 64] >> (bit % 64) & 1u) == 0) return false;
-    KivCatalogKeyHash hash = prefix_hash;
-    hash.Append(rest);
-    std::size_t i = SlotOf(prefix, rest, hash.Value());
-    if (tags_[i] == 0) return false;
-    const Entry& e = entries_[slots_[i]];
-    value = std::string_view(store_).substr(e.value, e.value_length);
+    KivCatalogKeyHash key_hash = prefix_hash;
+    key_hash.Append(rest);
+    const std::uint32_t hash = key_hash.Value();
+    // The entry at the cursor, or the one after it (a key the walk does
+    // not look up, such as the title of a control that shows none).
+    std::size_t e = cursor.Get();
+    const std::size_t near_end = std::min(e + 2, entries_.size());
+    while (e < near_end && !Holds(entries_[e], hash, prefix, rest)) ++e;
+    if (e >= near_end) {
+        const std::size_t i = SlotOf(prefix, rest, hash);
+        if (tags_[i] == 0) return false;
+        e = slots_[i];
+    }
+    cursor.Set(e + 1);
+    value = Value(entries_[e]);
     return true;
 }
 
-// A key given twice keeps its last value. The table has room for an entry
-// on every line (see the constructor), so it never fills.
-void KivCatalogData::Put(std::string_view key, std::string_view raw_value) {
-    std::uint32_t hash = Hash(key);
-    std::size_t i = SlotOf(std::string_view(), key, hash);
-    if (tags_[i] == 0) {
-        const std::size_t bit = WordBit(LastWord(key));
-        words_[bit / 64] |= std::uint64_t{1} << (bit % 64);
-        tags_[i] = Tag(hash);
-        slots_[i] = static_cast<std::uint32_t>(entries_.size());
-        Entry e;
-        e.key = store_.size();
-        e.key_length = static_cast<std::uint32_t>(key.size());
-        store_.append(key);
-        entries_.push_back(e);
-    }
-    Entry& e = entries_[slots_[i]];
-    e.value = store_.size();
-    AppendUnescaped(store_, raw_value);
-    e.value_length = static_cast<std::uint32_t>(store_.size() - e.value);
+KivCatalogData::KivCatalogData(std::string text) : text_(std::move(text)) {
+    entries_.reserve(text_.size() / 32 + 16);  // catalog lines run to 30-60 bytes
+    const char* base = text_.data();
+    KivScanCatalogText(
+        text_,
+        [&](const KivCatalogEntry& found) {
+            Entry e;
+            e.key = static_cast<std::size_t>(found.key.data() - base);
+            e.key_length = static_cast<std::uint32_t>(found.key.size());
+            e.hash = Hash(found.key);
+            if (found.value.find('\\') == std::string_view::npos) {
+                e.value = static_cast<std::size_t>(found.value.data() - base);
+                e.value_length = static_cast<std::uint32_t>(found.value.size());
+            } else {
+                e.value = unescaped_.size() | kUnescaped;
+                AppendUnescaped(unescaped_, found.value);
+                e.value_length = static_cast<std::uint32_t>(unescaped_.size() - (e.value & ~kUnescaped));
+            }
+            entries_.push_back(e);
+        },
+        [](int) {});
+    Index();
 }
 
-KivCatalogData::KivCatalogData(std::string_view text) {
-    store_.reserve(text.size());
-    // A line holds at most one entry: a table for them all never grows.
-    const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+// The table has room for twice the entries, so it never fills. A key given
+// twice keeps its last value: the later entry takes the slot, the earlier
+// is marked so that the cursor never finds it. The inserts go to random
+// places of a table larger than the cache: each asks ahead for the slot of
+// an entry a few places on.
+void KivCatalogData::Index() {
     std::size_t room = 64;
-    while (room < 2 * (lines + 1)) room *= 2;
+    while (room < 2 * (entries_.size() + 1)) room *= 2;
     tags_.assign(room, 0);
     slots_.assign(room, 0);
-    entries_.reserve(lines);
-    KivScanCatalogText(
-        text, [this](const KivCatalogEntry& entry) { Put(entry.key, entry.value); }, [](int) {});
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t n = 0; n < entries_.size(); ++n) {
+        if (n + kAhead < entries_.size()) {
+            const std::size_t ahead = entries_[n + kAhead].hash & (room - 1);
+            __builtin_prefetch(&tags_[ahead], 1);
+            __builtin_prefetch(&slots_[ahead], 1);
+        }
+        Entry& e = entries_[n];
+        const std::uint32_t hash = e.hash;
+        const std::size_t i = SlotOf(std::string_view(), Key(e), hash);
+        if (tags_[i] != 0) entries_[slots_[i]].hash = 0;
+        tags_[i] = Tag(hash);
+        slots_[i] = static_cast<std::uint32_t>(n);
+        const std::size_t bit = WordBit(LastWord(Key(e)));
+        words_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    }
 }
 
 namespace {
@@ -226,8 +229,8 @@ FileState StateOf(const struct stat& info) {
 // A file's times tick with a coarse clock, so two writes of the same size
 // close together can leave the same state. A file cached while its times
 // were that recent is "racy": a load that finds the same state still reads
-// it and compares what it holds with the text kept for that (a parse saved,
-// not a read), until the file has aged past the clock's tick.
+// it and compares what it holds with the text that was parsed (a parse
+// saved, not a read), until the file has aged past the clock's tick.
 constexpr long long kRacyNanoseconds = 1000000000LL;
 
 long long Now() {
@@ -243,7 +246,7 @@ bool IsRacy(const FileState& state, long long read_at) {
 struct CachedFile {
     FileState state;
     std::shared_ptr<const KivCatalogData> data;
-    std::shared_ptr<const std::string> racy_text;  // null once the file is old enough to trust its state
+    bool racy = false;  // false once the file is old enough to trust its state
 };
 
 // The parsed catalogs by file path, shared by every load: the one piece of
@@ -259,9 +262,11 @@ CatalogCache& Cache() {
 
 // Reads the open file to its end: the text is always one whole version of
 // the file, whatever is renamed over its path meanwhile. The size fstat
-// gave sizes the buffer so that a file is read in one call and the end
-// seen by the next. Plain system calls: the stream functions cost a buffer
-// and two more calls per file, a good part of a small dialog's load here.
+// gave sizes the buffer one byte larger, so that a file is read in one
+// call: a read of a regular file that stops short of the buffer at that
+// size has met the end (a file grown meanwhile fills the buffer and is read
+// on). Plain system calls: the stream functions cost a buffer and two more
+// calls per file, a good part of a small dialog's load here.
 bool ReadToEnd(int fd, std::size_t size_hint, std::string& text) {
     text.resize(size_hint + 1);
     std::size_t got = 0;
@@ -274,6 +279,10 @@ bool ReadToEnd(int fd, std::size_t size_hint, std::string& text) {
             return n == 0;
         }
         got += static_cast<std::size_t>(n);
+        if (got == size_hint && got < text.size()) {
+            text.resize(got);
+            return true;
+        }
     }
 }
 
@@ -288,14 +297,14 @@ std::shared_ptr<const KivCatalogData> LoadCatalog(const char* name, const char* 
         struct stat info;
         if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
         CatalogCache& cache = Cache();
-        std::shared_ptr<const std::string> racy_text;
+        std::shared_ptr<const KivCatalogData> racy;  // parsed, but to be trusted only when the text is the same
         {
             // The path holds the very file, unchanged, that was parsed.
             std::lock_guard<std::mutex> guard(cache.lock);
             auto it = cache.files.find(path);
             if (it != cache.files.end() && it->second.state == StateOf(info)) {
-                if (!it->second.racy_text) return it->second.data;
-                racy_text = it->second.racy_text;
+                if (!it->second.racy) return it->second.data;
+                racy = it->second.data;
             }
         }
         const long long read_at = Now();
@@ -307,25 +316,24 @@ std::shared_ptr<const KivCatalogData> LoadCatalog(const char* name, const char* 
         ::close(fd);
         if (!ok) return nullptr;
         FileState state = StateOf(info);
-        std::shared_ptr<const KivCatalogData> data;
-        if (racy_text && *racy_text == text) {
+        if (racy && racy->Text() == text) {
             std::lock_guard<std::mutex> guard(cache.lock);
             auto it = cache.files.find(path);
-            if (it != cache.files.end() && it->second.racy_text == racy_text) {
-                data = it->second.data;
-                if (it->second.state == state && !IsRacy(state, read_at)) it->second.racy_text = nullptr;
-            }
+            if (it != cache.files.end() && it->second.data == racy && it->second.state == state &&
+                !IsRacy(state, read_at))
+                it->second.racy = false;
+            return racy;
         }
-        if (data) return data;
-        data = std::make_shared<const KivCatalogData>(text);
+        const bool whole = static_cast<long long>(text.size()) == state.size;
+        auto data = std::make_shared<const KivCatalogData>(std::move(text));
         // Cached under the state of the file that was read, and only when
         // what was read is all that state held: a file written in place
-        // while it was read is read again by the next load.
-        if (static_cast<long long>(text.size()) == state.size) {
-            CachedFile cached{state, data, nullptr};
-            if (IsRacy(state, read_at)) cached.racy_text = std::make_shared<const std::string>(std::move(text));
+        // while it was read is read again by the next load. The version it
+        // replaces goes once the lock is given back.
+        if (whole) {
+            CachedFile cached{state, data, IsRacy(state, read_at)};
             std::lock_guard<std::mutex> guard(cache.lock);
-            cache.files[path] = std::move(cached);
+            std::swap(cache.files[path], cached);
         }
         return data;
     }
@@ -337,22 +345,23 @@ KivUnicodeString KivMsg::BuildMessage(void*) const { return text_; }
 
 int KivMsgCatalog::LoadMsgCatalog(const char* name, const char* directories, void*) {
     data_ = LoadCatalog(name, directories, ".KivMsg");
+    cursor_.Set(0);
     return data_ ? 1 : 0;
 }
 
 KivMsg KivMsgCatalog::GetCatalogMsg(const char* key, void*) const {
     std::string_view value;
-    if (!data_ || !key || !data_->Find(key, value)) return KivMsg();
+    if (!data_ || !key || !data_->Find(key, value, cursor_)) return KivMsg();
     return KivMsg(KivUnicodeString(value.data(), value.size()));
 }
 
 bool KivMsgCatalog::FindText(std::string_view key, std::string_view& text) const {
-    return data_ && data_->Find(key, text);
+    return data_ && data_->Find(key, text, cursor_);
 }
 
 bool KivMsgCatalog::FindText(std::string_view prefix, const KivCatalogKeyHash& prefix_hash, std::string_view word,
                              std::string_view& text) const {
-    return data_ && data_->Find(prefix, prefix_hash, word, word, text);
+    return data_ && data_->Find(prefix, prefix_hash, word, word, text, cursor_);
 }
 
 void KivMsgCatalog::Prefetch(const KivCatalogKeyHash& prefix_hash, std::string_view word) const {
@@ -364,12 +373,12 @@ void KivRscCatalog::Prefetch(const KivCatalogKeyHash& prefix_hash, std::string_v
 }
 
 bool KivRscCatalog::FindText(std::string_view key, std::string_view& text) const {
-    return data_ && data_->Find(key, text);
+    return data_ && data_->Find(key, text, cursor_);
 }
 
 bool KivRscCatalog::FindText(std::string_view prefix, const KivCatalogKeyHash& prefix_hash, std::string_view word,
                              std::string_view& text) const {
-    return data_ && data_->Find(prefix, prefix_hash, word, word, text);
+    return data_ && data_->Find(prefix, prefix_hash, word, word, text, cursor_);
 }
 
 KivUnicodeString KivMsgCatalog::BuildMessage(const char* catalog, const char* key) {
@@ -380,12 +389,13 @@ KivUnicodeString KivMsgCatalog::BuildMessage(const char* catalog, const char* ke
 
 int KivRscCatalog::LoadRscCatalog(const char* name, const char* directories) {
     data_ = LoadCatalog(name, directories, ".KivRsc");
+    cursor_.Set(0);
     return data_ ? 1 : 0;
 }
 
 int KivRscCatalog::GetCatalogRsc(const char* key, KivString& value, void*, int) const {
     std::string_view found;
-    if (!data_ || !key || !data_->Find(key, found)) return 0;
+    if (!data_ || !key || !data_->Find(key, found, cursor_)) return 0;
     value = KivString(found.data(), found.size());
     return 1;
 }

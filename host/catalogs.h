@@ -9,12 +9,14 @@
 // A key the catalog does not hold answers the empty text.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
 #include "host/strings.h"
-
-#include <cstdint>
 
 class KivCatalogData;  // a parsed catalog file, shared between loads
 
@@ -25,13 +27,67 @@ class KivCatalogData;  // a parsed catalog file, shared between loads
 // anywhere: the value is that of the whole key.
 class KivCatalogKeyHash {
 public:
-    void Append(std::string_view piece);
-    std::uint32_t Value() const;
+    // Inline: a walk extends a hash for every node and looks up several
+    // keys a node, so the calls would cost as much as the hashing.
+    void Append(std::string_view piece) {
+        const char* p = piece.data();
+        std::size_t n = piece.size();
+        // Bytes go into the pending word, lowest first; each full word is
+        // mixed into the state, so cutting the key elsewhere gives the same
+        // words.
+        std::size_t filled = length_ % 8;
+        length_ += n;
+        if (filled != 0) {
+            for (; n > 0 && filled < 8; --n, ++p, ++filled)
+                pending_ |= static_cast<std::uint64_t>(static_cast<unsigned char>(*p)) << (8 * filled);
+            if (filled < 8) return;
+            Mix(pending_);
+            pending_ = 0;
+        }
+        for (; n >= 8; n -= 8, p += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p, 8);
+            Mix(w);
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            pending_ |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+    }
+    std::uint32_t Value() const {
+        std::uint64_t h = (state_ ^ pending_ ^ (length_ << 56)) * 0xbf58476d1ce4e5b9ull;
+        h ^= h >> 31;
+        h *= 0x94d049bb133111ebull;
+        h ^= h >> 29;
+        return static_cast<std::uint32_t>(h) | 1u;  // never 0, which marks nothing
+    }
 
 private:
+    void Mix(std::uint64_t w) {
+        state_ = (state_ ^ w) * 0x9e3779b97f4a7c15ull;
+        state_ ^= state_ >> 29;
+    }
+
     std::uint64_t state_ = 0;
     std::uint64_t pending_ = 0;  // the bytes of a word not yet full, lowest first
     std::uint64_t length_ = 0;
+};
+
+// Where the entry after the last one found stands. Lookups in the order of
+// the catalog's own lines (a walk down the tree the catalog was written
+// for) find their entry there without a probe into the table. Only a hint:
+// any value is safe, so catalogs shared between threads may race on it.
+class KivCatalogCursor {
+public:
+    KivCatalogCursor() = default;
+    KivCatalogCursor(const KivCatalogCursor&) : next_(0) {}
+    KivCatalogCursor& operator=(const KivCatalogCursor&) {
+        Set(0);
+        return *this;
+    }
+    std::size_t Get() const { return next_.load(std::memory_order_relaxed); }
+    void Set(std::size_t next) const { next_.store(next, std::memory_order_relaxed); }
+
+private:
+    mutable std::atomic<std::size_t> next_{0};
 };
 
 class KivMsg {
@@ -69,6 +125,7 @@ public:
 
 private:
     std::shared_ptr<const KivCatalogData> data_;
+    KivCatalogCursor cursor_;
 };
 
 class KivRscCatalog {
@@ -85,4 +142,5 @@ public:
 
 private:
     std::shared_ptr<const KivCatalogData> data_;
+    KivCatalogCursor cursor_;
 };

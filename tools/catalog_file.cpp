@@ -69,6 +69,7 @@ CatalogFile ParseCatalog(std::string_view text) {
     if (file.lines.size() > 1 || file.final_line_feed)
         file.crlf = !file.lines.empty() && !file.lines[0].empty() && file.lines[0].back() == '\r';
 
+    file.entries.reserve(file.lines.size());  // at most one a line; pages never written cost nothing
     KivScanCatalogText(
         text, [&](const KivCatalogEntry& e) { file.entries.push_back(CatalogEntry{e}); },
         [&](int line) { file.stray_lines.push_back(line); });
@@ -109,23 +110,30 @@ bool ReadCatalogText(const std::string& path, std::string& text, bool& exists, s
     }
     exists = true;
     struct stat info;
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    const bool known = ::fstat(fd, &info) == 0;
+    if (known && S_ISDIR(info.st_mode)) {
         ::close(fd);
         reason = std::strerror(EISDIR);
         return false;
     }
-    char chunk[1 << 16];
+    // Sized by fstat, so that a file is read in one call into one buffer
+    // and its end seen by the next; a file that grows meanwhile is read on.
+    std::size_t got = 0;
+    text.resize(known && S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1 : std::size_t{1} << 16);
     for (;;) {
-        ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
+        if (got == text.size()) text.resize(2 * text.size());
+        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
             reason = std::strerror(errno);
             ::close(fd);
+            text.clear();
             return false;
         }
-        if (got == 0) break;
-        text.append(chunk, static_cast<std::size_t>(got));
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
     }
+    text.resize(got);
     ::close(fd);
     return true;
 }

@@ -1,5 +1,10 @@
 #include "tools/catalog_keys.h"
 
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+
 #include "model/component_node.h"
 #include "reader/catalog_keys.h"
 
@@ -8,36 +13,61 @@ namespace kivdb_tool {
 namespace {
 constexpr std::string_view kColumnTitle = "ColumnTitle";
 constexpr std::string_view kTitle = "Title";
+
+KindKeyWords ReadKindKeyWords(int kind, bool resource) {
+    KindKeyWords words;
+    const int count = KivDBCatalogKeyCount(kind);
+    for (int i = 0; i < count; ++i) {
+        KivDBCatalogKey key = KivDBCatalogKeyAt(kind, i);
+        if (key.word && key.resource == resource) words.words.emplace_back(key.word);
+    }
+    words.count = static_cast<int>(words.words.size());
+    for (int i = 0; i < words.count; ++i)
+        if (words.words[static_cast<std::size_t>(i)] == kTitle) words.title = i;
+    words.column_titles = !resource && KivDBReadsColumnTitles(kind);
+    return words;
+}
+
+// The kinds the reader knows are small numbers: a table for them, a map
+// for any other.
+constexpr int kTabledKinds = 256;
+
+const KindKeyWords& KeyWordsOf(int kind, bool resource) {
+    if (kind >= 0 && kind < kTabledKinds) {
+        static const auto table = [] {
+            auto t = std::make_unique<KindKeyWords[]>(2 * kTabledKinds);
+            for (int k = 0; k < kTabledKinds; ++k)
+                for (bool r : {false, true}) t[2 * k + r] = ReadKindKeyWords(k, r);
+            return t;
+        }();
+        return table[static_cast<std::size_t>(2 * kind + resource)];
+    }
+    static std::mutex lock;
+    static std::map<std::pair<int, bool>, KindKeyWords> others;
+    std::lock_guard<std::mutex> guard(lock);
+    auto it = others.find({kind, resource});
+    if (it == others.end()) it = others.emplace(std::pair{kind, resource}, ReadKindKeyWords(kind, resource)).first;
+    return it->second;
+}
 }  // namespace
 
-NodeKeyWords::NodeKeyWords(const KivDBDialog& node, bool resource) : kind_(node.GetKind()), resource_(resource) {
-    const int count = KivDBCatalogKeyCount(kind_);
-    for (int i = 0; i < count; ++i) {
-        KivDBCatalogKey key = KivDBCatalogKeyAt(kind_, i);
-        if (key.word && key.resource == resource) ++listed_;
-    }
-    if (!resource && KivDBReadsColumnTitles(kind_))
+const KindKeyWords NodeKeyWords::kNone;
+
+NodeKeyWords::NodeKeyWords(const KivDBDialog& node, bool resource)
+    : listed_(&KeyWordsOf(node.GetKind(), resource)) {
+    if (listed_->column_titles)
         if (auto* list = dynamic_cast<const KivDBComponent*>(&node))
             columns_ = list->GetColumnCount() > 0 ? list->GetColumnCount() : 0;
 }
 
-const char* NodeKeyWords::Listed(int i) const {
-    const int count = KivDBCatalogKeyCount(kind_);
-    for (int k = 0; k < count; ++k) {
-        KivDBCatalogKey key = KivDBCatalogKeyAt(kind_, k);
-        if (key.word && key.resource == resource_ && i-- == 0) return key.word;
-    }
-    return "";
-}
-
 std::string NodeKeyWords::Word(int id) const {
-    if (id < listed_) return Listed(id);
-    return std::string(kColumnTitle) + std::to_string(id - listed_ + 1);
+    if (id < listed_->count) return std::string(listed_->words[static_cast<std::size_t>(id)]);
+    return std::string(kColumnTitle) + std::to_string(id - listed_->count + 1);
 }
 
 int NodeKeyWords::Find(std::string_view word) const {
-    for (int i = 0; i < listed_; ++i)
-        if (word == Listed(i)) return i;
+    for (int i = 0; i < listed_->count; ++i)
+        if (word == listed_->words[static_cast<std::size_t>(i)]) return i;
     // "ColumnTitle" and a number from 1 to the count, written as the reader
     // forms it.
     if (word.substr(0, kColumnTitle.size()) != kColumnTitle) return -1;
@@ -48,9 +78,9 @@ int NodeKeyWords::Find(std::string_view word) const {
         if (c < '0' || c > '9') return -1;
         value = value * 10 + (c - '0');
     }
-    return value >= 1 && value <= columns_ ? listed_ + value - 1 : -1;
+    return value >= 1 && value <= columns_ ? listed_->count + value - 1 : -1;
 }
 
-bool NodeKeyWords::Required(int id) const { return id >= listed_ || Listed(id) == kTitle; }
+bool NodeKeyWords::Required(int id) const { return id >= listed_->count || id == listed_->title; }
 
 }  // namespace kivdb_tool

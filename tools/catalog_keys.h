@@ -4,10 +4,19 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/dialog_node.h"
 
 namespace kivdb_tool {
+
+// The reader's key words of one kind in one catalog, in its order.
+struct KindKeyWords {
+    std::vector<std::string_view> words;
+    int count = 0;
+    int title = -1;              // the number of "Title", -1 for none
+    bool column_titles = false;  // a message catalog that also holds the column titles
+};
 
 // The key words the reader looks up for a node in one catalog, numbered
 // from 0: the reader's list for the node's kind, in its order, then in the
@@ -17,7 +26,7 @@ public:
     NodeKeyWords() = default;
     NodeKeyWords(const KivDBDialog& node, bool resource);
 
-    int Count() const { return listed_ + columns_; }
+    int Count() const { return listed_->count + columns_; }
     std::string Word(int id) const;
     // The number of a word, or -1 when the reader never looks it up.
     int Find(std::string_view word) const;
@@ -25,12 +34,9 @@ public:
     bool Required(int id) const;
 
 private:
-    // The word of the i-th key of the kind's list that is in this catalog.
-    const char* Listed(int i) const;
-
-    int kind_ = 0;
-    bool resource_ = false;
-    int listed_ = 0;
+    static const KindKeyWords kNone;
+    // Read from the reader's list once per kind and catalog, not per node.
+    const KindKeyWords* listed_ = &kNone;
     int columns_ = 0;
 };
 

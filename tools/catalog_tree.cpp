@@ -1,5 +1,9 @@
 #include "tools/catalog_tree.h"
 
+#include <algorithm>
+
+#include "host/catalogs.h"
+
 namespace kivdb_tool {
 
 CatalogTree::CatalogTree(const KivDBDialog& root) {
@@ -17,51 +21,111 @@ CatalogTree::CatalogTree(const KivDBDialog& root) {
         const std::size_t at = names_.size();
         names_.append(item.node->GetName().View());
         names_at_.emplace_back(static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(names_.size() - at));
+        // Everything read from a node is read now, in one visit: the nodes
+        // of a large tree lie all over memory.
+        for (CatalogKind c : {kMessages, kResources}) words_[c].emplace_back(*item.node, c == kResources);
         for (int i = item.node->GetChildCount(); i >= 1; --i)
             if (const KivDBDialog* child = item.node->GetChild(i)) stack.push_back({child, n});
     }
     // The names text has stopped growing: the keys' views stay valid. The
     // reader refuses a name given twice, so (parent, name) is unique; should
     // it not be, the first child keeps the name, as in a lookup by name.
-    children_.reserve(nodes_.size());
-    for (int n = 1; n < NodeCount(); ++n) children_.emplace(ChildKey{Parent(n), Name(n)}, n);
+    // The inserts go to random places of a table larger than the cache:
+    // each asks ahead for the slot of a node a few places on.
+    std::size_t room = 16;
+    while (room < 2 * nodes_.size()) room *= 2;
+    children_.resize(room);
+    std::vector<std::uint32_t> hashes(nodes_.size());
+    for (int n = 1; n < NodeCount(); ++n) hashes[static_cast<std::size_t>(n)] = ChildHash(Parent(n), Name(n));
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t n = 1; n < nodes_.size(); ++n) {
+        if (n + kAhead < nodes_.size()) __builtin_prefetch(&children_[hashes[n + kAhead] & (room - 1)], 1);
+        const int node = static_cast<int>(n);
+        ChildEntry& slot = children_[ChildSlot(Parent(node), Name(node), hashes[n])];
+        if (slot.hash == 0) slot = ChildEntry{hashes[n], node};
+        else unique_names_ = false;
+    }
+    ends_.assign(nodes_.size(), 0);
+    for (int n = NodeCount(); n-- > 0;) {
+        int& end = ends_[static_cast<std::size_t>(n)];
+        end = std::max(end, n + 1);
+        if (Parent(n) >= 0) {
+            int& parent_end = ends_[static_cast<std::size_t>(Parent(n))];
+            parent_end = std::max(parent_end, end);
+        }
+    }
     for (CatalogKind c : {kMessages, kResources}) {
-        words_[c].reserve(nodes_.size());
         offsets_[c].reserve(nodes_.size() + 1);
         offsets_[c].push_back(0);
-        for (const KivDBDialog* node : nodes_) {
-            words_[c].emplace_back(*node, c == kResources);
-            offsets_[c].push_back(offsets_[c].back() + words_[c].back().Count());
-        }
+        for (const NodeKeyWords& words : words_[c]) offsets_[c].push_back(offsets_[c].back() + words.Count());
     }
 }
 
-int CatalogTree::Child(int parent, std::string_view name) const {
-    auto found = children_.find(ChildKey{parent, name});
-    return found == children_.end() ? -1 : found->second;
+std::uint32_t CatalogTree::ChildHash(int parent, std::string_view name) {
+    KivCatalogKeyHash hash;
+    hash.Append(name);
+    std::uint64_t h = (hash.Value() ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(parent)) << 32)) *
+                      0x9e3779b97f4a7c15ull;
+    return static_cast<std::uint32_t>(h >> 32) | 1u;
 }
 
-CatalogTree::Resolved CatalogTree::Resolve(std::string_view key, CatalogKind c) const {
+std::size_t CatalogTree::ChildSlot(int parent, std::string_view name, std::uint32_t hash) const {
+    const std::size_t mask = children_.size() - 1;
+    std::size_t at = hash & mask;
+    while (children_[at].hash != 0 &&
+           (children_[at].hash != hash || Parent(children_[at].node) != parent || Name(children_[at].node) != name))
+        at = (at + 1) & mask;
+    return at;
+}
+
+int CatalogTree::Child(int parent, std::string_view name) const {
+    return children_[ChildSlot(parent, name, ChildHash(parent, name))].node;
+}
+
+int CatalogTree::ChildNear(int parent, std::string_view name, int near) const {
+    if (unique_names_ && near > 0 && near < NodeCount() && Parent(near) == parent && Name(near) == name) return near;
+    return Child(parent, name);
+}
+
+CatalogTree::Resolved CatalogTree::Resolve(std::string_view key, CatalogKind c, ResolveCursor& cursor) const {
+    const std::size_t dot = key.rfind('.');
+    const std::string_view prefix = dot == std::string_view::npos ? std::string_view() : key.substr(0, dot + 1);
+    const std::string_view word = dot == std::string_view::npos ? key : key.substr(dot + 1);
+    // The whole names this key shares with the last one keep their nodes.
+    const std::size_t common = std::min(prefix.size(), cursor.prefix.size());
+    std::size_t same = 0;
+    while (same < common && prefix[same] == cursor.prefix[same]) ++same;
+    std::size_t kept = 0;
+    while (kept < cursor.ends.size() && cursor.ends[kept] <= same) ++kept;
+    int node = kept == 0 ? 0 : cursor.nodes[kept - 1];
+    // The next name most likely leads to the sibling after the last key's
+    // node at that depth, or to this node's first child.
+    int near = kept < cursor.nodes.size() ? ends_[static_cast<std::size_t>(cursor.nodes[kept])] : node + 1;
+    cursor.prefix = prefix;
+    cursor.ends.resize(kept);
+    cursor.nodes.resize(kept);
     Resolved resolved;
-    int node = 0;
-    std::size_t dot;
-    while ((dot = key.find('.')) != std::string_view::npos) {
-        std::string_view name = key.substr(0, dot);
-        key.remove_prefix(dot + 1);
-        const int child = Child(node, name);
+    for (std::size_t at = kept == 0 ? 0 : cursor.ends.back(); at < prefix.size();) {
+        const std::size_t end = prefix.find('.', at);
+        const std::string_view name = prefix.substr(at, end - at);
+        const int child = ChildNear(node, name, near);
         if (child < 0) {
-            if (key.find('.') == std::string_view::npos) {
+            if (end + 1 == prefix.size()) {
                 resolved.vanished_parent = node;
                 resolved.vanished_name = name;
-                resolved.word_text = key;
+                resolved.word_text = word;
             }
             return resolved;
         }
         node = child;
+        near = child + 1;
+        at = end + 1;
+        cursor.ends.push_back(at);
+        cursor.nodes.push_back(child);
     }
     resolved.node = node;
-    resolved.word_text = key;
-    resolved.word = Words(node, c).Find(key);
+    resolved.word_text = word;
+    resolved.word = Words(node, c).Find(word);
     return resolved;
 }
 

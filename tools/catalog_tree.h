@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "model/dialog_node.h"
@@ -42,7 +41,16 @@ public:
         std::string_view vanished_name;
         std::string_view word_text;
     };
-    Resolved Resolve(std::string_view key, CatalogKind c) const;
+    // What the last key resolved went through, for the next: a catalog
+    // lists a node's keys together and its nodes in walk order, so a key
+    // mostly shares its names with the key before, and a name it does not
+    // share mostly leads to the node after.
+    struct ResolveCursor {
+        std::string_view prefix;       // the last key's names, each with its '.'
+        std::vector<std::size_t> ends;  // where each name found ends in it, after its '.'
+        std::vector<int> nodes;         // the node of each name found
+    };
+    Resolved Resolve(std::string_view key, CatalogKind c, ResolveCursor& cursor) const;
 
     // The child of `parent` of that name, or -1.
     int Child(int parent, std::string_view name) const;
@@ -56,22 +64,25 @@ private:
         const auto& span = names_at_[static_cast<std::size_t>(n)];
         return std::string_view(names_).substr(span.first, span.second);
     }
-    struct ChildKey {
-        int parent;
-        std::string_view name;
-        bool operator==(const ChildKey&) const = default;
-    };
-    struct ChildHash {
-        std::size_t operator()(const ChildKey& k) const {
-            return std::hash<std::string_view>{}(k.name) * 31 + static_cast<std::size_t>(k.parent);
-        }
+    // Child(parent, name), trying `near` first.
+    int ChildNear(int parent, std::string_view name, int near) const;
+    static std::uint32_t ChildHash(int parent, std::string_view name);
+    // The slot of the child, or the free one where it would go.
+    std::size_t ChildSlot(int parent, std::string_view name, std::uint32_t hash) const;
+    // (parent, name) -> node, by open addressing: a slot holds the pair's
+    // hash and the node, so most probes end in the slot.
+    struct ChildEntry {
+        std::uint32_t hash = 0;  // 0: free
+        int node = -1;
     };
 
     std::vector<const KivDBDialog*> nodes_;  // pre-order, children in order
     std::vector<int> parents_;               // -1 for the root
+    std::vector<int> ends_;                  // per node: the node after its subtree (its next sibling)
+    bool unique_names_ = true;               // no two children of a node share a name
     std::string names_;                      // every node's name, one after the other
     std::vector<std::pair<std::uint32_t, std::uint32_t>> names_at_;
-    std::unordered_map<ChildKey, int, ChildHash> children_;
+    std::vector<ChildEntry> children_;  // a power of two long, at most half used
     std::vector<NodeKeyWords> words_[2];
     std::vector<int> offsets_[2];
 };

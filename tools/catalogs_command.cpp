@@ -58,6 +58,9 @@ constexpr std::string_view kSourceComment = "// source: ";
 // past this bound the run refuses before the cost runs away.
 constexpr std::size_t kMostAddedText = std::size_t{1} << 30;
 constexpr const char* kMostAddedTextShown = "1 GiB";
+// How much of its output (warnings, a merged catalog) the command holds
+// before writing it.
+constexpr std::size_t kWriteBuffer = std::size_t{1} << 16;
 
 // Makes the folder of a catalog about to be written when it is not there
 // (a new language): that one level only, as the user's umask allows. Gives
@@ -80,14 +83,36 @@ struct Catalog {
     std::unique_ptr<std::string> text = std::make_unique<std::string>();  // what `file` views
     CatalogFile file;
     std::vector<int> slot_entry;   // per (node, word) slot: the entry read for it, -1 for none
-    std::vector<CatalogTree::Resolved> resolved;  // per entry
+    // Per entry, where its key led; the texts of a Resolved are read from
+    // the key again (WordOf, VanishedNameOf), which keeps this small.
+    struct Placed {
+        int node = -1, word = -1, vanished_parent = -1;
+    };
+    std::vector<Placed> placed;
     std::vector<bool> unused;      // per entry
     std::vector<int> last_line;    // per node: the last line of its used entries, -1
-    // The merge: lines to add after line i (index i + 1; 0 is the top), and
-    // the comment lines to uncomment.
-    std::vector<std::vector<std::string>> added;
+    // The merge: lines to add, each after line `after` (-1: at the top), in
+    // order of that line and then of their adding; and the comment lines to
+    // uncomment.
+    struct Added {
+        int after;
+        std::string line;
+    };
+    std::vector<Added> added;
     std::vector<bool> revived;
     const char* eol() const { return file.crlf ? "\r\n" : "\n"; }
+    // The last word of an entry's key, and the name before it.
+    std::string_view WordOf(int e) const {
+        const std::string_view key = file.entries[static_cast<std::size_t>(e)].key;
+        const std::size_t dot = key.rfind('.');
+        return dot == std::string_view::npos ? key : key.substr(dot + 1);
+    }
+    std::string_view VanishedNameOf(int e) const {
+        const std::string_view key = file.entries[static_cast<std::size_t>(e)].key;
+        const std::string_view names = key.substr(0, key.rfind('.'));
+        const std::size_t dot = names.rfind('.');
+        return dot == std::string_view::npos ? names : names.substr(dot + 1);
+    }
     std::string_view Value(int slot) const {
         const int e = slot_entry[static_cast<std::size_t>(slot)];
         return e < 0 ? std::string_view() : file.entries[static_cast<std::size_t>(e)].value;
@@ -102,30 +127,62 @@ bool ReadCatalog(Catalog& catalog, const std::string& path, std::string& reason)
     return true;
 }
 
-// Places every entry: the slot it fills, or unused (and why).
+// What a check finds at a place of a catalog. Its words are formed only
+// when it is printed: an update prints none, and a check may find one per
+// entry.
+enum class FindingKind { kUnused, kDuplicate, kStray, kEmpty, kReview };
 struct Finding {
     int catalog;
     int line;    // 0-based
     int column;  // 1-based, 0 for none
-    std::string text;
+    FindingKind kind;
+    int entry = -1;      // the entry whose key it names
+    int read_line = -1;  // a duplicate: the 0-based line of the entry that is read
 };
 
+// The words of each kind of finding, around the entry's key.
+struct FindingWords {
+    FindingKind kind;
+    const char* before;
+    const char* after;
+};
+constexpr FindingWords kFindingWords[] = {
+    {FindingKind::kUnused, "unused key \"", "\""},
+    {FindingKind::kDuplicate, "duplicate key \"", "\": line "},  // the line read and " is the one read" follow
+    {FindingKind::kStray, "not a key = \"value\"; entry: the catalog skips this line", ""},
+    {FindingKind::kEmpty, "empty \"", "\""},
+    {FindingKind::kReview, "\"",
+     "\" was offered from a renamed node: review it, then remove the \"// fuzzy\" line above it"},
+};
+
+std::string FindingText(const Finding& f, const CatalogFile& file) {
+    std::string text;
+    for (const FindingWords& words : kFindingWords) {
+        if (words.kind != f.kind) continue;
+        text = words.before;
+        if (f.entry >= 0) text.append(file.entries[static_cast<std::size_t>(f.entry)].key).append(words.after);
+        if (f.read_line >= 0) text.append(std::to_string(f.read_line + 1)).append(" is the one read");
+    }
+    return text;
+}
+
+// Places every entry: the slot it fills, or unused (and why).
 void PlaceEntries(const CatalogTree& tree, CatalogKind c, Catalog& catalog, std::vector<Finding>* findings) {
     const auto& entries = catalog.file.entries;
     catalog.slot_entry.assign(static_cast<std::size_t>(tree.SlotCount(c)), -1);
     catalog.unused.assign(entries.size(), false);
-    catalog.resolved.resize(entries.size());
+    catalog.placed.resize(entries.size());
     catalog.last_line.assign(static_cast<std::size_t>(tree.NodeCount()), -1);
-    catalog.added.resize(catalog.file.lines.size() + 1);
     catalog.revived.assign(catalog.file.lines.size(), false);
+    CatalogTree::ResolveCursor cursor;
     for (std::size_t e = 0; e < entries.size(); ++e) {
-        const CatalogTree::Resolved r = tree.Resolve(entries[e].key, c);
-        catalog.resolved[e] = r;
+        const CatalogTree::Resolved r = tree.Resolve(entries[e].key, c, cursor);
+        catalog.placed[e] = {r.node, r.word, r.vanished_parent};
         if (r.node < 0 || r.word < 0) {
             catalog.unused[e] = true;
             if (findings)
-                findings->push_back({c, entries[e].first_line, entries[e].column + 1,
-                                     std::string("unused key \"").append(entries[e].key).append("\"")});
+                findings->push_back(
+                    {c, entries[e].first_line, entries[e].column + 1, FindingKind::kUnused, static_cast<int>(e)});
             continue;
         }
         int& read = catalog.slot_entry[static_cast<std::size_t>(tree.Slot(r.node, c, r.word))];
@@ -134,15 +191,13 @@ void PlaceEntries(const CatalogTree& tree, CatalogKind c, Catalog& catalog, std:
         read = static_cast<int>(e);
     }
     for (std::size_t e = 0; e < entries.size(); ++e) {
-        const CatalogTree::Resolved& r = catalog.resolved[e];
+        const Catalog::Placed& r = catalog.placed[e];
         if (r.node < 0 || r.word < 0) continue;
         const int read = catalog.slot_entry[static_cast<std::size_t>(tree.Slot(r.node, c, r.word))];
         if (read != static_cast<int>(e)) {
             if (findings)
-                findings->push_back({c, entries[e].first_line, entries[e].column + 1,
-                                     std::string("duplicate key \"").append(entries[e].key).append("\": line ") +
-                                         std::to_string(entries[static_cast<std::size_t>(read)].first_line + 1) +
-                                         " is the one read"});
+                findings->push_back({c, entries[e].first_line, entries[e].column + 1, FindingKind::kDuplicate,
+                                     static_cast<int>(e), entries[static_cast<std::size_t>(read)].first_line});
             continue;
         }
         int& last = catalog.last_line[static_cast<std::size_t>(r.node)];
@@ -151,8 +206,10 @@ void PlaceEntries(const CatalogTree& tree, CatalogKind c, Catalog& catalog, std:
 }
 
 // Every line kept where it is, unused entries turned into comments, revived
-// ones uncommented, the added lines after their anchors.
-std::string MergedText(const Catalog& catalog) {
+// ones uncommented, the added lines after their anchors. Given a stream,
+// the text goes there a buffer at a time and nothing of it is kept: a
+// catalog that is only printed need not be held whole.
+std::string MergedText(const Catalog& catalog, std::FILE* stream = nullptr) {
     const CatalogFile& file = catalog.file;
     std::vector<bool> commented(file.lines.size(), false);
     for (std::size_t e = 0; e < file.entries.size(); ++e)
@@ -160,19 +217,29 @@ std::string MergedText(const Catalog& catalog) {
             for (int l = file.entries[e].first_line; l <= file.entries[e].last_line; ++l) commented[l] = true;
     const std::string eol = catalog.eol();
     std::string out;
-    out.reserve(catalog.text->size() + catalog.text->size() / 8);
-    auto add_lines = [&](const std::vector<std::string>& lines) {
-        for (const std::string& line : lines) out.append(line).append(eol);
+    out.reserve(stream ? 2 * kWriteBuffer : catalog.text->size() + catalog.text->size() / 8);
+    auto write = [&out, stream] {
+        std::fwrite(out.data(), 1, out.size(), stream);
+        out.clear();
     };
-    add_lines(catalog.added[0]);
+    // The added lines, in order of their anchors (see Catalog::added).
+    const std::vector<Catalog::Added>& added = catalog.added;
+    auto next_added = added.cbegin();
+    auto adds_after = [&](int after) { return next_added != added.cend() && next_added->after == after; };
+    auto add_lines = [&](int after) {
+        for (; adds_after(after); ++next_added) out.append(next_added->line).append(eol);
+    };
+    add_lines(-1);
     for (std::size_t l = 0; l < file.lines.size(); ++l) {
         if (commented[l]) out += "// ";
         out += catalog.revived[l] ? Uncommented(file.lines[l]) : file.lines[l];
         bool last = l + 1 == file.lines.size();
         if (!last || file.final_line_feed) out += "\n";
-        else if (!catalog.added[l + 1].empty()) out += eol;
-        add_lines(catalog.added[l + 1]);
+        else if (adds_after(static_cast<int>(l))) out += eol;
+        add_lines(static_cast<int>(l));
+        if (stream && out.size() >= kWriteBuffer) write();
     }
+    if (stream) write();
     return out;
 }
 
@@ -199,11 +266,27 @@ struct Counts {
 
 int RunCatalogs(const CatalogsOptions& options) {
     DescriptionSource source = Resolve(options.argument, options.common);
-    Loaded loaded = LoadMappedOrReport(source, options.common.Mode(0));
-    if (!loaded.ok()) return kFailure;
+    const int mode = options.common.Mode(0);
+    Loaded loaded = Load(source, mode);
+    if (!loaded.ok()) {
+        PrintLoadError(source, loaded);
+        return kFailure;
+    }
     const TreePtr& root = loaded.root;
-    auto line_of = [&](const KivDBDialog& node) {
-        const KivDBBlockSpan* block = loaded.map->BlockOf(&node);
+    // The line of a node comes from a source map, which costs as much as the
+    // load itself: it is made only once a warning names a node, by a second
+    // load of the same text (the same tree, node for node in walk order).
+    Loaded mapped;
+    std::unique_ptr<CatalogTree> mapped_nodes;
+    bool mapped_tried = false;
+    auto line_of = [&](int n) {
+        if (!mapped_tried) {
+            mapped_tried = true;
+            mapped = LoadText(source, mode, loaded.text, true);
+            if (mapped.ok() && mapped.map) mapped_nodes = std::make_unique<CatalogTree>(*mapped.root);
+        }
+        if (!mapped_nodes || n >= mapped_nodes->NodeCount()) return 1;
+        const KivDBBlockSpan* block = mapped.map->BlockOf(&mapped_nodes->Node(n));
         return block ? block->block.begin.line : 1;
     };
 
@@ -240,20 +323,27 @@ int RunCatalogs(const CatalogsOptions& options) {
         PlaceEntries(tree, c, target[c], &findings);
         if (has_source) PlaceEntries(tree, c, reference[c], nullptr);
         for (int line : target[c].file.stray_lines)
-            findings.push_back({c, line, 0, "not a key = \"value\"; entry: the catalog skips this line"});
+            findings.push_back({c, line, 0, FindingKind::kStray});
     }
 
-    // Printed as found: a deep tree's keys may be long, and only what is
-    // printed need be as large as they are.
+    // Printed as found, a buffer at a time (one write, not one per line of
+    // a report that may run to a line per node): a deep tree's keys may be
+    // long, and only what is printed need be as large as they are.
     // An update reports only its errors: what it found, it mends.
     bool warned = false;
     const bool quiet = options.update || options.init;
-    auto warn = [&warned, quiet](const std::string& where, int line, int column, std::string_view what) {
+    std::string unwritten;
+    auto write_warnings = [&unwritten] {
+        std::fwrite(unwritten.data(), 1, unwritten.size(), stderr);
+        unwritten.clear();
+    };
+    auto warn = [&](const std::string& where, int line, int column, std::string_view what) {
         warned = true;
         if (quiet) return;
         std::string place = where + ":" + std::to_string(line);
         if (column > 0) place += ":" + std::to_string(column);
-        PrintMessage(Severity::kWarning, place, std::string(what));
+        unwritten += MessageLine(Severity::kWarning, place, std::string(what));
+        if (unwritten.size() >= kWriteBuffer) write_warnings();
     };
 
     // The keys a catalog must hold: titles, and what the source language
@@ -269,9 +359,10 @@ int RunCatalogs(const CatalogsOptions& options) {
         for (std::size_t e = 0; e < catalog.file.entries.size(); ++e) {
             if (!catalog.unused[e]) continue;
             ++counts[c].unused;
-            const CatalogTree::Resolved& r = catalog.resolved[e];
-            if (r.vanished_parent >= 0 && !catalog.file.entries[e].value.empty())
-                vanished[c].entries[{r.vanished_parent, r.vanished_name}].push_back(static_cast<int>(e));
+            const int parent = catalog.placed[e].vanished_parent;
+            if (parent >= 0 && !catalog.file.entries[e].value.empty())
+                vanished[c].entries[{parent, catalog.VanishedNameOf(static_cast<int>(e))}].push_back(
+                    static_cast<int>(e));
         }
         for (int n = 0; n < tree.NodeCount(); ++n) {
             const NodeKeyWords& words = tree.Words(n, c);
@@ -290,14 +381,10 @@ int RunCatalogs(const CatalogsOptions& options) {
                                           !tree.Words(n, c).Required(w);
                 if (entry.value.empty() && !source_empty) {
                     ++counts[c].empty;
-                    findings.push_back({c, entry.first_line, entry.column + 1,
-                                        std::string("empty \"").append(entry.key).append("\"")});
+                    findings.push_back({c, entry.first_line, entry.column + 1, FindingKind::kEmpty, e});
                 } else if (entry.fuzzy) {
                     ++counts[c].review;
-                    findings.push_back({c, entry.first_line, entry.column + 1,
-                                        std::string("\"").append(entry.key).append(
-                                            "\" was offered from a renamed node: review it, then remove the "
-                                            "\"// fuzzy\" line above it")});
+                    findings.push_back({c, entry.first_line, entry.column + 1, FindingKind::kReview, e});
                 } else {
                     ++counts[c].translated;
                 }
@@ -332,9 +419,9 @@ int RunCatalogs(const CatalogsOptions& options) {
             int with_word = -1;
             bool same_kind = true;
             for (int e : it->second) {
-                const CatalogTree::Resolved& r = catalog.resolved[static_cast<std::size_t>(e)];
-                if (tree.Words(n, c).Find(r.word_text) < 0) same_kind = false;
-                if (r.word_text == word) with_word = e;
+                const std::string_view word_text = catalog.WordOf(e);
+                if (tree.Words(n, c).Find(word_text) < 0) same_kind = false;
+                if (word_text == word) with_word = e;
             }
             if (with_word < 0 || !same_kind) continue;
             ++candidates;
@@ -376,7 +463,9 @@ int RunCatalogs(const CatalogsOptions& options) {
                     if (too_large >= 0) continue;
                 }
                 std::string key = std::string(prefix).append(words.Word(w));
-                warn(source.Shown(), line_of(tree.Node(n)), 0, "no \"" + key + "\" in " + catalog.path);
+                // The line is looked up only for a warning that is printed.
+                if (quiet) warned = true;
+                else warn(source.Shown(), line_of(n), 0, "no \"" + key + "\" in " + catalog.path);
                 if (!options.update && !options.init) continue;
                 if (const int* dead = commented[c].Find(key)) {
                     const KivCatalogEntry& entry = catalog.file.commented[static_cast<std::size_t>(*dead)];
@@ -394,6 +483,7 @@ int RunCatalogs(const CatalogsOptions& options) {
             }
         }
     });
+    write_warnings();
     if (too_large >= 0) {
         PrintMessage(Severity::kError, target[too_large].path,
                      std::string("the keys to add come to more than ") + kMostAddedTextShown + "; nothing written");
@@ -401,23 +491,30 @@ int RunCatalogs(const CatalogsOptions& options) {
     }
     for (const Added& a : to_add) {
         Catalog& catalog = target[a.c];
-        std::vector<std::string>& lines = catalog.added[static_cast<std::size_t>(a.anchor + 1)];
+        auto add = [&catalog, after = a.anchor](std::string line) { catalog.added.push_back({after, std::move(line)}); };
         const int slot = tree.Slot(a.node, a.c, a.word);
         const std::string_view source_text = has_source ? reference[a.c].Value(slot) : "";
         const int offered = offer(a.c, a.node, a.word, source_text);
         if (offered >= 0) {
             const CatalogEntry& old = catalog.file.entries[static_cast<std::size_t>(offered)];
-            lines.push_back(std::string(kFuzzyMarker).append("from ").append(old.key));
-            lines.push_back(a.key + " = \"" + std::string(old.value) + "\";");
+            add(std::string(kFuzzyMarker).append("from ").append(old.key));
+            add(a.key + " = \"" + std::string(old.value) + "\";");
             continue;
         }
-        if (!source_text.empty()) lines.push_back(SourceComment(source_text));
-        lines.push_back(a.key + " = \"\";");
+        if (!source_text.empty()) add(SourceComment(source_text));
+        add(a.key + " = \"\";");
     }
+    for (Catalog& catalog : target)
+        std::stable_sort(catalog.added.begin(), catalog.added.end(),
+                         [](const Catalog::Added& a, const Catalog::Added& b) { return a.after < b.after; });
     std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
         return a.catalog != b.catalog ? a.catalog < b.catalog : a.line < b.line;
     });
-    for (const Finding& f : findings) warn(target[f.catalog].path, f.line + 1, f.column, f.text);
+    if (!quiet)
+        for (const Finding& f : findings)
+            warn(target[f.catalog].path, f.line + 1, f.column, FindingText(f, target[f.catalog].file));
+    warned = warned || !findings.empty();
+    write_warnings();
 
     if (options.stats)
         for (CatalogKind c : {kMessages, kResources})
@@ -439,13 +536,14 @@ int RunCatalogs(const CatalogsOptions& options) {
         Catalog& catalog = target[c];
         // A new file takes the source language's line endings.
         if (!catalog.file.exists && has_source) catalog.file.crlf = reference[c].file.crlf;
-        std::string merged = MergedText(catalog);
-        if (!catalog.file.exists && merged.empty()) continue;
+        // A catalog not there before has only the added lines.
+        if (!catalog.file.exists && catalog.added.empty()) continue;
         if (!options.in_place) {
             std::printf("==> %s <==\n", catalog.path.c_str());
-            std::fwrite(merged.data(), 1, merged.size(), stdout);
+            MergedText(catalog, stdout);
             continue;
         }
+        std::string merged = MergedText(catalog);
         if (catalog.file.exists && *catalog.text == merged) continue;
         std::string error = MakeCatalogFolder(catalog.path, made_folder);
         if (error.empty()) error = writes->Add(catalog.path, merged);

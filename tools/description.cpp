@@ -195,6 +195,12 @@ bool ReadDescription(const DescriptionSource& source, std::string& text, std::st
 Loaded Load(const DescriptionSource& source, int mode, bool with_map) {
     Loaded loaded;
     if (!ReadDescription(source, loaded.text, loaded.message)) return loaded;
+    return LoadText(source, mode, std::move(loaded.text), with_map);
+}
+
+Loaded LoadText(const DescriptionSource& source, int mode, std::string text, bool with_map) {
+    Loaded loaded;
+    loaded.text = std::move(text);
     KivDBResourceParser reader;
     reader.SetMode(mode == 1 ? KivDBResourceParser::KivDBParserWithCatalogs
                              : KivDBResourceParser::KivDBParserStructureOnly);

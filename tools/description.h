@@ -62,6 +62,9 @@ bool ReadDescription(const DescriptionSource& source, std::string& text, std::st
 // Loads with mode 1 (catalogs) or 0 (structure only), with the source map
 // of the text when `with_map`.
 Loaded Load(const DescriptionSource& source, int mode, bool with_map = false);
+// The same for a text already read (a second load of the same text, say
+// with the map a first load went without).
+Loaded LoadText(const DescriptionSource& source, int mode, std::string text, bool with_map = false);
 
 // "FILE:LINE: error: MESSAGE" (or "FILE: error: MESSAGE" without a line) on
 // stderr.

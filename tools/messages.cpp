@@ -80,10 +80,14 @@ std::string Painted(std::FILE* stream, Paint paint, const std::string& text) {
     return EscapeOf(paint) + text + "\033[0m";
 }
 
+std::string MessageLine(Severity severity, const std::string& where, const std::string& message) {
+    if (Quiet() && severity != Severity::kError) return {};
+    return Formatted(severity, where, message);
+}
+
 void PrintMessage(Severity severity, const std::string& where, const std::string& message) {
-    if (Quiet() && severity != Severity::kError) return;
-    std::string line = Formatted(severity, where, message);
-    std::fputs(line.c_str(), stderr);
+    std::string line = MessageLine(severity, where, message);
+    if (!line.empty()) std::fputs(line.c_str(), stderr);
 }
 
 void PrintMessageLines(const std::string& lines) {

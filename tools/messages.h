@@ -32,6 +32,9 @@ std::string Painted(std::FILE* stream, Paint paint, const std::string& text);
 // "WHERE: SEVERITY: MESSAGE" on stderr; WHERE is "FILE", "FILE:LINE" or
 // the command's own name.
 void PrintMessage(Severity severity, const std::string& where, const std::string& message);
+// The line PrintMessage would print, empty when it prints none: for a
+// command that reports thousands of findings and writes them at once.
+std::string MessageLine(Severity severity, const std::string& where, const std::string& message);
 
 // Lines already in that form ("FILE:LINE: error: ..." a line), each printed
 // as PrintMessage would; a line of another shape is printed as it is.

@@ -39,6 +39,11 @@ TEST(CatalogText, EntriesWithTheirPlaces) {
         {"Long = \"first\nsecond\";\nNext = \"n\";\n", "Long=first\nsecond@0-1:0;Next=n@2-2:0", ""},
         {"broken\nNoQuote = v;\n= \"k\";\nOpen = \"never\n", "", "0,1,2,3"},
         {"Quote = \"say \"hi\"\";\n", "Quote=say \"hi\"@0-0:0", ""},
+        // A value left open runs to the next line that closes one; values
+        // never closed skip only their own lines.
+        {"A = \"x\nB = \"y\nC\";\nD = \"d\";\n", "A=x\nB = \"y\nC@0-2:0;D=d@3-3:0", ""},
+        {"K = \";\nV = \"v\";\n", "K=;\nV = \"v@0-1:0", ""},
+        {"A = \"a\nB = \"b\n\nC = \"c\n", "", "0,1,3"},
     };
     for (const Case& c : cases) {
         std::string skipped;
