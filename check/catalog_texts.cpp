@@ -2,7 +2,7 @@
 // node whose kind shows one (the ones the reader looks up) and the column
 // titles of multi-column lists, under the node's key prefix.
 #include <cstdio>
-#include <unordered_map>
+#include <functional>
 
 #include "check/check_private.h"
 #include "host/catalogs.h"
@@ -10,6 +10,7 @@
 #include "model/component_node.h"
 #include "model/dialog_node.h"
 #include "reader/catalog_keys.h"
+#include "reader/first_index.h"
 
 namespace kivdb_check {
 
@@ -76,13 +77,17 @@ void CheckCatalogTexts(const std::vector<BlockInfo>& blocks, int root, const Kiv
         return;
     }
 
-    std::unordered_map<const KivDBDialog*, const BlockInfo*> block_of;
-    for (const BlockInfo& b : blocks) block_of.emplace(b.node, &b);
+    const std::hash<const KivDBDialog*> hash;
+    KivDBFirstIndex block_of;
+    block_of.Reset(blocks.size());
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        block_of.Add(hash(blocks[i].node), static_cast<std::uint32_t>(i),
+                     [&](std::uint32_t other) { return blocks[other].node == blocks[i].node; });
     std::string prefix;  // the key prefix of the node visited; the root's name is no part of it
     std::string key;
     auto visit = [&](const KivDBDialog& node) {
-        auto found = block_of.find(&node);
-        Offsets at = found == block_of.end() ? top.name_at : found->second->name_at;
+        const long found = block_of.Find(hash(&node), [&](std::uint32_t b) { return blocks[b].node == &node; });
+        Offsets at = found < 0 ? top.name_at : blocks[static_cast<std::size_t>(found)].name_at;
         auto need = [&](const std::string& word) {
             key.assign(prefix).append(word);
             std::string_view text;

@@ -57,12 +57,17 @@ struct KivDBCheckOptions {
     bool catalogs = false;
     // ";"-separated directories of the catalogs; empty: KivMsgCatalogPath.
     std::string catalog_path;
+    // Keep the places of every block in the report's map. Without them the
+    // map only turns offsets into places: what a caller that wants the
+    // problems alone needs, at a fraction of the storage.
+    bool keep_map = true;
 };
 
 struct KivDBCheckReport {
     std::vector<KivDBProblem> problems;  // in text order
-    // The places of every block read, the ones after an error included.
-    // Nodes are not kept: every block's node is null.
+    // The places of every block read, the ones after an error included
+    // (none without KivDBCheckOptions::keep_map). Nodes are not kept: every
+    // block's node is null.
     KivDBSourceMap map;
     int errors = 0;
     int warnings = 0;
