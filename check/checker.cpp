@@ -319,7 +319,7 @@ private:
             } else if (AtEnd()) {
                 EndInsideBlock(name);
             } else {
-                problems_.Add(Say::ValueExpected, WordAt(Offset(s_.pos)), st.keyword);
+                problems_.Add(Say::ValueExpected, WordAt(Offset(s_.pos)), std::string(st.keyword));
             }
             return nullptr;
         }

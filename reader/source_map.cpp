@@ -3,6 +3,8 @@
 #include "reader/source_map.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <unordered_set>
 
 #include "model/dialog_node.h"
@@ -33,6 +35,20 @@ KivDBTextPlace PlaceOnLine(const std::vector<std::size_t>& starts, std::size_t i
 constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 
 std::size_t OffsetIn(const KivDBParserState& s, const char* p) { return static_cast<std::size_t>(p - s.text.get()); }
+
+std::uint64_t HashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
+std::uint64_t HashOf(const KivDBDialog* node) { return std::hash<const KivDBDialog*>{}(node); }
+
+// Calls `each` with every name of the map's blocks and statements.
+template <typename Blocks, typename Statements, typename Each>
+void ForEachName(Blocks& blocks, Statements& statements, Each each) {
+    for (auto& b : blocks) {
+        each(b.class_name);
+        each(b.name);
+        each(b.father);
+    }
+    for (auto& st : statements) each(st.keyword);
+}
 }  // namespace
 
 const KivDBStatementSpan* KivDBBlockSpan::Statement(std::string_view keyword) const {
@@ -43,10 +59,27 @@ const KivDBStatementSpan* KivDBBlockSpan::Statement(std::string_view keyword) co
 
 KivDBSourceMap::KivDBSourceMap(const KivDBSourceMap& other)
     : blocks_(other.blocks_),
+      first_statement_(other.first_statement_),
+      statements_(other.statements_),
       comments_(other.comments_),
       line_starts_(other.line_starts_),
-      text_length_(other.text_length_) {
+      text_length_(other.text_length_),
+      names_size_(other.names_size_) {
+    // The copied names view the other map's copy of them: they are moved
+    // over to this one's.
+    names_ = std::make_unique_for_overwrite<char[]>(names_size_ ? names_size_ : 1);
+    if (names_size_) std::memcpy(names_.get(), other.names_.get(), names_size_);
+    const char* from = other.names_.get();
+    ForEachName(blocks_, statements_, [&](std::string_view& name) {
+        if (!name.empty()) name = std::string_view(names_.get() + (name.data() - from), name.size());
+    });
+    Respan();
     Reindex();
+}
+
+void KivDBSourceMap::Respan() {
+    for (std::size_t n = 0; n < blocks_.size(); ++n)
+        blocks_[n].statements = {statements_.data() + first_statement_[n], blocks_[n].statements.size()};
 }
 
 KivDBSourceMap& KivDBSourceMap::operator=(const KivDBSourceMap& other) {
@@ -57,32 +90,40 @@ KivDBSourceMap& KivDBSourceMap::operator=(const KivDBSourceMap& other) {
 // The name index views the blocks' own names, so it is made anew for each
 // copy of them.
 void KivDBSourceMap::Reindex() {
-    by_node_.clear();
-    by_name_.clear();
-    by_name_.reserve(blocks_.size());
+    by_node_.Reset(blocks_.size());
+    by_name_.Reset(blocks_.size());
     for (std::size_t n = 0; n < blocks_.size(); ++n) {
-        if (blocks_[n].node) by_node_.emplace(blocks_[n].node, n);
-        by_name_.emplace(std::string_view(blocks_[n].name), n);
+        const KivDBBlockSpan& b = blocks_[n];
+        const auto at = static_cast<std::uint32_t>(n);
+        if (b.node) by_node_.Add(HashOf(b.node), at, [&](std::uint32_t other) { return blocks_[other].node == b.node; });
+        by_name_.Add(HashOf(b.name), at, [&](std::uint32_t other) { return blocks_[other].name == b.name; });
     }
 }
 
 void KivDBSourceMap::Clear() {
+    // The lists keep their storage: a checker that keeps no map reads
+    // every block into the same place.
     blocks_.clear();
+    first_statement_.clear();
+    statements_.clear();
     comments_.clear();
     line_starts_.clear();
     text_length_ = 0;
-    by_node_.clear();
-    by_name_.clear();
+    names_.reset();
+    names_size_ = 0;
+    by_node_.Clear();
+    by_name_.Clear();
 }
 
 const KivDBBlockSpan* KivDBSourceMap::BlockOf(const KivDBDialog* node) const {
-    auto found = by_node_.find(node);
-    return found == by_node_.end() ? nullptr : &blocks_[found->second];
+    if (!node) return nullptr;
+    const long found = by_node_.Find(HashOf(node), [&](std::uint32_t b) { return blocks_[b].node == node; });
+    return found < 0 ? nullptr : &blocks_[static_cast<std::size_t>(found)];
 }
 
 const KivDBBlockSpan* KivDBSourceMap::BlockNamed(std::string_view name) const {
-    auto found = by_name_.find(name);
-    return found == by_name_.end() ? nullptr : &blocks_[found->second];
+    const long found = by_name_.Find(HashOf(name), [&](std::uint32_t b) { return blocks_[b].name == name; });
+    return found < 0 ? nullptr : &blocks_[static_cast<std::size_t>(found)];
 }
 
 const KivDBBlockSpan* KivDBSourceMap::BlockAt(int line, int column) const {
@@ -133,13 +174,18 @@ KivDBBlockSpan* KivDBSourceMapWriter::Last(KivDBParserState& s) {
 
 void KivDBSourceMapWriter::Begin(KivDBParserState& s) {
     s.map->Clear();
-    // Saved blocks take a hundred characters or more: room for that many
-    // spares the list its moves while it grows.
+    // Saved blocks take a hundred characters or more, and a statement some
+    // thirty: room for that many spares the lists most of their moves while
+    // they grow (room that is never written is never touched).
     s.map->blocks_.reserve(s.text_length / 128);
+    s.map->first_statement_.reserve(s.text_length / 128);
+    s.map->statements_.reserve(s.text_length / 32);
 }
 
 void KivDBSourceMapWriter::Block(KivDBParserState& s, std::string_view class_name) {
+    s.map->first_statement_.push_back(static_cast<std::uint32_t>(s.map->statements_.size()));
     KivDBBlockSpan& b = s.map->blocks_.emplace_back();
+    b.statements = {s.map->statements_.data() + s.map->statements_.size(), 0};
     b.node = s.current;
     b.class_name = class_name;
     b.class_span.begin.offset = OffsetIn(s, class_name.data());
@@ -167,9 +213,12 @@ void KivDBSourceMapWriter::BlockEnd(KivDBParserState& s) {
 void KivDBSourceMapWriter::Statement(KivDBParserState& s, std::string_view keyword) {
     KivDBBlockSpan* b = Last(s);
     if (!b) return;
-    // Most blocks hold a few statements: one allocation for them.
-    if (b->statements.empty()) b->statements.reserve(4);
-    KivDBStatementSpan& st = b->statements.emplace_back();
+    KivDBSourceMap& m = *s.map;
+    const KivDBStatementSpan* before = m.statements_.data();
+    KivDBStatementSpan& st = m.statements_.emplace_back();
+    // The list moved as it grew: every block's statements move with it.
+    if (m.statements_.data() != before) m.Respan();
+    b->statements = {b->statements.data(), b->statements.size() + 1};
     st.keyword = keyword;
     st.keyword_span.begin.offset = OffsetIn(s, keyword.data());
     st.keyword_span.end.offset = st.keyword_span.begin.offset + keyword.size();
@@ -180,7 +229,7 @@ void KivDBSourceMapWriter::Statement(KivDBParserState& s, std::string_view keywo
 
 KivDBStatementSpan* KivDBSourceMapWriter::LastStatement(KivDBParserState& s) {
     KivDBBlockSpan* b = Last(s);
-    return b && !b->statements.empty() ? &b->statements.back() : nullptr;
+    return b && !b->statements.empty() ? &s.map->statements_.back() : nullptr;
 }
 
 void KivDBSourceMapWriter::Reach(KivDBParserState& s, KivDBStatementSpan& st, std::size_t offset) {
@@ -221,9 +270,10 @@ void KivDBSourceMapWriter::Finish(KivDBParserState& s, const KivDBDialog* kept) 
     m.line_starts_.clear();
     bool bom = s.text_length >= 3 && std::equal(kByteOrderMark, kByteOrderMark + 3,
                                                 reinterpret_cast<const unsigned char*>(text));
+    m.line_starts_.reserve(static_cast<std::size_t>(std::count(text, text + s.text_length, '\n')) + 1);
     m.line_starts_.push_back(bom ? 3 : 0);
-    for (std::size_t i = 0; i < s.text_length; ++i)
-        if (text[i] == '\n') m.line_starts_.push_back(i + 1);
+    for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '\n', s.text_length - (p - text))));)
+        m.line_starts_.push_back(static_cast<std::size_t>(++p - text));
 
     // The spans come in text order but for steps of a few lines back and
     // forth within a block, so each line is first looked for near the last
@@ -251,19 +301,36 @@ void KivDBSourceMapWriter::Finish(KivDBParserState& s, const KivDBDialog* kept) 
                 if (const KivDBDialog* child = node->GetChild(i)) pending.push_back(child);
         }
     }
-    for (KivDBBlockSpan& b : m.blocks_) {
+    for (std::size_t n = 0; n < m.blocks_.size(); ++n) {
+        KivDBBlockSpan& b = m.blocks_[n];
         if (b.node && !in_tree.count(b.node)) b.node = nullptr;
         place(b.block);
         place(b.class_span);
         place(b.name_span);
-        for (KivDBStatementSpan& st : b.statements) {
+        const std::size_t first = m.first_statement_[n];
+        for (std::size_t i = first; i < first + b.statements.size(); ++i) {
+            KivDBStatementSpan& st = m.statements_[i];
             place(st.keyword_span);
             place(st.value);
             place(st.whole);
             if (st.keyword == "FATHER")
-                b.father.assign(text + st.value.begin.offset, st.value.end.offset - st.value.begin.offset);
+                b.father = std::string_view(text + st.value.begin.offset, st.value.end.offset - st.value.begin.offset);
         }
     }
     for (KivDBTextSpan& c : m.comments_) place(c);
+
+    // The names viewed the text so far; from here on they view the map's
+    // own copy of them, in one piece.
+    std::size_t size = 0;
+    ForEachName(m.blocks_, m.statements_, [&](std::string_view& name) { size += name.size(); });
+    m.names_ = std::make_unique_for_overwrite<char[]>(size ? size : 1);
+    m.names_size_ = size;
+    char* out = m.names_.get();
+    ForEachName(m.blocks_, m.statements_, [&](std::string_view& name) {
+        if (name.empty()) return;
+        std::memcpy(out, name.data(), name.size());
+        name = std::string_view(out, name.size());
+        out += name.size();
+    });
     m.Reindex();
 }

@@ -91,6 +91,43 @@ TEST(SourceMap, CopiesFindTheirOwnBlocks) {
     ASSERT_NE(copy.BlockNamed("Lost"), nullptr);
     EXPECT_EQ(copy.BlockNamed("Lost")->name, "Lost");
     EXPECT_EQ(copy.BlockNamed("Nothing"), nullptr);
+    const KivDBBlockSpan* b = copy.BlockNamed("B");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->father, "D");
+    ASSERT_EQ(b->statements.size(), 2u);
+    EXPECT_EQ(b->statements[1].keyword, "STYLE");
+    EXPECT_EQ(Where(b->statements[1].value), "6:22-6:55");
+}
+
+// Statements far denser than saved texts hold them: the one list of them
+// grows while blocks already point into it.
+TEST(SourceMap, DenseStatementsStayWithTheirBlocks) {
+    std::string text = "KivDlgDialog D{";
+    for (int i = 0; i < 300; ++i) text += "WIDTH=" + std::to_string(i % 10) + ";";
+    text += "}\n";
+    for (int n = 0; n < 20; ++n) {
+        text += "KivDlgLabel L" + std::to_string(n) + "{FATHER=D;";
+        for (int i = 0; i < n; ++i) text += "HEIGHT=1;";
+        text += "}\n";
+    }
+    KivDBSourceMap copy;
+    {
+        Mapped m(text);
+        ASSERT_TRUE(m.loaded.ok) << m.loaded.error;
+        copy = m.map;
+    }
+    ASSERT_EQ(copy.Blocks().size(), 21u);
+    ASSERT_EQ(copy.Blocks()[0].statements.size(), 300u);
+    EXPECT_EQ(Where(copy.Blocks()[0].statements[299].value), "1:" + std::to_string(16 + 299 * 8 + 6) + "-1:" +
+                                                                 std::to_string(16 + 299 * 8 + 7));
+    for (int n = 0; n < 20; ++n) {
+        const KivDBBlockSpan* b = copy.BlockNamed("L" + std::to_string(n));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->father, "D");
+        ASSERT_EQ(b->statements.size(), static_cast<std::size_t>(n) + 1);
+        EXPECT_EQ(b->statements.back().keyword, n ? "HEIGHT" : "FATHER");
+        EXPECT_EQ(b->statements.front().whole.begin.line, n + 2);
+    }
 }
 
 TEST(SourceMap, FindsTheNodeAndStatementAtAPlace) {
