@@ -78,6 +78,7 @@ public:
             if (!keep_map_) s_.map->Clear();
             blocks_before_ = s_.map->Blocks().size();
             const char* resume = ReadBlock();
+            blocks_read += s_.map->Blocks().size() - blocks_before_;
             if (!resume) break;
             s_.pos = resume;
         }
@@ -88,6 +89,7 @@ public:
     }
 
     std::vector<BlockInfo> blocks;
+    std::size_t blocks_read = 0;  // whether named or not
 
     // Listener.
     void Recorded(KivDBParserState& s, KivDBMessage id) override {
@@ -474,13 +476,14 @@ KivDBCheckReport Check(const char* text, std::size_t length, const KivDBCheckOpt
     s.listener = &reading;
     reading.Run();
     s.listener = nullptr;
-    if (reading.blocks.empty() && report.map.Blocks().empty() && problems.list.empty())
+    if (reading.blocks.empty() && reading.blocks_read == 0 && problems.list.empty())
         problems.Add(Say::NoBlock, {0, 0});
     int root = CheckStructure(reading.blocks, options, problems);
     if (root >= 0 && options.catalogs) CheckCatalogTexts(reading.blocks, root, options, problems);
 
+    // Without a map to hand out the lines are only listed to place problems.
     if (!options.keep_map) report.map.Clear();
-    KivDBSourceMapWriter::Finish(s, nullptr);
+    if (options.keep_map || !problems.list.empty()) KivDBSourceMapWriter::Finish(s, nullptr);
 
     std::stable_sort(problems.list.begin(), problems.list.end(),
                      [](const PendingProblem& a, const PendingProblem& b) { return a.at.begin < b.at.begin; });
@@ -498,6 +501,7 @@ KivDBCheckReport Check(const char* text, std::size_t length, const KivDBCheckOpt
         for (const auto& [at, message] : p.related) out.related.push_back({Place(report.map, at), message});
         (out.severity == KivDBSeverity::Error ? report.errors : report.warnings) += 1;
     }
+    if (!options.keep_map) report.map.Clear();
     return report;
 }
 

@@ -57,16 +57,16 @@ struct KivDBCheckOptions {
     bool catalogs = false;
     // ";"-separated directories of the catalogs; empty: KivMsgCatalogPath.
     std::string catalog_path;
-    // Keep the places of every block in the report's map. Without them the
-    // map only turns offsets into places: what a caller that wants the
-    // problems alone needs, at a fraction of the storage.
+    // Hand out the places of every block in the report's map. Without it
+    // the map is left empty: what a caller that wants the problems alone
+    // needs, at a fraction of the storage.
     bool keep_map = true;
 };
 
 struct KivDBCheckReport {
     std::vector<KivDBProblem> problems;  // in text order
     // The places of every block read, the ones after an error included
-    // (none without KivDBCheckOptions::keep_map). Nodes are not kept: every
+    // (empty without KivDBCheckOptions::keep_map). Nodes are not kept: every
     // block's node is null.
     KivDBSourceMap map;
     int errors = 0;

@@ -40,6 +40,10 @@ class CheckerCases : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CheckerCases, ReportsEveryProblemAtItsPlace) {
     EXPECT_EQ(Problems(GetParam().text), GetParam().problems) << GetParam().what;
+    // Keeping no map changes nothing of the problems.
+    KivDBCheckOptions lean;
+    lean.keep_map = false;
+    EXPECT_EQ(Problems(GetParam().text, lean), GetParam().problems) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
