@@ -39,15 +39,24 @@ std::size_t OffsetIn(const KivDBParserState& s, const char* p) { return static_c
 std::uint64_t HashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
 std::uint64_t HashOf(const KivDBDialog* node) { return std::hash<const KivDBDialog*>{}(node); }
 
-// Calls `each` with every name of the map's blocks and statements.
-template <typename Blocks, typename Statements, typename Each>
-void ForEachName(Blocks& blocks, Statements& statements, Each each) {
-    for (auto& b : blocks) {
+// Statements per run: a run of a hundred kilobytes or so.
+constexpr std::size_t kRunStatements = 8192;
+
+// The statements of a block as the map that owns them writes them; blocks
+// show them read-only.
+std::span<KivDBStatementSpan> Writable(const KivDBBlockSpan& b) {
+    return {const_cast<KivDBStatementSpan*>(b.statements.data()), b.statements.size()};
+}
+
+// Calls `each` with every name of the blocks and their statements.
+template <typename Each>
+void ForEachName(std::vector<KivDBBlockSpan>& blocks, Each each) {
+    for (KivDBBlockSpan& b : blocks) {
         each(b.class_name);
         each(b.name);
         each(b.father);
+        for (KivDBStatementSpan& st : Writable(b)) each(st.keyword);
     }
-    for (auto& st : statements) each(st.keyword);
 }
 }  // namespace
 
@@ -59,27 +68,28 @@ const KivDBStatementSpan* KivDBBlockSpan::Statement(std::string_view keyword) co
 
 KivDBSourceMap::KivDBSourceMap(const KivDBSourceMap& other)
     : blocks_(other.blocks_),
-      first_statement_(other.first_statement_),
-      statements_(other.statements_),
       comments_(other.comments_),
       line_starts_(other.line_starts_),
       text_length_(other.text_length_),
       names_size_(other.names_size_) {
-    // The copied names view the other map's copy of them: they are moved
-    // over to this one's.
+    // The copied blocks view the other map's statements and names: they
+    // are copied over to one run and one piece of this map's own.
+    std::size_t statements = 0;
+    for (const KivDBBlockSpan& b : blocks_) statements += b.statements.size();
+    std::vector<KivDBStatementSpan>& run = statement_runs_.emplace_back();
+    run.reserve(statements);
+    for (KivDBBlockSpan& b : blocks_) {
+        const std::size_t first = run.size();
+        run.insert(run.end(), b.statements.begin(), b.statements.end());
+        b.statements = {run.data() + first, b.statements.size()};
+    }
     names_ = std::make_unique_for_overwrite<char[]>(names_size_ ? names_size_ : 1);
     if (names_size_) std::memcpy(names_.get(), other.names_.get(), names_size_);
     const char* from = other.names_.get();
-    ForEachName(blocks_, statements_, [&](std::string_view& name) {
+    ForEachName(blocks_, [&](std::string_view& name) {
         if (!name.empty()) name = std::string_view(names_.get() + (name.data() - from), name.size());
     });
-    Respan();
     Reindex();
-}
-
-void KivDBSourceMap::Respan() {
-    for (std::size_t n = 0; n < blocks_.size(); ++n)
-        blocks_[n].statements = {statements_.data() + first_statement_[n], blocks_[n].statements.size()};
 }
 
 KivDBSourceMap& KivDBSourceMap::operator=(const KivDBSourceMap& other) {
@@ -104,8 +114,8 @@ void KivDBSourceMap::Clear() {
     // The lists keep their storage: a checker that keeps no map reads
     // every block into the same place.
     blocks_.clear();
-    first_statement_.clear();
-    statements_.clear();
+    if (statement_runs_.size() > 1) statement_runs_.resize(1);
+    if (!statement_runs_.empty()) statement_runs_.front().clear();
     comments_.clear();
     line_starts_.clear();
     text_length_ = 0;
@@ -174,18 +184,14 @@ KivDBBlockSpan* KivDBSourceMapWriter::Last(KivDBParserState& s) {
 
 void KivDBSourceMapWriter::Begin(KivDBParserState& s) {
     s.map->Clear();
-    // Saved blocks take a hundred characters or more, and a statement some
-    // thirty: room for that many spares the lists most of their moves while
-    // they grow (room that is never written is never touched).
+    // Saved blocks take a hundred characters or more: room for that many
+    // spares the list its moves while it grows (room never written is
+    // never touched).
     s.map->blocks_.reserve(s.text_length / 128);
-    s.map->first_statement_.reserve(s.text_length / 128);
-    s.map->statements_.reserve(s.text_length / 32);
 }
 
 void KivDBSourceMapWriter::Block(KivDBParserState& s, std::string_view class_name) {
-    s.map->first_statement_.push_back(static_cast<std::uint32_t>(s.map->statements_.size()));
     KivDBBlockSpan& b = s.map->blocks_.emplace_back();
-    b.statements = {s.map->statements_.data() + s.map->statements_.size(), 0};
     b.node = s.current;
     b.class_name = class_name;
     b.class_span.begin.offset = OffsetIn(s, class_name.data());
@@ -213,11 +219,19 @@ void KivDBSourceMapWriter::BlockEnd(KivDBParserState& s) {
 void KivDBSourceMapWriter::Statement(KivDBParserState& s, std::string_view keyword) {
     KivDBBlockSpan* b = Last(s);
     if (!b) return;
-    KivDBSourceMap& m = *s.map;
-    const KivDBStatementSpan* before = m.statements_.data();
-    KivDBStatementSpan& st = m.statements_.emplace_back();
-    // The list moved as it grew: every block's statements move with it.
-    if (m.statements_.data() != before) m.Respan();
+    // The block's statements are the last of the last run; when it is full
+    // they go on in a new one.
+    std::vector<std::vector<KivDBStatementSpan>>& runs = s.map->statement_runs_;
+    if (runs.empty() || runs.back().size() == runs.back().capacity()) {
+        std::vector<KivDBStatementSpan> run;
+        run.reserve(std::max(kRunStatements, 2 * (b->statements.size() + 1)));
+        run.insert(run.end(), b->statements.begin(), b->statements.end());
+        runs.push_back(std::move(run));
+        b->statements = {runs.back().data(), b->statements.size()};
+    }
+    std::vector<KivDBStatementSpan>& run = runs.back();
+    if (b->statements.empty()) b->statements = {run.data() + run.size(), 0};
+    KivDBStatementSpan& st = run.emplace_back();
     b->statements = {b->statements.data(), b->statements.size() + 1};
     st.keyword = keyword;
     st.keyword_span.begin.offset = OffsetIn(s, keyword.data());
@@ -229,7 +243,7 @@ void KivDBSourceMapWriter::Statement(KivDBParserState& s, std::string_view keywo
 
 KivDBStatementSpan* KivDBSourceMapWriter::LastStatement(KivDBParserState& s) {
     KivDBBlockSpan* b = Last(s);
-    return b && !b->statements.empty() ? &s.map->statements_.back() : nullptr;
+    return b && !b->statements.empty() ? &Writable(*b).back() : nullptr;
 }
 
 void KivDBSourceMapWriter::Reach(KivDBParserState& s, KivDBStatementSpan& st, std::size_t offset) {
@@ -301,15 +315,12 @@ void KivDBSourceMapWriter::Finish(KivDBParserState& s, const KivDBDialog* kept) 
                 if (const KivDBDialog* child = node->GetChild(i)) pending.push_back(child);
         }
     }
-    for (std::size_t n = 0; n < m.blocks_.size(); ++n) {
-        KivDBBlockSpan& b = m.blocks_[n];
+    for (KivDBBlockSpan& b : m.blocks_) {
         if (b.node && !in_tree.count(b.node)) b.node = nullptr;
         place(b.block);
         place(b.class_span);
         place(b.name_span);
-        const std::size_t first = m.first_statement_[n];
-        for (std::size_t i = first; i < first + b.statements.size(); ++i) {
-            KivDBStatementSpan& st = m.statements_[i];
+        for (KivDBStatementSpan& st : Writable(b)) {
             place(st.keyword_span);
             place(st.value);
             place(st.whole);
@@ -322,11 +333,11 @@ void KivDBSourceMapWriter::Finish(KivDBParserState& s, const KivDBDialog* kept) 
     // The names viewed the text so far; from here on they view the map's
     // own copy of them, in one piece.
     std::size_t size = 0;
-    ForEachName(m.blocks_, m.statements_, [&](std::string_view& name) { size += name.size(); });
+    ForEachName(m.blocks_, [&](std::string_view& name) { size += name.size(); });
     m.names_ = std::make_unique_for_overwrite<char[]>(size ? size : 1);
     m.names_size_ = size;
     char* out = m.names_.get();
-    ForEachName(m.blocks_, m.statements_, [&](std::string_view& name) {
+    ForEachName(m.blocks_, [&](std::string_view& name) {
         if (name.empty()) return;
         std::memcpy(out, name.data(), name.size());
         name = std::string_view(out, name.size());

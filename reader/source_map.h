@@ -102,11 +102,10 @@ public:
 private:
     friend struct KivDBSourceMapWriter;
     void Reindex();
-    // Points the blocks' statements at the one list that holds them all.
-    void Respan();
     std::vector<KivDBBlockSpan> blocks_;
-    std::vector<std::uint32_t> first_statement_;  // of each block, in statements_
-    std::vector<KivDBStatementSpan> statements_;  // of every block, in text order
+    // The statements of every block, in text order, in runs that never
+    // move once made, so that blocks view them while more are written.
+    std::vector<std::vector<KivDBStatementSpan>> statement_runs_;
     std::vector<KivDBTextSpan> comments_;
     std::vector<std::size_t> line_starts_;  // offset of each line's first column
     std::size_t text_length_ = 0;

@@ -99,35 +99,41 @@ TEST(SourceMap, CopiesFindTheirOwnBlocks) {
     EXPECT_EQ(Where(b->statements[1].value), "6:22-6:55");
 }
 
-// Statements far denser than saved texts hold them: the one list of them
-// grows while blocks already point into it.
-TEST(SourceMap, DenseStatementsStayWithTheirBlocks) {
+// A block of more statements than the map stores in one run, and blocks
+// after it: each keeps its own statements, in the map and in its copy.
+TEST(SourceMap, ManyStatementsStayWithTheirBlocks) {
+    constexpr int kMany = 9000;
     std::string text = "KivDlgDialog D{";
-    for (int i = 0; i < 300; ++i) text += "WIDTH=" + std::to_string(i % 10) + ";";
+    for (int i = 0; i < kMany; ++i) text += "WIDTH=" + std::to_string(i % 10) + ";";
     text += "}\n";
     for (int n = 0; n < 20; ++n) {
         text += "KivDlgLabel L" + std::to_string(n) + "{FATHER=D;";
         for (int i = 0; i < n; ++i) text += "HEIGHT=1;";
         text += "}\n";
     }
+    auto expect_all = [&](const KivDBSourceMap& map) {
+        ASSERT_EQ(map.Blocks().size(), 21u);
+        ASSERT_EQ(map.Blocks()[0].statements.size(), static_cast<std::size_t>(kMany));
+        for (int i : {0, kMany / 2, kMany - 1})
+            EXPECT_EQ(Where(map.Blocks()[0].statements[static_cast<std::size_t>(i)].value),
+                      "1:" + std::to_string(16 + i * 8 + 6) + "-1:" + std::to_string(16 + i * 8 + 7));
+        for (int n = 0; n < 20; ++n) {
+            const KivDBBlockSpan* b = map.BlockNamed("L" + std::to_string(n));
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->father, "D");
+            ASSERT_EQ(b->statements.size(), static_cast<std::size_t>(n) + 1);
+            EXPECT_EQ(b->statements.back().keyword, n ? "HEIGHT" : "FATHER");
+            EXPECT_EQ(b->statements.front().whole.begin.line, n + 2);
+        }
+    };
     KivDBSourceMap copy;
     {
         Mapped m(text);
         ASSERT_TRUE(m.loaded.ok) << m.loaded.error;
+        expect_all(m.map);
         copy = m.map;
     }
-    ASSERT_EQ(copy.Blocks().size(), 21u);
-    ASSERT_EQ(copy.Blocks()[0].statements.size(), 300u);
-    EXPECT_EQ(Where(copy.Blocks()[0].statements[299].value), "1:" + std::to_string(16 + 299 * 8 + 6) + "-1:" +
-                                                                 std::to_string(16 + 299 * 8 + 7));
-    for (int n = 0; n < 20; ++n) {
-        const KivDBBlockSpan* b = copy.BlockNamed("L" + std::to_string(n));
-        ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->father, "D");
-        ASSERT_EQ(b->statements.size(), static_cast<std::size_t>(n) + 1);
-        EXPECT_EQ(b->statements.back().keyword, n ? "HEIGHT" : "FATHER");
-        EXPECT_EQ(b->statements.front().whole.begin.line, n + 2);
-    }
+    expect_all(copy);
 }
 
 TEST(SourceMap, FindsTheNodeAndStatementAtAPlace) {
