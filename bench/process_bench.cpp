@@ -78,7 +78,7 @@ void CheckText(benchmark::State& state) {
         options.name = d.name;
         options.catalog_path = d.directory;
         options.keep_map = false;
-        const KivDBCheckReport report = KivDBCheckText(text.data(), text.size(), options);
+        const KivDBCheckReport report = KivDBCheckText(std::move(text), options);
         watch.Stop(state);
         if (!read || report.errors != 0) {
             state.SkipWithError("the description does not check");

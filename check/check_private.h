@@ -99,7 +99,6 @@ struct BlockInfo {
     std::string_view name;
     int kind = 0;
     KivDBDialog* node = nullptr;  // owned by the reading; released after the passes
-    Offsets block_at;
     Offsets name_at;
     Offsets father_at;  // the FATHER value; empty for a root
     std::string_view father;

@@ -241,7 +241,6 @@ private:
                                      b->name_span.end.offset - b->name_span.begin.offset);
         info.kind = s_.current->GetKind();
         info.node = s_.current;
-        info.block_at = {b->block.begin.offset, b->block.end.offset};
         info.name_at = {b->name_span.begin.offset, b->name_span.end.offset};
         info.father = s_.current_father;
         if (const KivDBStatementSpan* f = b->Statement("FATHER"))
@@ -456,7 +455,8 @@ KivDBTextSpan Place(const KivDBSourceMap& map, Offsets at) {
     return span;
 }
 
-KivDBCheckReport Check(const char* text, std::size_t length, const KivDBCheckOptions& options) {
+KivDBCheckReport Check(const char* text, std::size_t length, const KivDBCheckOptions& options,
+                       std::string* given = nullptr) {
     KivDBCheckReport report;
     KivDBParserState s;
     // Whatever happens, the nodes the reading made go with it.
@@ -470,6 +470,7 @@ KivDBCheckReport Check(const char* text, std::size_t length, const KivDBCheckOpt
     s.mode = 0;
     s.map = &report.map;
     KivDBTakeText(s, text, length);
+    if (given) std::string().swap(*given);
     KivDBStartText(s, KivString(options.name.c_str()), nullptr);
     Problems problems;
     Reading reading(s, problems, options.keep_map);
@@ -509,9 +510,12 @@ KivDBCheckReport Check(const char* text, std::size_t length, const KivDBCheckOpt
 
 }  // namespace kivdb_check
 
-KivDBCheckReport KivDBCheckText(const char* text, std::size_t length, const KivDBCheckOptions& options) {
+namespace {
+
+KivDBCheckReport CheckOrSayNoMemory(const char* text, std::size_t length, const KivDBCheckOptions& options,
+                                    std::string* given) {
     try {
-        return kivdb_check::Check(text, length, options);
+        return kivdb_check::Check(text, length, options, given);
     } catch (...) {
         // Storage ran out: say so rather than let anything escape.
         KivDBCheckReport report;
@@ -523,6 +527,17 @@ KivDBCheckReport KivDBCheckText(const char* text, std::size_t length, const KivD
         report.errors = 1;
         return report;
     }
+}
+
+}  // namespace
+
+KivDBCheckReport KivDBCheckText(const char* text, std::size_t length, const KivDBCheckOptions& options) {
+    return CheckOrSayNoMemory(text, length, options, nullptr);
+}
+
+KivDBCheckReport KivDBCheckText(std::string&& text, const KivDBCheckOptions& options) {
+    std::string taken = std::move(text);
+    return CheckOrSayNoMemory(taken.data(), taken.size(), options, &taken);
 }
 
 std::optional<KivDBProblem> KivDBFirstError(const char* text, std::size_t length, const std::string& file) {
