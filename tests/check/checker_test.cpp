@@ -23,7 +23,9 @@ std::vector<std::string> Problems(const std::string& text, KivDBCheckOptions opt
     std::string given = text;
     KivDBCheckReport report =
         give ? KivDBCheckText(std::move(given), options) : KivDBCheckText(text.data(), text.size(), options);
-    if (give) EXPECT_TRUE(given.empty());
+    if (give) {
+        EXPECT_TRUE(given.empty());
+    }
     std::vector<std::string> out;
     for (const KivDBProblem& p : report.problems)
         out.push_back(std::to_string(p.span.begin.line) + ":" + std::to_string(p.span.begin.column) + "-" +
