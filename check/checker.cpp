@@ -429,11 +429,13 @@ private:
 
     // Made on the first call: most texts have no name twice.
     int LineOf(std::size_t offset) {
-        if (line_feeds_.empty())
+        if (!line_feeds_listed_) {
+            line_feeds_listed_ = true;
             for (const char* p = s_.text.get(); (p = static_cast<const char*>(
                                                      std::memchr(p, '\n', s_.text_length - (p - s_.text.get()))));
                  ++p)
                 line_feeds_.push_back(static_cast<std::size_t>(p - s_.text.get()));
+        }
         auto before = std::lower_bound(line_feeds_.begin(), line_feeds_.end(), offset);
         return 1 + static_cast<int>(before - line_feeds_.begin());
     }
@@ -442,6 +444,7 @@ private:
     Problems& problems_;
     std::vector<Record> records_;
     std::vector<std::size_t> line_feeds_;  // offsets of the line feeds
+    bool line_feeds_listed_ = false;
     bool keep_map_;
     bool ignored_silently_ = false;
     bool nul_reported_ = false;

@@ -39,7 +39,7 @@ std::size_t OffsetIn(const KivDBParserState& s, const char* p) { return static_c
 std::uint64_t HashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
 std::uint64_t HashOf(const KivDBDialog* node) { return std::hash<const KivDBDialog*>{}(node); }
 
-// Statements per run: a run of a hundred kilobytes or so.
+// Statements per run: a little under 1 MiB each.
 constexpr std::size_t kRunStatements = 8192;
 
 // The statements of a block as the map that owns them writes them; blocks
