@@ -48,6 +48,18 @@ std::span<KivDBStatementSpan> Writable(const KivDBBlockSpan& b) {
     return {const_cast<KivDBStatementSpan*>(b.statements.data()), b.statements.size()};
 }
 
+// The block read last and its statement read last (null when there is
+// none), for the writer's calls: here, where they are inlined.
+KivDBBlockSpan* BackOf(std::vector<KivDBBlockSpan>& blocks) { return blocks.empty() ? nullptr : &blocks.back(); }
+KivDBStatementSpan* LastStatementOf(KivDBBlockSpan* b) {
+    return b && !b->statements.empty() ? &Writable(*b).back() : nullptr;
+}
+// A statement and its block reach at least to `offset`.
+void Extend(KivDBBlockSpan& b, KivDBStatementSpan& st, std::size_t offset) {
+    if (offset > st.whole.end.offset) st.whole.end.offset = offset;
+    if (offset > b.block.end.offset) b.block.end.offset = offset;
+}
+
 // Calls `each` with every name of the blocks and their statements.
 template <typename Each>
 void ForEachName(std::vector<KivDBBlockSpan>& blocks, Each each) {
@@ -178,9 +190,7 @@ std::size_t KivDBSourceMap::OffsetOf(int line, int column) const {
     return std::min(offset, text_length_);
 }
 
-KivDBBlockSpan* KivDBSourceMapWriter::Last(KivDBParserState& s) {
-    return s.map->blocks_.empty() ? nullptr : &s.map->blocks_.back();
-}
+KivDBBlockSpan* KivDBSourceMapWriter::Last(KivDBParserState& s) { return BackOf(s.map->blocks_); }
 
 void KivDBSourceMapWriter::Begin(KivDBParserState& s) {
     s.map->Clear();
@@ -201,7 +211,7 @@ void KivDBSourceMapWriter::Block(KivDBParserState& s, std::string_view class_nam
 }
 
 void KivDBSourceMapWriter::Name(KivDBParserState& s, std::string_view name) {
-    KivDBBlockSpan* b = Last(s);
+    KivDBBlockSpan* b = BackOf(s.map->blocks_);
     if (!b) return;
     b->name = name;
     b->name_span.begin.offset = OffsetIn(s, name.data());
@@ -210,14 +220,14 @@ void KivDBSourceMapWriter::Name(KivDBParserState& s, std::string_view name) {
 }
 
 void KivDBSourceMapWriter::BlockEnd(KivDBParserState& s) {
-    KivDBBlockSpan* b = Last(s);
+    KivDBBlockSpan* b = BackOf(s.map->blocks_);
     if (!b) return;
     b->block.end.offset = OffsetIn(s, s.pos);
     b->complete = true;
 }
 
 void KivDBSourceMapWriter::Statement(KivDBParserState& s, std::string_view keyword) {
-    KivDBBlockSpan* b = Last(s);
+    KivDBBlockSpan* b = BackOf(s.map->blocks_);
     if (!b) return;
     // The block's statements are the last of the last run; when it is full
     // they go on in a new one.
@@ -242,33 +252,33 @@ void KivDBSourceMapWriter::Statement(KivDBParserState& s, std::string_view keywo
 }
 
 KivDBStatementSpan* KivDBSourceMapWriter::LastStatement(KivDBParserState& s) {
-    KivDBBlockSpan* b = Last(s);
-    return b && !b->statements.empty() ? &Writable(*b).back() : nullptr;
+    return LastStatementOf(BackOf(s.map->blocks_));
 }
 
 void KivDBSourceMapWriter::Reach(KivDBParserState& s, KivDBStatementSpan& st, std::size_t offset) {
-    if (offset > st.whole.end.offset) st.whole.end.offset = offset;
-    KivDBBlockSpan* b = Last(s);
-    if (offset > b->block.end.offset) b->block.end.offset = offset;
+    Extend(*BackOf(s.map->blocks_), st, offset);
 }
 
 void KivDBSourceMapWriter::ValueBegin(KivDBParserState& s) {
-    if (KivDBStatementSpan* st = LastStatement(s)) st->value.begin.offset = st->value.end.offset = OffsetIn(s, s.pos);
+    if (KivDBStatementSpan* st = LastStatementOf(BackOf(s.map->blocks_)))
+        st->value.begin.offset = st->value.end.offset = OffsetIn(s, s.pos);
 }
 
 void KivDBSourceMapWriter::ValueEnd(KivDBParserState& s) {
-    KivDBStatementSpan* st = LastStatement(s);
+    KivDBBlockSpan* b = BackOf(s.map->blocks_);
+    KivDBStatementSpan* st = LastStatementOf(b);
     if (!st) return;
     std::size_t end = OffsetIn(s, s.pos);
     // A value ends at its last character, not at the blanks read after it.
     const char* text = s.text.get();
     while (end > st->value.begin.offset && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
     st->value.end.offset = std::max(end, st->value.begin.offset);
-    Reach(s, *st, st->value.end.offset);
+    Extend(*b, *st, st->value.end.offset);
 }
 
 void KivDBSourceMapWriter::StatementEnd(KivDBParserState& s) {
-    if (KivDBStatementSpan* st = LastStatement(s)) Reach(s, *st, OffsetIn(s, s.pos));
+    KivDBBlockSpan* b = BackOf(s.map->blocks_);
+    if (KivDBStatementSpan* st = LastStatementOf(b)) Extend(*b, *st, OffsetIn(s, s.pos));
 }
 
 void KivDBSourceMapWriter::Comment(KivDBParserState& s, const char* begin, const char* end) {
