@@ -96,9 +96,15 @@ void CheckCatalogTexts(const std::vector<BlockInfo>& blocks, int root, const Kiv
         if (!r.known) r = {true, ReadsTitle(kind), KivDBReadsColumnTitles(kind)};
         return r;
     };
+    // The walk mostly meets the blocks in text order: the block after the
+    // one found last is tried before the index.
+    std::size_t next = static_cast<std::size_t>(root) + 1;
     auto block_at = [&](const KivDBDialog& node) -> const BlockInfo* {
+        if (next < blocks.size() && blocks[next].node == &node) return &blocks[next++];
         const long found = block_of.Find(hash(&node), [&](std::uint32_t b) { return blocks[b].node == &node; });
-        return found < 0 ? nullptr : &blocks[static_cast<std::size_t>(found)];
+        if (found < 0) return nullptr;
+        next = static_cast<std::size_t>(found) + 1;
+        return &blocks[static_cast<std::size_t>(found)];
     };
     std::string prefix;  // the key prefix of the node visited; the root's name is no part of it
     std::string key;

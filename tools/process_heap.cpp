@@ -24,10 +24,9 @@ void PrepareProcessHeap() {
     // Storage comes from the one heap, which grows by one large step and is
     // not trimmed: what a run gives back (the text read, once the checker
     // holds its copy) is used again rather than mapped anew. The heap is
-    // not advised for huge pages: where the system backs them lazily (a
-    // virtual machine whose free memory goes back to its host), a run that
-    // gets fresh ones took twice as long as one without, so the advice lost
-    // as often as it won.
+    // not advised for huge pages: measured, a third of the runs that got
+    // them took two to three times as long as a run without, the
+    // difference all system time, so the advice lost as often as it won.
     mallopt(M_MMAP_THRESHOLD, kLargestFromHeap);
     mallopt(M_TOP_PAD, static_cast<int>(kStep));
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(4 * kStep));
