@@ -201,13 +201,10 @@ void KivDBSourceMapWriter::Begin(KivDBParserState& s) {
 }
 
 void KivDBSourceMapWriter::Block(KivDBParserState& s, std::string_view class_name) {
-    KivDBBlockSpan& b = s.map->blocks_.emplace_back();
-    b.node = s.current;
-    b.class_name = class_name;
-    b.class_span.begin.offset = OffsetIn(s, class_name.data());
-    b.class_span.end.offset = b.class_span.begin.offset + class_name.size();
-    b.block.begin.offset = b.class_span.begin.offset;
-    b.block.end.offset = b.class_span.end.offset;
+    // Written whole, as a statement is.
+    const std::size_t begin = OffsetIn(s, class_name.data()), end = begin + class_name.size();
+    const KivDBTextSpan word{{0, 0, begin}, {0, 0, end}};
+    s.map->blocks_.push_back({s.current, class_name, {}, {}, word, word, {}, {}, false});
 }
 
 void KivDBSourceMapWriter::Name(KivDBParserState& s, std::string_view name) {
@@ -241,14 +238,13 @@ void KivDBSourceMapWriter::Statement(KivDBParserState& s, std::string_view keywo
     }
     std::vector<KivDBStatementSpan>& run = runs.back();
     if (b->statements.empty()) b->statements = {run.data() + run.size(), 0};
-    KivDBStatementSpan& st = run.emplace_back();
+    // Written whole: a statement is made for every one read, and clearing
+    // it first costs as much as the rest.
+    const std::size_t begin = OffsetIn(s, keyword.data()), end = begin + keyword.size();
+    const KivDBTextSpan word{{0, 0, begin}, {0, 0, end}};
+    run.push_back({keyword, word, {{0, 0, end}, {0, 0, end}}, word});
     b->statements = {b->statements.data(), b->statements.size() + 1};
-    st.keyword = keyword;
-    st.keyword_span.begin.offset = OffsetIn(s, keyword.data());
-    st.keyword_span.end.offset = st.keyword_span.begin.offset + keyword.size();
-    st.whole = st.keyword_span;
-    st.value.begin.offset = st.value.end.offset = st.keyword_span.end.offset;
-    b->block.end.offset = st.whole.end.offset;
+    b->block.end.offset = end;
 }
 
 KivDBStatementSpan* KivDBSourceMapWriter::LastStatement(KivDBParserState& s) {
