@@ -14,8 +14,10 @@
 // - a span runs from its first byte to just past its last byte.
 //
 // Names (class names, node names, FATHER values, keywords) are views into
-// the map's own copy of them: they stay valid as long as the map, whatever
-// becomes of the text.
+// the map's own copy of them once the load is over: they stay valid as long
+// as the map, whatever becomes of the text. A block's statements are a view
+// as well, into storage of the map. (While the text is being read, for a
+// listener of the parser, the names still view the text.)
 #pragma once
 
 #include <cstddef>
