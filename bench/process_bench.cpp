@@ -65,7 +65,7 @@ void ProcessFloor(benchmark::State& state) {
 #if defined(KIVDB_BENCH_CATALOGS)
 // What `kivdb check FILE` does between its start-up and its exit: the file
 // read whole, as the command reads it, and the checker's pass over it,
-// structure only.
+// structure only, with the command's options.
 void CheckText(benchmark::State& state) {
     const SizedDialog& d = DialogOf(static_cast<int>(state.range(0)));
     Stopwatch watch;
@@ -77,7 +77,8 @@ void CheckText(benchmark::State& state) {
         options.file = d.file;
         options.name = d.name;
         options.catalog_path = d.directory;
-        const KivDBCheckReport report = KivDBCheckText(text.data(), text.size(), options);
+        options.keep_map = false;
+        const KivDBCheckReport report = KivDBCheckText(std::move(text), options);
         watch.Stop(state);
         if (!read || report.errors != 0) {
             state.SkipWithError("the description does not check");

@@ -2,7 +2,7 @@
 // node whose kind shows one (the ones the reader looks up) and the column
 // titles of multi-column lists, under the node's key prefix.
 #include <cstdio>
-#include <unordered_map>
+#include <functional>
 
 #include "check/check_private.h"
 #include "host/catalogs.h"
@@ -10,6 +10,7 @@
 #include "model/component_node.h"
 #include "model/dialog_node.h"
 #include "reader/catalog_keys.h"
+#include "reader/first_index.h"
 
 namespace kivdb_check {
 
@@ -76,14 +77,40 @@ void CheckCatalogTexts(const std::vector<BlockInfo>& blocks, int root, const Kiv
         return;
     }
 
-    std::unordered_map<const KivDBDialog*, const BlockInfo*> block_of;
-    for (const BlockInfo& b : blocks) block_of.emplace(b.node, &b);
+    const std::hash<const KivDBDialog*> hash;
+    KivDBFirstIndex block_of;
+    block_of.Reset(blocks.size());
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        block_of.Add(hash(blocks[i].node), static_cast<std::uint32_t>(i),
+                     [&](std::uint32_t other) { return blocks[other].node == blocks[i].node; });
+    // What each kind reads, worked out at its first node.
+    struct KindReads {
+        bool known = false;
+        bool title = false;
+        bool column_titles = false;
+    };
+    std::vector<KindReads> reads(256);
+    auto reads_of = [&](int kind) {
+        KindReads local;
+        KindReads& r = kind >= 0 && kind < static_cast<int>(reads.size()) ? reads[static_cast<std::size_t>(kind)] : local;
+        if (!r.known) r = {true, ReadsTitle(kind), KivDBReadsColumnTitles(kind)};
+        return r;
+    };
+    // The walk mostly meets the blocks in text order: the block after the
+    // one found last is tried before the index.
+    std::size_t next = static_cast<std::size_t>(root) + 1;
+    auto block_at = [&](const KivDBDialog& node) -> const BlockInfo* {
+        if (next < blocks.size() && blocks[next].node == &node) return &blocks[next++];
+        const long found = block_of.Find(hash(&node), [&](std::uint32_t b) { return blocks[b].node == &node; });
+        if (found < 0) return nullptr;
+        next = static_cast<std::size_t>(found) + 1;
+        return &blocks[static_cast<std::size_t>(found)];
+    };
     std::string prefix;  // the key prefix of the node visited; the root's name is no part of it
     std::string key;
-    auto visit = [&](const KivDBDialog& node) {
-        auto found = block_of.find(&node);
-        Offsets at = found == block_of.end() ? top.name_at : found->second->name_at;
-        auto need = [&](const std::string& word) {
+    auto visit = [&](const KivDBDialog& node, const BlockInfo* block) {
+        Offsets at = block ? block->name_at : top.name_at;
+        auto need = [&](std::string_view word) {
             key.assign(prefix).append(word);
             std::string_view text;
             if (!catalog.FindText(key, text))
@@ -91,9 +118,9 @@ void CheckCatalogTexts(const std::vector<BlockInfo>& blocks, int root, const Kiv
             else if (text.empty())
                 problems.Add(Say::TextEmpty, at, key, file);
         };
-        int kind = node.GetKind();
-        if (ReadsTitle(kind)) need("Title");
-        if (KivDBReadsColumnTitles(kind))
+        const KindReads r = reads_of(node.GetKind());
+        if (r.title) need("Title");
+        if (r.column_titles)
             if (auto* list = dynamic_cast<const KivDBComponent*>(&node))
                 for (int i = 1; i <= list->GetColumnCount(); ++i) need("ColumnTitle" + std::to_string(i));
     };
@@ -103,7 +130,7 @@ void CheckCatalogTexts(const std::vector<BlockInfo>& blocks, int root, const Kiv
         int next;            // 1-based position of the next child
         std::size_t prefix;  // length of the node's prefix
     };
-    visit(*top.node);
+    visit(*top.node, &top);
     std::vector<Frame> stack{{top.node, 1, 0}};
     while (!stack.empty()) {
         Frame& f = stack.back();
@@ -114,8 +141,13 @@ void CheckCatalogTexts(const std::vector<BlockInfo>& blocks, int root, const Kiv
         const KivDBDialog* child = f.node->GetChild(f.next++);
         if (!child) continue;
         prefix.resize(f.prefix);
-        prefix.append(child->GetName().CastToCharPtr()).push_back('.');
-        visit(*child);
+        const BlockInfo* block = block_at(*child);
+        if (block)
+            prefix.append(block->name);
+        else
+            prefix.append(child->GetName().View());
+        prefix.push_back('.');
+        visit(*child, block);
         stack.push_back({child, 1, prefix.size()});  // f is not used after this
     }
 }

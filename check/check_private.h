@@ -94,14 +94,14 @@ private:
 };
 
 // A block whose name was read, with what the passes over the tree need.
+// Names are views into the text being checked.
 struct BlockInfo {
-    std::string name;
+    std::string_view name;
     int kind = 0;
     KivDBDialog* node = nullptr;  // owned by the reading; released after the passes
-    Offsets block_at;
     Offsets name_at;
     Offsets father_at;  // the FATHER value; empty for a root
-    std::string father;
+    std::string_view father;
 };
 
 // structure.cpp: FATHER names, loops, roots, the root's name and the kind

@@ -62,12 +62,10 @@ const char* const kGridFields[] = {"row", "column", "column span", "row span"};
 
 class Reading final : public KivDBListener {
 public:
-    Reading(KivDBParserState& s, Problems& problems) : s_(s), problems_(problems) {
+    Reading(KivDBParserState& s, Problems& problems, bool keep_map)
+        : s_(s), problems_(problems), keep_map_(keep_map) {
         // Saved blocks take a hundred characters or more.
         blocks.reserve(s_.text_length / 128);
-        line_feeds_.reserve(static_cast<std::size_t>(std::count(s_.text.get(), s_.text.get() + s_.text_length, '\n')));
-        for (std::size_t i = 0; i < s_.text_length; ++i)
-            if (s_.text[i] == '\n') line_feeds_.push_back(i);
     }
 
     void Run() {
@@ -75,8 +73,12 @@ public:
             s_.fatal = false;
             records_.clear();
             ignored_silently_ = false;
+            // Without a map to hand out, the block read last is all that is
+            // looked at: its place is used again.
+            if (!keep_map_) s_.map->Clear();
             blocks_before_ = s_.map->Blocks().size();
             const char* resume = ReadBlock();
+            blocks_read += s_.map->Blocks().size() - blocks_before_;
             if (!resume) break;
             s_.pos = resume;
         }
@@ -87,6 +89,7 @@ public:
     }
 
     std::vector<BlockInfo> blocks;
+    std::size_t blocks_read = 0;  // whether named or not
 
     // Listener.
     void Recorded(KivDBParserState& s, KivDBMessage id) override {
@@ -138,8 +141,8 @@ public:
             return;
         }
         std::string kind_name = GetDLGString(s.current ? s.current->GetKind() : 0).CastToCharPtr();
-        problems_.Add(Say::IgnoredStatement, {st->keyword_span.begin.offset, st->keyword_span.end.offset}, st->keyword,
-                      kind_name);
+        problems_.Add(Say::IgnoredStatement, {st->keyword_span.begin.offset, st->keyword_span.end.offset},
+                      std::string(st->keyword), kind_name);
     }
 
 private:
@@ -200,7 +203,7 @@ private:
             return AtEnd() ? nullptr : NextBlock(s_.pos);
         }
         const KivDBBlockSpan* block = CurrentBlock();
-        std::string name = block ? block->name : std::string();
+        std::string name = block ? std::string(block->name) : std::string();
         for (;;) {
             std::size_t statements = block ? CurrentBlock()->statements.size() : 0;
             std::size_t mark = records_.size();
@@ -234,12 +237,12 @@ private:
         const KivDBBlockSpan* b = CurrentBlock();
         if (!b || b->name.empty() || !s_.current) return;
         BlockInfo info;
-        info.name = b->name;
+        info.name = std::string_view(s_.text.get() + b->name_span.begin.offset,
+                                     b->name_span.end.offset - b->name_span.begin.offset);
         info.kind = s_.current->GetKind();
         info.node = s_.current;
-        info.block_at = {b->block.begin.offset, b->block.end.offset};
         info.name_at = {b->name_span.begin.offset, b->name_span.end.offset};
-        info.father = s_.current->GetParentName().CastToCharPtr();
+        info.father = s_.current_father;
         if (const KivDBStatementSpan* f = b->Statement("FATHER"))
             info.father_at = {f->value.begin.offset, f->value.end.offset};
         blocks.push_back(std::move(info));
@@ -248,7 +251,7 @@ private:
     void HeadFailed() {
         const KivDBBlockSpan* b = CurrentBlock();
         if (records_.empty()) {
-            EndInsideBlock(b ? b->name : std::string());
+            EndInsideBlock(b ? std::string(b->name) : std::string());
             Keep();
             return;
         }
@@ -283,9 +286,10 @@ private:
                 return;
             }
             int line = LineOf(first->name_at.begin);
-            PendingProblem& p = problems_.Add(
-                "duplicate-name", at, KivDBMessageText(KivDBMessage::DefinedTwice, b->name.c_str(), line));
-            Problems::Note(p, first->name_at, Say::FirstOfName, b->name);
+            const std::string name(b->name);
+            PendingProblem& p =
+                problems_.Add("duplicate-name", at, KivDBMessageText(KivDBMessage::DefinedTwice, name.c_str(), line));
+            Problems::Note(p, first->name_at, Say::FirstOfName, name);
             return;
         }
         case KivDBMessage::OpenBrace: problems_.Add(CodeOf(r.id), WordAt(r.at ? r.at - 1 : 0), r.message); break;
@@ -311,12 +315,12 @@ private:
         std::string kind_name = GetDLGString(kind).CastToCharPtr();
         if (!real) {
             if (ignored_silently_) {
-                problems_.Add(Say::NotForKind, keyword, KivDBMessageText(KivDBMessage::CorrectKeyword), st.keyword,
-                              kind_name);
+                problems_.Add(Say::NotForKind, keyword, KivDBMessageText(KivDBMessage::CorrectKeyword),
+                              std::string(st.keyword), kind_name);
             } else if (AtEnd()) {
                 EndInsideBlock(name);
             } else {
-                problems_.Add(Say::ValueExpected, WordAt(Offset(s_.pos)), st.keyword);
+                problems_.Add(Say::ValueExpected, WordAt(Offset(s_.pos)), std::string(st.keyword));
             }
             return nullptr;
         }
@@ -348,13 +352,13 @@ private:
             const KivDBKeyRow* known = nullptr;
             KivDBFindKey(st.keyword, kind, known);
             if (known) {
-                problems_.Add(Say::NotForKind, keyword, real->message, st.keyword, kind_name);
+                problems_.Add(Say::NotForKind, keyword, real->message, std::string(st.keyword), kind_name);
                 return nullptr;
             }
             std::vector<std::string_view> keys;
             for (int i = 0; i < KivDBKeyRowCount(); ++i)
                 if (KivDBKeyAllows(KivDBKeyRowAt(i), kind)) keys.push_back(KivDBKeyRowAt(i).key);
-            PendingProblem& p = problems_.Add(Say::NotAStatement, keyword, real->message, st.keyword);
+            PendingProblem& p = problems_.Add(Say::NotAStatement, keyword, real->message, std::string(st.keyword));
             problems_.Suggest(p, st.keyword, keys);
             return nullptr;
         }
@@ -423,7 +427,15 @@ private:
         }
     }
 
-    int LineOf(std::size_t offset) const {
+    // Made on the first call: most texts have no name twice.
+    int LineOf(std::size_t offset) {
+        if (!line_feeds_listed_) {
+            line_feeds_listed_ = true;
+            for (const char* p = s_.text.get(); (p = static_cast<const char*>(
+                                                     std::memchr(p, '\n', s_.text_length - (p - s_.text.get()))));
+                 ++p)
+                line_feeds_.push_back(static_cast<std::size_t>(p - s_.text.get()));
+        }
         auto before = std::lower_bound(line_feeds_.begin(), line_feeds_.end(), offset);
         return 1 + static_cast<int>(before - line_feeds_.begin());
     }
@@ -432,6 +444,8 @@ private:
     Problems& problems_;
     std::vector<Record> records_;
     std::vector<std::size_t> line_feeds_;  // offsets of the line feeds
+    bool line_feeds_listed_ = false;
+    bool keep_map_;
     bool ignored_silently_ = false;
     bool nul_reported_ = false;
     std::size_t blocks_before_ = 0;
@@ -444,7 +458,8 @@ KivDBTextSpan Place(const KivDBSourceMap& map, Offsets at) {
     return span;
 }
 
-KivDBCheckReport Check(const char* text, std::size_t length, const KivDBCheckOptions& options) {
+KivDBCheckReport Check(const char* text, std::size_t length, const KivDBCheckOptions& options,
+                       std::string* given = nullptr) {
     KivDBCheckReport report;
     KivDBParserState s;
     // Whatever happens, the nodes the reading made go with it.
@@ -458,18 +473,21 @@ KivDBCheckReport Check(const char* text, std::size_t length, const KivDBCheckOpt
     s.mode = 0;
     s.map = &report.map;
     KivDBTakeText(s, text, length);
+    if (given) std::string().swap(*given);
     KivDBStartText(s, KivString(options.name.c_str()), nullptr);
     Problems problems;
-    Reading reading(s, problems);
+    Reading reading(s, problems, options.keep_map);
     s.listener = &reading;
     reading.Run();
     s.listener = nullptr;
-    if (reading.blocks.empty() && report.map.Blocks().empty() && problems.list.empty())
+    if (reading.blocks.empty() && reading.blocks_read == 0 && problems.list.empty())
         problems.Add(Say::NoBlock, {0, 0});
     int root = CheckStructure(reading.blocks, options, problems);
     if (root >= 0 && options.catalogs) CheckCatalogTexts(reading.blocks, root, options, problems);
 
-    KivDBSourceMapWriter::Finish(s, nullptr);
+    // Without a map to hand out the lines are only listed to place problems.
+    if (!options.keep_map) report.map.Clear();
+    if (options.keep_map || !problems.list.empty()) KivDBSourceMapWriter::Finish(s, nullptr);
 
     std::stable_sort(problems.list.begin(), problems.list.end(),
                      [](const PendingProblem& a, const PendingProblem& b) { return a.at.begin < b.at.begin; });
@@ -487,6 +505,7 @@ KivDBCheckReport Check(const char* text, std::size_t length, const KivDBCheckOpt
         for (const auto& [at, message] : p.related) out.related.push_back({Place(report.map, at), message});
         (out.severity == KivDBSeverity::Error ? report.errors : report.warnings) += 1;
     }
+    if (!options.keep_map) report.map.Clear();
     return report;
 }
 
@@ -494,9 +513,12 @@ KivDBCheckReport Check(const char* text, std::size_t length, const KivDBCheckOpt
 
 }  // namespace kivdb_check
 
-KivDBCheckReport KivDBCheckText(const char* text, std::size_t length, const KivDBCheckOptions& options) {
+namespace {
+
+KivDBCheckReport CheckOrSayNoMemory(const char* text, std::size_t length, const KivDBCheckOptions& options,
+                                    std::string* given) {
     try {
-        return kivdb_check::Check(text, length, options);
+        return kivdb_check::Check(text, length, options, given);
     } catch (...) {
         // Storage ran out: say so rather than let anything escape.
         KivDBCheckReport report;
@@ -510,9 +532,21 @@ KivDBCheckReport KivDBCheckText(const char* text, std::size_t length, const KivD
     }
 }
 
+}  // namespace
+
+KivDBCheckReport KivDBCheckText(const char* text, std::size_t length, const KivDBCheckOptions& options) {
+    return CheckOrSayNoMemory(text, length, options, nullptr);
+}
+
+KivDBCheckReport KivDBCheckText(std::string&& text, const KivDBCheckOptions& options) {
+    std::string taken = std::move(text);
+    return CheckOrSayNoMemory(taken.data(), taken.size(), options, &taken);
+}
+
 std::optional<KivDBProblem> KivDBFirstError(const char* text, std::size_t length, const std::string& file) {
     KivDBCheckOptions options;
     options.file = file;
+    options.keep_map = false;
     KivDBCheckReport report = KivDBCheckText(text, length, options);
     for (KivDBProblem& p : report.problems)
         if (p.severity == KivDBSeverity::Error) return std::move(p);

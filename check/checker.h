@@ -57,12 +57,17 @@ struct KivDBCheckOptions {
     bool catalogs = false;
     // ";"-separated directories of the catalogs; empty: KivMsgCatalogPath.
     std::string catalog_path;
+    // Hand out the places of every block in the report's map. Without it
+    // the map is left empty: what a caller that wants the problems alone
+    // needs, at a fraction of the storage.
+    bool keep_map = true;
 };
 
 struct KivDBCheckReport {
     std::vector<KivDBProblem> problems;  // in text order
-    // The places of every block read, the ones after an error included.
-    // Nodes are not kept: every block's node is null.
+    // The places of every block read, the ones after an error included
+    // (empty without KivDBCheckOptions::keep_map). Nodes are not kept: every
+    // block's node is null.
     KivDBSourceMap map;
     int errors = 0;
     int warnings = 0;
@@ -71,6 +76,11 @@ struct KivDBCheckReport {
 // Checks `length` bytes of description text. Never throws; a text that is
 // no description at all gives problems, not a failure.
 KivDBCheckReport KivDBCheckText(const char* text, std::size_t length, const KivDBCheckOptions& options);
+// The same on a text the checker may take: its storage is given back as
+// soon as the checker holds its own copy, so that the caller's copy is not
+// kept through the check (a large text is then read into storage that
+// is already the process's). `text` is left empty.
+KivDBCheckReport KivDBCheckText(std::string&& text, const KivDBCheckOptions& options);
 
 // The first error of a text, where the checker places it and in its words:
 // what a tool reports for a text the reader refuses (the reader's own last

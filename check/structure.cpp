@@ -1,11 +1,12 @@
 // The tree the blocks make: FATHER names, loops, roots, the root's name,
 // and the kind rules for children.
 #include <algorithm>
-#include <unordered_map>
+#include <functional>
 
 #include "check/check_private.h"
 #include "model/dialog_node.h"
 #include "model/kinds.h"
+#include "reader/first_index.h"
 #include "reader/parser_private.h"
 
 namespace kivdb_check {
@@ -43,12 +44,13 @@ std::vector<bool> FindLoops(const std::vector<BlockInfo>& blocks, const std::vec
             int first = *std::min_element(loop.begin(), loop.end());
             for (int member : loop) in_loop[static_cast<std::size_t>(member)] = true;
             const BlockInfo& f = blocks[static_cast<std::size_t>(first)];
+            const std::string name(f.name);
             PendingProblem& p = problems.Add(Say::FatherLoop, f.father_at.end > f.father_at.begin ? f.father_at : f.name_at,
-                                             KivDBMessageText(KivDBMessage::OwnAncestor, f.name.c_str()));
+                                             KivDBMessageText(KivDBMessage::OwnAncestor, name.c_str()));
             for (int member : loop)
                 if (member != first) {
                     const BlockInfo& m = blocks[static_cast<std::size_t>(member)];
-                    Problems::Note(p, m.father_at, Say::NamesAsFather, m.name, m.father);
+                    Problems::Note(p, m.father_at, Say::NamesAsFather, std::string(m.name), std::string(m.father));
                 }
         }
         for (int w : walk) state[static_cast<std::size_t>(w)] = 2;
@@ -59,10 +61,13 @@ std::vector<bool> FindLoops(const std::vector<BlockInfo>& blocks, const std::vec
 }  // namespace
 
 int CheckStructure(std::vector<BlockInfo>& blocks, const KivDBCheckOptions& options, Problems& problems) {
-    std::unordered_map<std::string_view, int> by_name;
-    for (std::size_t i = 0; i < blocks.size(); ++i) by_name.emplace(blocks[i].name, static_cast<int>(i));
-    std::vector<std::string_view> names;
-    for (const BlockInfo& b : blocks) names.push_back(b.name);
+    const std::hash<std::string_view> hash;
+    KivDBFirstIndex by_name;
+    by_name.Reset(blocks.size());
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        by_name.Add(hash(blocks[i].name), static_cast<std::uint32_t>(i),
+                    [&](std::uint32_t other) { return blocks[other].name == blocks[i].name; });
+    std::vector<std::string_view> names;  // for suggestions, made when one is first wanted
 
     std::vector<int> parent(blocks.size(), -1);
     int root = -1;
@@ -73,16 +78,19 @@ int CheckStructure(std::vector<BlockInfo>& blocks, const KivDBCheckOptions& opti
                 root = static_cast<int>(i);
                 continue;
             }
-            problems.Add(Say::SecondRoot, b.name_at, b.name, blocks[static_cast<std::size_t>(root)].name);
+            problems.Add(Say::SecondRoot, b.name_at, std::string(b.name),
+                         std::string(blocks[static_cast<std::size_t>(root)].name));
             continue;
         }
-        auto found = by_name.find(b.father);
-        if (found == by_name.end()) {
-            PendingProblem& p = problems.Add(Say::UnknownFather, b.father_at, b.father);
+        const long found = by_name.Find(hash(b.father), [&](std::uint32_t other) { return blocks[other].name == b.father; });
+        if (found < 0) {
+            PendingProblem& p = problems.Add(Say::UnknownFather, b.father_at, std::string(b.father));
+            if (names.empty())
+                for (const BlockInfo& named : blocks) names.push_back(named.name);
             problems.Suggest(p, b.father, names);
             continue;
         }
-        parent[i] = found->second;
+        parent[i] = static_cast<int>(found);
     }
     if (root < 0 && !blocks.empty())
         problems.Add(Say::NoRoot, blocks.front().name_at);
@@ -91,7 +99,7 @@ int CheckStructure(std::vector<BlockInfo>& blocks, const KivDBCheckOptions& opti
 
     if (root >= 0 && !options.name.empty() && blocks[static_cast<std::size_t>(root)].name != options.name) {
         const BlockInfo& r = blocks[static_cast<std::size_t>(root)];
-        PendingProblem& p = problems.Add(Say::RootName, r.name_at, r.name, options.name, options.name);
+        PendingProblem& p = problems.Add(Say::RootName, r.name_at, std::string(r.name), options.name, options.name);
         p.has_fixit = true;
         p.fix_at = r.name_at;
         p.replacement = options.name;
@@ -99,22 +107,16 @@ int CheckStructure(std::vector<BlockInfo>& blocks, const KivDBCheckOptions& opti
 
     // Children in text order, as the reader attaches them; a loop is never
     // attached, so every tree made here ends.
-    std::vector<std::vector<int>> children(blocks.size());
     for (std::size_t i = 0; i < blocks.size(); ++i) {
-        int p = parent[i];
+        const int p = parent[i];
         if (p < 0 || in_loop[i] || in_loop[static_cast<std::size_t>(p)]) continue;
-        children[static_cast<std::size_t>(p)].push_back(static_cast<int>(i));
-    }
-    for (std::size_t p = 0; p < blocks.size(); ++p) {
-        BlockInfo& father = blocks[p];
-        for (int c : children[p]) {
-            BlockInfo& child = blocks[static_cast<std::size_t>(c)];
-            if (!WindowBar(father.kind, child.kind) && !father.node->CanHaveSuchAChild(child.kind))
-                problems.Add(Say::ForbiddenChild, child.father_at, ClassOf(father.kind), ClassOf(child.kind), child.name,
-                             father.name);
-            father.node->AddChild(child.node);
-            child.node->SetParent(father.node);
-        }
+        BlockInfo& father = blocks[static_cast<std::size_t>(p)];
+        BlockInfo& child = blocks[i];
+        if (!WindowBar(father.kind, child.kind) && !father.node->CanHaveSuchAChild(child.kind))
+            problems.Add(Say::ForbiddenChild, child.father_at, ClassOf(father.kind), ClassOf(child.kind),
+                         std::string(child.name), std::string(father.name));
+        father.node->AddChild(child.node);
+        child.node->SetParent(father.node);
     }
     return root;
 }

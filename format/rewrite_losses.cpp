@@ -24,7 +24,7 @@ std::vector<RewriteLoss> RewriteLosses(const KivDBSourceMap& map, const KivDBDia
         report(map.Comments().front().begin.line, "comment would be lost (the canonical form has none)");
     for (const KivDBBlockSpan& block : map.Blocks())
         if (!block.node)
-            report(block.block.begin.line, "block " + block.name + " belongs to no tree of " +
+            report(block.block.begin.line, "block " + std::string(block.name) + " belongs to no tree of " +
                                                root.GetName().CastToCharPtr() + " and would be lost");
     {
         KivDBResourceParser reader;

@@ -31,6 +31,15 @@ inline int FuzzCheck(const std::uint8_t* data, std::size_t size) {
               p.code.c_str());
         Check(!p.message.empty(), "a problem without a message:", p.code.c_str());
     }
+    options.keep_map = false;
+    const KivDBCheckReport lean = KivDBCheckText(text.data(), text.size(), options);
+    Check(lean.problems.size() == report.problems.size() && lean.map.Blocks().empty(),
+          "the checker keeping no map finds other problems");
+    for (std::size_t i = 0; i < lean.problems.size() && i < report.problems.size(); ++i)
+        Check(lean.problems[i].span.begin.offset == report.problems[i].span.begin.offset &&
+                  lean.problems[i].span.end.line == report.problems[i].span.end.line &&
+                  lean.problems[i].message == report.problems[i].message,
+              "the checker keeping no map places or words a problem otherwise:", lean.problems[i].code.c_str());
     return 0;
 }
 

@@ -33,6 +33,7 @@ std::vector<Problem> Diagnose(const std::string& text, const std::string& name, 
     options.name = name;
     options.catalogs = catalogs;
     options.catalog_path = search_path;
+    options.keep_map = false;  // positions come from the analysis, not from this pass
     KivDBCheckReport report = KivDBCheckText(text.data(), text.size(), options);
     std::vector<Problem> problems;
     problems.reserve(report.problems.size());

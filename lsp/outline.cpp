@@ -46,7 +46,7 @@ std::string Outline::KeyPrefix(int block) const {
         chain.push_back(b);
     }
     std::string prefix;
-    for (std::size_t i = chain.size() - 1; i-- > 0;) prefix += BlockOf(chain[i]).name + ".";
+    for (std::size_t i = chain.size() - 1; i-- > 0;) prefix.append(BlockOf(chain[i]).name).append(".");
     return prefix;
 }
 

@@ -1,6 +1,8 @@
 #include "lsp/position_map.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace kivdb_lsp {
 
@@ -29,17 +31,39 @@ std::size_t SequenceAt(std::string_view text, std::size_t at, PositionEncoding e
     return length;
 }
 
+namespace {
+
+// Whether any of the eight bytes is below 0x0E, where both line breaks lie
+// (so are a tab and a few control bytes, which the byte loop passes over).
+bool MayBreak(std::uint64_t eight) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    return ((eight - kOnes * 0x0E) & ~eight & kOnes * 0x80) != 0;
+}
+
+}  // namespace
+
 void PositionMap::Reset(std::string_view text) {
     text_ = text;
     starts_.clear();
     starts_.push_back(0);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\n') {
-            starts_.push_back(i + 1);
-        } else if (c == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            starts_.push_back(i + 1);
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    while (i < size) {
+        // Text runs without a break are stepped over eight bytes at a time.
+        std::uint64_t eight;
+        if (i + 8 <= size && (std::memcpy(&eight, text.data() + i, 8), !MayBreak(eight))) {
+            i += 8;
+            continue;
+        }
+        const std::size_t stop = std::min(i + 8, size);
+        for (; i < stop; ++i) {
+            const char c = text[i];
+            if (c == '\n') {
+                starts_.push_back(i + 1);
+            } else if (c == '\r') {
+                if (i + 1 < size && text[i + 1] == '\n') ++i;
+                starts_.push_back(i + 1);
+            }
         }
     }
 }

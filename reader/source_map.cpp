@@ -3,6 +3,8 @@
 #include "reader/source_map.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <unordered_set>
 
 #include "model/dialog_node.h"
@@ -33,6 +35,41 @@ KivDBTextPlace PlaceOnLine(const std::vector<std::size_t>& starts, std::size_t i
 constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 
 std::size_t OffsetIn(const KivDBParserState& s, const char* p) { return static_cast<std::size_t>(p - s.text.get()); }
+
+std::uint64_t HashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
+std::uint64_t HashOf(const KivDBDialog* node) { return std::hash<const KivDBDialog*>{}(node); }
+
+// Statements per run: a little under 1 MiB each.
+constexpr std::size_t kRunStatements = 8192;
+
+// The statements of a block as the map that owns them writes them; blocks
+// show them read-only.
+std::span<KivDBStatementSpan> Writable(const KivDBBlockSpan& b) {
+    return {const_cast<KivDBStatementSpan*>(b.statements.data()), b.statements.size()};
+}
+
+// The block read last and its statement read last (null when there is
+// none), for the writer's calls: here, where they are inlined.
+KivDBBlockSpan* BackOf(std::vector<KivDBBlockSpan>& blocks) { return blocks.empty() ? nullptr : &blocks.back(); }
+KivDBStatementSpan* LastStatementOf(KivDBBlockSpan* b) {
+    return b && !b->statements.empty() ? &Writable(*b).back() : nullptr;
+}
+// A statement and its block reach at least to `offset`.
+void Extend(KivDBBlockSpan& b, KivDBStatementSpan& st, std::size_t offset) {
+    if (offset > st.whole.end.offset) st.whole.end.offset = offset;
+    if (offset > b.block.end.offset) b.block.end.offset = offset;
+}
+
+// Calls `each` with every name of the blocks and their statements.
+template <typename Each>
+void ForEachName(std::vector<KivDBBlockSpan>& blocks, Each each) {
+    for (KivDBBlockSpan& b : blocks) {
+        each(b.class_name);
+        each(b.name);
+        each(b.father);
+        for (KivDBStatementSpan& st : Writable(b)) each(st.keyword);
+    }
+}
 }  // namespace
 
 const KivDBStatementSpan* KivDBBlockSpan::Statement(std::string_view keyword) const {
@@ -45,7 +82,25 @@ KivDBSourceMap::KivDBSourceMap(const KivDBSourceMap& other)
     : blocks_(other.blocks_),
       comments_(other.comments_),
       line_starts_(other.line_starts_),
-      text_length_(other.text_length_) {
+      text_length_(other.text_length_),
+      names_size_(other.names_size_) {
+    // The copied blocks view the other map's statements and names: they
+    // are copied over to one run and one piece of this map's own.
+    std::size_t statements = 0;
+    for (const KivDBBlockSpan& b : blocks_) statements += b.statements.size();
+    std::vector<KivDBStatementSpan>& run = statement_runs_.emplace_back();
+    run.reserve(statements);
+    for (KivDBBlockSpan& b : blocks_) {
+        const std::size_t first = run.size();
+        run.insert(run.end(), b.statements.begin(), b.statements.end());
+        b.statements = {run.data() + first, b.statements.size()};
+    }
+    names_ = std::make_unique_for_overwrite<char[]>(names_size_ ? names_size_ : 1);
+    if (names_size_) std::memcpy(names_.get(), other.names_.get(), names_size_);
+    const char* from = other.names_.get();
+    ForEachName(blocks_, [&](std::string_view& name) {
+        if (!name.empty()) name = std::string_view(names_.get() + (name.data() - from), name.size());
+    });
     Reindex();
 }
 
@@ -57,32 +112,40 @@ KivDBSourceMap& KivDBSourceMap::operator=(const KivDBSourceMap& other) {
 // The name index views the blocks' own names, so it is made anew for each
 // copy of them.
 void KivDBSourceMap::Reindex() {
-    by_node_.clear();
-    by_name_.clear();
-    by_name_.reserve(blocks_.size());
+    by_node_.Reset(blocks_.size());
+    by_name_.Reset(blocks_.size());
     for (std::size_t n = 0; n < blocks_.size(); ++n) {
-        if (blocks_[n].node) by_node_.emplace(blocks_[n].node, n);
-        by_name_.emplace(std::string_view(blocks_[n].name), n);
+        const KivDBBlockSpan& b = blocks_[n];
+        const auto at = static_cast<std::uint32_t>(n);
+        if (b.node) by_node_.Add(HashOf(b.node), at, [&](std::uint32_t other) { return blocks_[other].node == b.node; });
+        by_name_.Add(HashOf(b.name), at, [&](std::uint32_t other) { return blocks_[other].name == b.name; });
     }
 }
 
 void KivDBSourceMap::Clear() {
+    // The lists keep their storage: a checker that keeps no map reads
+    // every block into the same place.
     blocks_.clear();
+    if (statement_runs_.size() > 1) statement_runs_.resize(1);
+    if (!statement_runs_.empty()) statement_runs_.front().clear();
     comments_.clear();
     line_starts_.clear();
     text_length_ = 0;
-    by_node_.clear();
-    by_name_.clear();
+    names_.reset();
+    names_size_ = 0;
+    by_node_.Clear();
+    by_name_.Clear();
 }
 
 const KivDBBlockSpan* KivDBSourceMap::BlockOf(const KivDBDialog* node) const {
-    auto found = by_node_.find(node);
-    return found == by_node_.end() ? nullptr : &blocks_[found->second];
+    if (!node) return nullptr;
+    const long found = by_node_.Find(HashOf(node), [&](std::uint32_t b) { return blocks_[b].node == node; });
+    return found < 0 ? nullptr : &blocks_[static_cast<std::size_t>(found)];
 }
 
 const KivDBBlockSpan* KivDBSourceMap::BlockNamed(std::string_view name) const {
-    auto found = by_name_.find(name);
-    return found == by_name_.end() ? nullptr : &blocks_[found->second];
+    const long found = by_name_.Find(HashOf(name), [&](std::uint32_t b) { return blocks_[b].name == name; });
+    return found < 0 ? nullptr : &blocks_[static_cast<std::size_t>(found)];
 }
 
 const KivDBBlockSpan* KivDBSourceMap::BlockAt(int line, int column) const {
@@ -127,29 +190,25 @@ std::size_t KivDBSourceMap::OffsetOf(int line, int column) const {
     return std::min(offset, text_length_);
 }
 
-KivDBBlockSpan* KivDBSourceMapWriter::Last(KivDBParserState& s) {
-    return s.map->blocks_.empty() ? nullptr : &s.map->blocks_.back();
-}
+KivDBBlockSpan* KivDBSourceMapWriter::Last(KivDBParserState& s) { return BackOf(s.map->blocks_); }
 
 void KivDBSourceMapWriter::Begin(KivDBParserState& s) {
     s.map->Clear();
     // Saved blocks take a hundred characters or more: room for that many
-    // spares the list its moves while it grows.
+    // spares the list its moves while it grows (room never written is
+    // never touched).
     s.map->blocks_.reserve(s.text_length / 128);
 }
 
 void KivDBSourceMapWriter::Block(KivDBParserState& s, std::string_view class_name) {
-    KivDBBlockSpan& b = s.map->blocks_.emplace_back();
-    b.node = s.current;
-    b.class_name = class_name;
-    b.class_span.begin.offset = OffsetIn(s, class_name.data());
-    b.class_span.end.offset = b.class_span.begin.offset + class_name.size();
-    b.block.begin.offset = b.class_span.begin.offset;
-    b.block.end.offset = b.class_span.end.offset;
+    // Written whole, as a statement is.
+    const std::size_t begin = OffsetIn(s, class_name.data()), end = begin + class_name.size();
+    const KivDBTextSpan word{{0, 0, begin}, {0, 0, end}};
+    s.map->blocks_.push_back({s.current, class_name, {}, {}, word, word, {}, {}, false});
 }
 
 void KivDBSourceMapWriter::Name(KivDBParserState& s, std::string_view name) {
-    KivDBBlockSpan* b = Last(s);
+    KivDBBlockSpan* b = BackOf(s.map->blocks_);
     if (!b) return;
     b->name = name;
     b->name_span.begin.offset = OffsetIn(s, name.data());
@@ -158,54 +217,64 @@ void KivDBSourceMapWriter::Name(KivDBParserState& s, std::string_view name) {
 }
 
 void KivDBSourceMapWriter::BlockEnd(KivDBParserState& s) {
-    KivDBBlockSpan* b = Last(s);
+    KivDBBlockSpan* b = BackOf(s.map->blocks_);
     if (!b) return;
     b->block.end.offset = OffsetIn(s, s.pos);
     b->complete = true;
 }
 
 void KivDBSourceMapWriter::Statement(KivDBParserState& s, std::string_view keyword) {
-    KivDBBlockSpan* b = Last(s);
+    KivDBBlockSpan* b = BackOf(s.map->blocks_);
     if (!b) return;
-    // Most blocks hold a few statements: one allocation for them.
-    if (b->statements.empty()) b->statements.reserve(4);
-    KivDBStatementSpan& st = b->statements.emplace_back();
-    st.keyword = keyword;
-    st.keyword_span.begin.offset = OffsetIn(s, keyword.data());
-    st.keyword_span.end.offset = st.keyword_span.begin.offset + keyword.size();
-    st.whole = st.keyword_span;
-    st.value.begin.offset = st.value.end.offset = st.keyword_span.end.offset;
-    b->block.end.offset = st.whole.end.offset;
+    // The block's statements are the last of the last run; when it is full
+    // they go on in a new one.
+    std::vector<std::vector<KivDBStatementSpan>>& runs = s.map->statement_runs_;
+    if (runs.empty() || runs.back().size() == runs.back().capacity()) {
+        std::vector<KivDBStatementSpan> run;
+        run.reserve(std::max(kRunStatements, 2 * (b->statements.size() + 1)));
+        run.insert(run.end(), b->statements.begin(), b->statements.end());
+        runs.push_back(std::move(run));
+        b->statements = {runs.back().data(), b->statements.size()};
+    }
+    std::vector<KivDBStatementSpan>& run = runs.back();
+    if (b->statements.empty()) b->statements = {run.data() + run.size(), 0};
+    // Written whole: a statement is made for every one read, and clearing
+    // it first costs as much as the rest.
+    const std::size_t begin = OffsetIn(s, keyword.data()), end = begin + keyword.size();
+    const KivDBTextSpan word{{0, 0, begin}, {0, 0, end}};
+    run.push_back({keyword, word, {{0, 0, end}, {0, 0, end}}, word});
+    b->statements = {b->statements.data(), b->statements.size() + 1};
+    b->block.end.offset = end;
 }
 
 KivDBStatementSpan* KivDBSourceMapWriter::LastStatement(KivDBParserState& s) {
-    KivDBBlockSpan* b = Last(s);
-    return b && !b->statements.empty() ? &b->statements.back() : nullptr;
+    return LastStatementOf(BackOf(s.map->blocks_));
 }
 
 void KivDBSourceMapWriter::Reach(KivDBParserState& s, KivDBStatementSpan& st, std::size_t offset) {
-    if (offset > st.whole.end.offset) st.whole.end.offset = offset;
-    KivDBBlockSpan* b = Last(s);
-    if (offset > b->block.end.offset) b->block.end.offset = offset;
+    Extend(*BackOf(s.map->blocks_), st, offset);
 }
 
 void KivDBSourceMapWriter::ValueBegin(KivDBParserState& s) {
-    if (KivDBStatementSpan* st = LastStatement(s)) st->value.begin.offset = st->value.end.offset = OffsetIn(s, s.pos);
+    if (KivDBStatementSpan* st = LastStatementOf(BackOf(s.map->blocks_)))
+        st->value.begin.offset = st->value.end.offset = OffsetIn(s, s.pos);
 }
 
 void KivDBSourceMapWriter::ValueEnd(KivDBParserState& s) {
-    KivDBStatementSpan* st = LastStatement(s);
+    KivDBBlockSpan* b = BackOf(s.map->blocks_);
+    KivDBStatementSpan* st = LastStatementOf(b);
     if (!st) return;
     std::size_t end = OffsetIn(s, s.pos);
     // A value ends at its last character, not at the blanks read after it.
     const char* text = s.text.get();
     while (end > st->value.begin.offset && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
     st->value.end.offset = std::max(end, st->value.begin.offset);
-    Reach(s, *st, st->value.end.offset);
+    Extend(*b, *st, st->value.end.offset);
 }
 
 void KivDBSourceMapWriter::StatementEnd(KivDBParserState& s) {
-    if (KivDBStatementSpan* st = LastStatement(s)) Reach(s, *st, OffsetIn(s, s.pos));
+    KivDBBlockSpan* b = BackOf(s.map->blocks_);
+    if (KivDBStatementSpan* st = LastStatementOf(b)) Extend(*b, *st, OffsetIn(s, s.pos));
 }
 
 void KivDBSourceMapWriter::Comment(KivDBParserState& s, const char* begin, const char* end) {
@@ -221,9 +290,10 @@ void KivDBSourceMapWriter::Finish(KivDBParserState& s, const KivDBDialog* kept) 
     m.line_starts_.clear();
     bool bom = s.text_length >= 3 && std::equal(kByteOrderMark, kByteOrderMark + 3,
                                                 reinterpret_cast<const unsigned char*>(text));
+    m.line_starts_.reserve(static_cast<std::size_t>(std::count(text, text + s.text_length, '\n')) + 1);
     m.line_starts_.push_back(bom ? 3 : 0);
-    for (std::size_t i = 0; i < s.text_length; ++i)
-        if (text[i] == '\n') m.line_starts_.push_back(i + 1);
+    for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '\n', s.text_length - (p - text))));)
+        m.line_starts_.push_back(static_cast<std::size_t>(++p - text));
 
     // The spans come in text order but for steps of a few lines back and
     // forth within a block, so each line is first looked for near the last
@@ -256,14 +326,28 @@ void KivDBSourceMapWriter::Finish(KivDBParserState& s, const KivDBDialog* kept) 
         place(b.block);
         place(b.class_span);
         place(b.name_span);
-        for (KivDBStatementSpan& st : b.statements) {
+        for (KivDBStatementSpan& st : Writable(b)) {
             place(st.keyword_span);
             place(st.value);
             place(st.whole);
             if (st.keyword == "FATHER")
-                b.father.assign(text + st.value.begin.offset, st.value.end.offset - st.value.begin.offset);
+                b.father = std::string_view(text + st.value.begin.offset, st.value.end.offset - st.value.begin.offset);
         }
     }
     for (KivDBTextSpan& c : m.comments_) place(c);
+
+    // The names viewed the text so far; from here on they view the map's
+    // own copy of them, in one piece.
+    std::size_t size = 0;
+    ForEachName(m.blocks_, [&](std::string_view& name) { size += name.size(); });
+    m.names_ = std::make_unique_for_overwrite<char[]>(size ? size : 1);
+    m.names_size_ = size;
+    char* out = m.names_.get();
+    ForEachName(m.blocks_, [&](std::string_view& name) {
+        if (name.empty()) return;
+        std::memcpy(out, name.data(), name.size());
+        name = std::string_view(out, name.size());
+        out += name.size();
+    });
     m.Reindex();
 }

@@ -12,13 +12,22 @@
 //   UTF-8 byte order mark at the start of the text is not counted;
 // - offsets are 0-based byte offsets into the text as the reader got it;
 // - a span runs from its first byte to just past its last byte.
+//
+// Names (class names, node names, FATHER values, keywords) are views into
+// the map's own copy of them once the load is over: they stay valid as long
+// as the map, whatever becomes of the text. A block's statements are a view
+// as well, into storage of the map. (While the text is being read, for a
+// listener of the parser, the names still view the text.)
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <cstdint>
+#include <memory>
+#include <span>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "reader/first_index.h"
 
 class KivDBDialog;
 
@@ -36,7 +45,7 @@ struct KivDBTextSpan {
 
 // One key statement: "KEYWORD = value ;".
 struct KivDBStatementSpan {
-    std::string keyword;
+    std::string_view keyword;
     KivDBTextSpan keyword_span;
     KivDBTextSpan value;  // the value's first token up to where it ended (before the ";")
     KivDBTextSpan whole;  // keyword up to the ";" included, or to where reading stopped
@@ -47,13 +56,13 @@ struct KivDBBlockSpan {
     // The node read from this block while it is part of the tree handed out;
     // null for a block outside that tree and after a failed load.
     KivDBDialog* node = nullptr;
-    std::string class_name;
-    std::string name;
-    std::string father;  // value of its FATHER statement, empty for a root
+    std::string_view class_name;
+    std::string_view name;
+    std::string_view father;  // value of its FATHER statement, empty for a root
     KivDBTextSpan block;  // class name up to the closing brace included
     KivDBTextSpan class_span;
     KivDBTextSpan name_span;
-    std::vector<KivDBStatementSpan> statements;  // in text order
+    std::span<const KivDBStatementSpan> statements;  // in text order
     bool complete = false;  // read up to its closing brace
     // The statement of that keyword that took effect last, or null.
     const KivDBStatementSpan* Statement(std::string_view keyword) const;
@@ -96,9 +105,14 @@ private:
     friend struct KivDBSourceMapWriter;
     void Reindex();
     std::vector<KivDBBlockSpan> blocks_;
+    // The statements of every block, in text order, in runs that never
+    // move once made, so that blocks view them while more are written.
+    std::vector<std::vector<KivDBStatementSpan>> statement_runs_;
     std::vector<KivDBTextSpan> comments_;
     std::vector<std::size_t> line_starts_;  // offset of each line's first column
     std::size_t text_length_ = 0;
-    std::unordered_map<const KivDBDialog*, std::size_t> by_node_;
-    std::unordered_map<std::string_view, std::size_t> by_name_;  // views of the blocks' names
+    std::unique_ptr<char[]> names_;  // what the names view
+    std::size_t names_size_ = 0;
+    KivDBFirstIndex by_node_;
+    KivDBFirstIndex by_name_;
 };

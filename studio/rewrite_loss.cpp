@@ -61,7 +61,8 @@ std::string WhatRewritingLoses(const std::string& name, const std::string& origi
     };
     if (!map.Comments().empty()) lose(map.Comments().front().begin.line, "a comment would be lost");
     for (const KivDBBlockSpan& block : map.Blocks())
-        if (!block.node) lose(block.block.begin.line, "block " + block.name + " belongs to no tree and would be lost");
+        if (!block.node)
+            lose(block.block.begin.line, "block " + std::string(block.name) + " belongs to no tree and would be lost");
     Loaded after;
     Load(name, canonical, nullptr, after);
     if (!after.root) {

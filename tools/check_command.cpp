@@ -82,7 +82,8 @@ int RunCheck(const CheckOptions& options) {
             check.name = CatalogName(source, text);
             check.catalogs = options.common.Mode(0) == 1;
             if (source.has_search_path) check.catalog_path = source.search_path;
-            problems = KivDBCheckText(text.data(), text.size(), check).problems;
+            check.keep_map = false;  // the problems are all that is printed
+            problems = KivDBCheckText(std::move(text), check).problems;
         }
         for (const KivDBProblem& p : problems) {
             if (p.severity == KivDBSeverity::Error || options.werror) failed = true;

@@ -82,7 +82,7 @@ std::vector<std::string> CanonicalOrder(const std::string& canonical) {
     TreePtr root(reader.LoadDialogText(canonical.data(), canonical.size(), KivString(""), nullptr) ? reader.GetDBDialog()
                                                                                                    : nullptr);
     std::vector<std::string> names;
-    for (const KivDBBlockSpan& block : map.Blocks()) names.push_back(block.name);
+    for (const KivDBBlockSpan& block : map.Blocks()) names.emplace_back(block.name);
     return names;
 }
 
@@ -96,7 +96,7 @@ std::string WhatDiffers(const Formatted& f) {
     std::vector<std::string> file_order;
     bool outside = false;
     for (const KivDBBlockSpan& block : f.loaded.map->Blocks()) {
-        if (block.node) file_order.push_back(block.name);
+        if (block.node) file_order.emplace_back(block.name);
         else outside = true;
     }
     if (outside) reasons.push_back("blocks outside the tree");

@@ -83,9 +83,10 @@ nlohmann::json Completion(World& world, const nlohmann::json& params) {
         } else if (key == "GRID" && InGridJustification(before.substr(equal))) {
             for (const auto& [name, value] : JustificationNames()) items.Add(name, kConstant, std::to_string(value));
         } else if (key == "FATHER") {
-            const std::string& own = outline.BlockOf(place.block).name;
+            const std::string_view own = outline.BlockOf(place.block).name;
             for (const KivDBBlockSpan& block : outline.Blocks())
-                if (!block.name.empty() && block.name != own) items.Add(block.name, kReference, block.class_name);
+                if (!block.name.empty() && block.name != own)
+                    items.Add(std::string(block.name), kReference, std::string(block.class_name));
         } else if (key == "DEFAULTBUTTON") {
             for (int bit : {0x400, 0x800, 0x1000, 0x2000, 0x10000, 0x800000})
                 if (const char* name = DefaultButtonName(bit)) items.Add(name, kConstant, "default button");

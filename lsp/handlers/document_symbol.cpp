@@ -49,8 +49,8 @@ struct SymbolMaker {
         Span whole = SpanOf(b.block);
         Span name = SpanOf(b.name_span);
         nlohmann::json symbol = {
-            {"name", b.name.empty() ? "(unnamed)" : b.name},
-            {"detail", b.class_name},
+            {"name", b.name.empty() ? std::string("(unnamed)") : std::string(b.name)},
+            {"detail", std::string(b.class_name)},
             {"kind", SymbolKind(outline.Kind(block))},
             {"range", RangeJson(document, whole, encoding)},
             {"selectionRange", RangeJson(document, name.end > name.begin ? name : whole, encoding)},

@@ -56,7 +56,7 @@ bool IsWordByte(char c) {
 std::string NameInValue(const Document& document, const Outline& outline, const Place& place, std::size_t offset,
                         Span& word) {
     if (place.role != Role::Value) return {};
-    const std::string& keyword = outline.StatementOf(place).keyword;
+    const std::string_view keyword = outline.StatementOf(place).keyword;
     if (keyword != "STYLE" && keyword != "GRID") return {};
     const std::string& text = document.Text();
     word = {offset, offset};
@@ -91,7 +91,7 @@ nlohmann::json Hover(World& world, const nlohmann::json& params) {
     if (!name.empty())
         return {{"contents", {{"kind", "markdown"}, {"value", name}}}, {"range", RangeJson(document, word, world.encoding)}};
 
-    std::string out = "**" + (block.name.empty() ? std::string("(unnamed)") : block.name) + "**: " +
+    std::string out = "**" + (block.name.empty() ? std::string("(unnamed)") : std::string(block.name)) + "**: " +
                       KindDescription(kind) + "\n\n";
 
     Catalogs catalogs;

@@ -16,10 +16,16 @@
 
 namespace {
 
-// "LINE:COLUMN-LINE:COLUMN severity code: message" per problem.
-std::vector<std::string> Problems(const std::string& text, KivDBCheckOptions options = {}) {
+// "LINE:COLUMN-LINE:COLUMN severity code: message" per problem; `give`
+// hands the checker a copy of the text to take.
+std::vector<std::string> Problems(const std::string& text, KivDBCheckOptions options = {}, bool give = false) {
     options.file = "T.KivDlg";
-    KivDBCheckReport report = KivDBCheckText(text.data(), text.size(), options);
+    std::string given = text;
+    KivDBCheckReport report =
+        give ? KivDBCheckText(std::move(given), options) : KivDBCheckText(text.data(), text.size(), options);
+    if (give) {
+        EXPECT_TRUE(given.empty());
+    }
     std::vector<std::string> out;
     for (const KivDBProblem& p : report.problems)
         out.push_back(std::to_string(p.span.begin.line) + ":" + std::to_string(p.span.begin.column) + "-" +
@@ -40,6 +46,10 @@ class CheckerCases : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CheckerCases, ReportsEveryProblemAtItsPlace) {
     EXPECT_EQ(Problems(GetParam().text), GetParam().problems) << GetParam().what;
+    // Keeping no map, or taking the text, changes nothing of the problems.
+    KivDBCheckOptions lean;
+    lean.keep_map = false;
+    EXPECT_EQ(Problems(GetParam().text, lean, true), GetParam().problems) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -34,6 +34,20 @@ TEST(PositionMap, OffsetsAndPositionsInEachEncoding) {
     EXPECT_EQ(map.LineCount(), 4);
 }
 
+// Each break, "\r\n" split over two words included, at every place in the
+// eight-byte words the scan steps over.
+TEST(PositionMap, LineBreaksAtEveryPlaceOfAWord) {
+    for (const std::string brk : {"\n", "\r\n", "\r"})
+        for (std::size_t before = 0; before < 17; ++before) {
+            const std::string text = std::string(before, 'a') + brk + "\tb" + brk + std::string(20, 'c') + brk;
+            PositionMap map(text);
+            ASSERT_EQ(map.LineCount(), 4) << before;
+            EXPECT_EQ(map.LineStart(1), before + brk.size()) << before;
+            EXPECT_EQ(map.LineStart(2), before + 2 + 2 * brk.size()) << before;
+            EXPECT_EQ(map.LineStart(3), text.size()) << before;
+        }
+}
+
 TEST(PositionMap, PositionsOutsideTheTextAreClamped) {
     PositionMap map(kText);
     // Inside the surrogate pair: the start of the character.

@@ -91,6 +91,49 @@ TEST(SourceMap, CopiesFindTheirOwnBlocks) {
     ASSERT_NE(copy.BlockNamed("Lost"), nullptr);
     EXPECT_EQ(copy.BlockNamed("Lost")->name, "Lost");
     EXPECT_EQ(copy.BlockNamed("Nothing"), nullptr);
+    const KivDBBlockSpan* b = copy.BlockNamed("B");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->father, "D");
+    ASSERT_EQ(b->statements.size(), 2u);
+    EXPECT_EQ(b->statements[1].keyword, "STYLE");
+    EXPECT_EQ(Where(b->statements[1].value), "6:22-6:55");
+}
+
+// A block of more statements than the map stores in one run, and blocks
+// after it: each keeps its own statements, in the map and in its copy.
+TEST(SourceMap, ManyStatementsStayWithTheirBlocks) {
+    constexpr int kMany = 9000;
+    std::string text = "KivDlgDialog D{";
+    for (int i = 0; i < kMany; ++i) text += "WIDTH=" + std::to_string(i % 10) + ";";
+    text += "}\n";
+    for (int n = 0; n < 20; ++n) {
+        text += "KivDlgLabel L" + std::to_string(n) + "{FATHER=D;";
+        for (int i = 0; i < n; ++i) text += "HEIGHT=1;";
+        text += "}\n";
+    }
+    auto expect_all = [&](const KivDBSourceMap& map) {
+        ASSERT_EQ(map.Blocks().size(), 21u);
+        ASSERT_EQ(map.Blocks()[0].statements.size(), static_cast<std::size_t>(kMany));
+        for (int i : {0, kMany / 2, kMany - 1})
+            EXPECT_EQ(Where(map.Blocks()[0].statements[static_cast<std::size_t>(i)].value),
+                      "1:" + std::to_string(16 + i * 8 + 6) + "-1:" + std::to_string(16 + i * 8 + 7));
+        for (int n = 0; n < 20; ++n) {
+            const KivDBBlockSpan* b = map.BlockNamed("L" + std::to_string(n));
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->father, "D");
+            ASSERT_EQ(b->statements.size(), static_cast<std::size_t>(n) + 1);
+            EXPECT_EQ(b->statements.back().keyword, n ? "HEIGHT" : "FATHER");
+            EXPECT_EQ(b->statements.front().whole.begin.line, n + 2);
+        }
+    };
+    KivDBSourceMap copy;
+    {
+        Mapped m(text);
+        ASSERT_TRUE(m.loaded.ok) << m.loaded.error;
+        expect_all(m.map);
+        copy = m.map;
+    }
+    expect_all(copy);
 }
 
 TEST(SourceMap, FindsTheNodeAndStatementAtAPlace) {
