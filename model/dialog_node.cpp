@@ -34,7 +34,7 @@ void KivDBDialog::CopyFrom(const KivDBDialog& other) {
     column_ = other.column_;
     width_ = other.width_;
     height_ = other.height_;
-    callbacks_ = other.callbacks_;
+    callbacks_ = other.callbacks_ ? std::make_unique<KivListPtrKivDBCallback>(*other.callbacks_) : nullptr;
     rare_ = other.rare_;
     help_ = other.help_;
     icon_type_ = other.icon_type_;
@@ -96,11 +96,12 @@ void KivDBDialog::ReleaseChildren(bool destroying) {
             if (const KivDBDialog* ahead = (*list)[at + kAhead]) PrefetchForRelease(ahead);
         KivDBDialog* child = (*list)[at];
         if (!child) continue;
-        if (child->GetReferenceCount() == 1) {
+        if (child->IsLastReference()) {
             if (child->children_) enter(std::exchange(child->children_, nullptr), child);
-        } else if (child->parent_ == parent) {
-            child->parent_ = nullptr;
+            delete child;
+            continue;
         }
+        if (child->parent_ == parent) child->parent_ = nullptr;
         child->Release();
     }
 }
@@ -135,24 +136,27 @@ int KivDBDialog::GetChildInLayoutCount() const {
 }
 
 int KivDBDialog::AddCallback(KivDBCallback* callback) {
-    if (!callback) return callbacks_.Size();
-    return callbacks_.Append(callback);
+    if (!callback) return GetCallbackCount();
+    if (!callbacks_) callbacks_ = std::make_unique<KivListPtrKivDBCallback>();
+    return callbacks_->Append(callback);
 }
 
 int KivDBDialog::RemoveCallback(KivDBCallback* callback) {
-    if (!callback) return callbacks_.Size();
-    return callbacks_.RemoveValue(callback);
+    if (!callback || !callbacks_) return GetCallbackCount();
+    return callbacks_->RemoveValue(callback);
 }
 
 KivDBCallback* KivDBDialog::GetCallback(const KivString& notification) const {
-    for (int i = 1; i <= callbacks_.Size(); ++i) {
-        KivDBCallback* callback = callbacks_[i];
+    for (int i = 1; i <= GetCallbackCount(); ++i) {
+        KivDBCallback* callback = static_cast<const KivListPtrKivDBCallback&>(*callbacks_)[i];
         if (callback && callback->GetNotification() == notification) return callback;
     }
     return nullptr;
 }
 
-KivDBCallback* KivDBDialog::GetCallback(int position) const { return callbacks_[position]; }
+KivDBCallback* KivDBDialog::GetCallback(int position) const {
+    return callbacks_ ? static_cast<const KivListPtrKivDBCallback&>(*callbacks_)[position] : nullptr;
+}
 
 void KivDBDialog::GetItemLayout(short& row, short& column, short& column_span, short& row_span,
                                 unsigned& justification) const {
