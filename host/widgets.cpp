@@ -54,6 +54,7 @@ KivDialog::~KivDialog() {
     // On dialogs larger than the cache each widget is a wait for memory;
     // asking for the one a few places ahead lets the waits overlap.
     constexpr std::size_t kAhead = 8;
+    constexpr std::size_t kAheadBytes = 16 * sizeof(KivDialog);
     using Widgets = std::unique_ptr<std::vector<KivDialog*>>;
     struct Level {
         Widgets widgets;
@@ -75,6 +76,11 @@ KivDialog::~KivDialog() {
         std::size_t at = level.next++;
         if (at + kAhead < widgets.size()) PrefetchWidget(widgets[at + kAhead]);
         KivDialog* widget = widgets[at];
+        // Widgets made one after another lie side by side in the pool, in
+        // the order this loop meets them whatever their level: the widget
+        // made a few after this one is asked for too, so that entering a
+        // container's list does not wait for its first children.
+        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(widget) + kAheadBytes), 1);
         widget->parent_ = nullptr;
         if (!widget->IsLastReference()) {
             widget->Release();

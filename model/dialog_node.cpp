@@ -1,6 +1,7 @@
 #include "model/dialog_node.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,7 @@ void KivDBDialog::ReleaseChildren(bool destroying) {
         KivDBDialog* parent;
     };
     static constexpr int kAhead = 8;  // as the walks ask for nodes ahead
+    static constexpr std::size_t kAheadBytes = 16 * 256;
     std::vector<Level> levels;
     auto enter = [&levels](KivListPtrKivDBDialog* list, KivDBDialog* parent) {
         for (int i = 1, last = std::min(kAhead, list->Size()); i <= last; ++i)
@@ -96,6 +98,12 @@ void KivDBDialog::ReleaseChildren(bool destroying) {
             if (const KivDBDialog* ahead = (*list)[at + kAhead]) PrefetchForRelease(ahead);
         KivDBDialog* child = (*list)[at];
         if (!child) continue;
+        // Nodes made one after another lie side by side in the pool, in the
+        // order this loop meets them whatever their level (most of them
+        // components, a slot of 256 bytes each): the node made a few after
+        // this one is asked for too, so that entering a container's list
+        // does not wait for its first children.
+        PrefetchForRelease(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(child) + kAheadBytes));
         if (child->IsLastReference()) {
             if (child->children_) enter(std::exchange(child->children_, nullptr), child);
             delete child;

@@ -110,7 +110,7 @@ public:
     // pointers of a node lie in its first three lines (the ranges and sizes
     // after them need no destruction; only a container's flag lists reach
     // further, and containers are few).
-    static void PrefetchForRelease(const KivDBDialog* node) {
+    static void PrefetchForRelease(const void* node) {
         for (std::size_t at = 0; at < 192; at += 64) __builtin_prefetch(reinterpret_cast<const char*>(node) + at, 1);
     }
 
