@@ -92,6 +92,12 @@ public:
     static KivBaseUnknown* CreateItself() { return nullptr; }
 
     int GetReferenceCount() const { return references_.load(std::memory_order_relaxed); }
+    // Whether the caller's reference is the only one: nobody else can take
+    // another then, so a teardown destroys the object at once instead of
+    // paying for Release's atomic step (a wait on each object of a tree
+    // larger than the cache). Acquire: the other holders' last uses come
+    // before it.
+    bool IsLastReference() const { return references_.load(std::memory_order_acquire) == 1; }
 
     static void* operator new(std::size_t size);
     static void operator delete(void* object) noexcept;

@@ -1,43 +1,48 @@
 #include "host/widgets.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <utility>
 
 #include "host/application.h"
 
+// Three lines from the object pool, the first of which is all a teardown reads.
+static_assert(sizeof(KivDialog) <= 192);
+
 KivDialog::KivDialog(KivDialog* parent, const KivString& name, std::uint64_t style)
-    : name_(name), style_(style), parent_(parent) {
-    if (parent_) parent_->children_.push_back(this);
+    : name_(name), parent_(parent), style_(style) {
+    if (!parent_) return;
+    if (!parent_->children_) parent_->children_ = std::make_unique<std::vector<KivDialog*>>();
+    parent_->children_->push_back(this);
 }
 
 KivDialog::KivDialog(KivInteractiveApplication* application, const KivString& name, std::uint64_t style)
-    : name_(name), style_(style), application_(application) {
+    : name_(name), application_(application), style_(style) {
     if (application_) application_->Adopt(this);
 }
 
 void KivDialog::DetachFromParent() {
     if (!parent_) return;
-    auto& siblings = parent_->children_;
-    auto it = std::find(siblings.begin(), siblings.end(), this);
-    if (it != siblings.end()) siblings.erase(it);
+    if (auto* siblings = parent_->children_.get()) {
+        auto it = std::find(siblings->begin(), siblings->end(), this);
+        if (it != siblings->end()) siblings->erase(it);
+    }
     parent_ = nullptr;
 }
 
 namespace {
 
-// Asks for every line of a widget about to be destroyed.
-void PrefetchWidget(const KivDialog* widget) {
-    for (std::size_t at = 0; at < sizeof(KivDialog); at += 64)
-        __builtin_prefetch(reinterpret_cast<const char*>(widget) + at, 1);
-}
+// Asks for the line of a widget that its destruction reads.
+void PrefetchWidget(const KivDialog* widget) { __builtin_prefetch(widget, 1); }
 
 }  // namespace
 
 KivDialog::~KivDialog() {
     DetachFromParent();
     if (application_) application_->Forget(this);
-    if (children_.empty()) return;
+    if (!children_ || children_->empty()) return;
     // The subtree goes without recursion: a descendant about to die hands its
     // children over to this loop first, so its own destructor finds none.
     // Widgets go in the order they were made, which on large dialogs frees
@@ -49,44 +54,59 @@ KivDialog::~KivDialog() {
     // On dialogs larger than the cache each widget is a wait for memory;
     // asking for the one a few places ahead lets the waits overlap.
     constexpr std::size_t kAhead = 8;
+    constexpr std::size_t kAheadBytes = 16 * sizeof(KivDialog);
+    using Widgets = std::unique_ptr<std::vector<KivDialog*>>;
     struct Level {
-        std::vector<KivDialog*> widgets;
+        Widgets widgets;
         std::size_t next;
     };
     std::vector<Level> levels;
-    auto enter = [&levels](std::vector<KivDialog*> widgets) {
-        for (std::size_t at = 0; at < widgets.size() && at < kAhead; ++at) PrefetchWidget(widgets[at]);
+    auto enter = [&levels](Widgets widgets) {
+        for (std::size_t at = 0; at < widgets->size() && at < kAhead; ++at) PrefetchWidget((*widgets)[at]);
         levels.push_back({std::move(widgets), 0});
     };
-    enter(std::exchange(children_, {}));
+    enter(std::move(children_));
     while (!levels.empty()) {
         Level& level = levels.back();
-        if (level.next == level.widgets.size()) {
+        const std::vector<KivDialog*>& widgets = *level.widgets;
+        if (level.next == widgets.size()) {
             levels.pop_back();
             continue;
         }
         std::size_t at = level.next++;
-        if (at + kAhead < level.widgets.size()) PrefetchWidget(level.widgets[at + kAhead]);
-        KivDialog* widget = level.widgets[at];
+        if (at + kAhead < widgets.size()) PrefetchWidget(widgets[at + kAhead]);
+        KivDialog* widget = widgets[at];
+        // Widgets made one after another lie side by side in the pool, in
+        // the order this loop meets them whatever their level: the widget
+        // made a few after this one is asked for too, so that entering a
+        // container's list does not wait for its first children.
+        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(widget) + kAheadBytes), 1);
         widget->parent_ = nullptr;
-        if (widget->GetReferenceCount() == 1 && !widget->children_.empty()) enter(std::exchange(widget->children_, {}));
-        widget->Release();
+        if (!widget->IsLastReference()) {
+            widget->Release();
+            continue;
+        }
+        if (widget->children_ && !widget->children_->empty()) enter(std::move(widget->children_));
+        delete widget;
     }
 }
 
 KivDialog* KivDialog::GetChild(int position) const {
     if (position < 1 || position > GetChildCount()) return nullptr;
-    return children_[static_cast<std::size_t>(position - 1)];
+    return (*children_)[static_cast<std::size_t>(position - 1)];
 }
 
 KivDialog* KivDialog::FindDescendant(const KivString& name) const {
     std::vector<const KivDialog*> pending;
-    for (auto it = children_.rbegin(); it != children_.rend(); ++it) pending.push_back(*it);
+    auto push_children = [&pending](const KivDialog* widget) {
+        if (widget->children_) pending.insert(pending.end(), widget->children_->rbegin(), widget->children_->rend());
+    };
+    push_children(this);
     while (!pending.empty()) {
         const KivDialog* widget = pending.back();
         pending.pop_back();
         if (widget->name_ == name) return const_cast<KivDialog*>(widget);
-        for (auto it = widget->children_.rbegin(); it != widget->children_.rend(); ++it) pending.push_back(*it);
+        push_children(widget);
     }
     return nullptr;
 }
@@ -94,7 +114,8 @@ KivDialog* KivDialog::FindDescendant(const KivString& name) const {
 void KivDlgCallText::Append(std::string_view text) {
     if (text.empty()) return;
     if (size_ + text.size() > capacity_) {
-        std::size_t capacity = capacity_;
+        if (size_ + text.size() > UINT32_MAX / 2) throw std::length_error("recorded calls too long");
+        std::uint32_t capacity = capacity_;
         while (size_ + text.size() > capacity) capacity *= 2;
         auto grown = std::make_unique<char[]>(capacity);
         std::memcpy(grown.get(), View().data(), size_);
@@ -102,7 +123,7 @@ void KivDlgCallText::Append(std::string_view text) {
         capacity_ = capacity;
     }
     std::memcpy(heap_ ? heap_.get() + size_ : inline_ + size_, text.data(), text.size());
-    size_ += text.size();
+    size_ += static_cast<std::uint32_t>(text.size());
 }
 
 void KivDialog::BeginCall(const char* method, std::size_t arguments) {

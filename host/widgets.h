@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "host/object_base.h"
+#include "host/object_pool.h"
 #include "host/strings.h"
 #include "host/toolkit_styles.h"
 #include "host/toolkit_types.h"
@@ -82,10 +83,11 @@ public:
     std::string_view View() const { return {heap_ ? heap_.get() : inline_, size_}; }
 
 private:
-    static constexpr std::size_t kInlineRoom = 96;
-    std::size_t size_ = 0;
-    std::size_t capacity_ = kInlineRoom;
+    // A widget of 192 bytes; the pointer first, in the line its teardown reads.
+    static constexpr std::uint32_t kInlineRoom = 112;
     std::unique_ptr<char[]> heap_;
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = kInlineRoom;
     char inline_[kInlineRoom];
 };
 
@@ -99,6 +101,13 @@ public:
     static constexpr const char* const* UnitName = KivDlgUnitNames;
 
     KivDialog(KivDialog* parent, const KivString& name, std::uint64_t style);
+    // Widgets come from the object pool: a dialog's widgets lie side by side
+    // in the order they were made, which is the order its teardown visits
+    // them, and its teardown gives back slots instead of calling the C
+    // library for each (whose heap, grown by a large build, it also shrank
+    // again, to be faulted in anew by the next build).
+    static void* operator new(std::size_t size) { return KivObjectPool::Allocate(size); }
+    static void operator delete(void* widget, std::size_t size) noexcept { KivObjectPool::Free(widget, size); }
     KivDialog(const KivDialog&) = delete;
     KivDialog& operator=(const KivDialog&) = delete;
     ~KivDialog() override;
@@ -120,7 +129,7 @@ public:
     KivApplication* GetApplication() const { return application_; }
 
     // Children in the order they were made, counted from 1; null outside 1..count.
-    int GetChildCount() const { return static_cast<int>(children_.size()); }
+    int GetChildCount() const { return children_ ? static_cast<int>(children_->size()) : 0; }
     KivDialog* GetChild(int position) const;
     // The first widget of that name below this one (pre-order, the widget
     // itself not included), or null.
@@ -178,18 +187,23 @@ private:
     template <typename Visit>
     void ForEachCall(Visit visit) const;
 
+    // What a teardown reads of a widget lies in its first line (the object
+    // part, the name, the parent, the application, the children and where
+    // the calls are), so that destroying a dialog larger than the cache
+    // waits for one line a widget.
     KivString name_;
-    std::uint64_t style_;
     KivDialog* parent_ = nullptr;
     KivApplication* application_ = nullptr;
-    std::vector<KivDialog*> children_;
-    // Every call in one text, inside the widget up to 96 bytes (most
+    // Made with the first child: most widgets have none.
+    std::unique_ptr<std::vector<KivDialog*>> children_;
+    // Every call in one text, inside the widget up to 112 bytes (most
     // widgets), so that a dialog of 100,000 widgets is torn down in about
     // one free a widget instead of a dozen: per call the method, a NUL, a
     // byte with the number of arguments, then each argument and a NUL. No
     // text holds a NUL: method names are the class's own, and arguments are
     // numbers, "null" or quoted texts whose control bytes are escaped.
     KivDlgCallText calls_;
+    std::uint64_t style_;
 };
 
 // The meta-class and the constructor from a parent widget (style flags 0

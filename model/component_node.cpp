@@ -4,6 +4,9 @@
 
 KIV_DEFINE_CLASS(KivDBComponent, KivDBDialog, "KivNull", "Dialog")
 
+// Four lines from the node pool, the first three of which a release reads.
+static_assert(sizeof(KivDBComponent) <= 256);
+
 KivDBComponent::KivDBComponent(const KivDBComponent& other) : KivDBDialog(other) {
     CopyComponentFields(other);
 }
@@ -39,25 +42,36 @@ void KivDBComponent::CopyComponentFields(const KivDBComponent& other) {
     text_height_ = other.text_height_;
 
     const int count = std::max(other.column_count_, 0);
+    const Columns* from = other.columns_.get();
     std::unique_ptr<KivUnicodeString[]> titles;
-    if (other.column_titles_ && count > 0) {
+    if (from && from->titles && count > 0) {
         titles = std::make_unique<KivUnicodeString[]>(static_cast<std::size_t>(count));
         other.GetColumnTitles(titles.get());
     }
     std::unique_ptr<int[]> visibility;
     std::unique_ptr<int[]> widths;
-    if (other.column_visibility_ && other.column_text_widths_ && count > 0) {
+    if (from && from->visibility && from->widths && count > 0) {
         visibility = std::make_unique<int[]>(static_cast<std::size_t>(count));
         widths = std::make_unique<int[]>(static_cast<std::size_t>(count));
         other.GetColumnVisibility(visibility.get());
         other.GetColumnTextWidths(widths.get());
     }
-    column_titles_ = std::move(titles);
-    column_title_count_ = column_titles_ ? count : 0;
-    column_visibility_ = std::move(visibility);
-    column_text_widths_ = std::move(widths);
-    column_room_ = column_visibility_ ? count : 0;
+    std::unique_ptr<Columns> columns;
+    if (titles || visibility) {
+        columns = std::make_unique<Columns>();
+        columns->title_count = titles ? count : 0;
+        columns->titles = std::move(titles);
+        columns->room = visibility ? count : 0;
+        columns->visibility = std::move(visibility);
+        columns->widths = std::move(widths);
+    }
+    columns_ = std::move(columns);
     column_count_ = other.column_count_;
+}
+
+KivDBComponent::Columns& KivDBComponent::MadeColumns() {
+    if (!columns_) columns_ = std::make_unique<Columns>();
+    return *columns_;
 }
 
 // Growing makes room for the new columns: shown, with text width 0. A
@@ -70,21 +84,24 @@ void KivDBComponent::SetColumnCount(int count) {
     }
     auto visibility = std::make_unique<int[]>(static_cast<std::size_t>(count));
     auto widths = std::make_unique<int[]>(static_cast<std::size_t>(count));
-    const int kept = column_visibility_ && column_text_widths_ ? std::clamp(column_count_, 0, column_room_) : 0;
+    const Columns* old = columns_.get();
+    const int kept = old && old->visibility && old->widths ? std::clamp(column_count_, 0, old->room) : 0;
     for (int i = 0; i < count; ++i) {
-        visibility[i] = i < kept ? column_visibility_[i] : 1;
-        widths[i] = i < kept ? column_text_widths_[i] : 0;
+        visibility[i] = i < kept ? old->visibility[i] : 1;
+        widths[i] = i < kept ? old->widths[i] : 0;
     }
-    column_visibility_ = std::move(visibility);
-    column_text_widths_ = std::move(widths);
-    column_room_ = count;
+    Columns& columns = MadeColumns();
+    columns.visibility = std::move(visibility);
+    columns.widths = std::move(widths);
+    columns.room = count;
     column_count_ = count;
 }
 
 void KivDBComponent::GetColumnTitles(KivUnicodeString* titles) const {
-    if (!titles || !column_titles_) return;
+    const Columns* columns = columns_.get();
+    if (!titles || !columns || !columns->titles) return;
     for (int i = 0; i < column_count_; ++i)
-        titles[i] = i < column_title_count_ ? column_titles_[i] : KivUnicodeString();
+        titles[i] = i < columns->title_count ? columns->titles[i] : KivUnicodeString();
 }
 
 void KivDBComponent::SetColumnTitles(const KivUnicodeString* titles) {
@@ -92,28 +109,33 @@ void KivDBComponent::SetColumnTitles(const KivUnicodeString* titles) {
     const int count = std::max(column_count_, 0);
     auto stored = std::make_unique<KivUnicodeString[]>(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) stored[i] = titles[i];
-    column_titles_ = std::move(stored);
-    column_title_count_ = count;
+    Columns& columns = MadeColumns();
+    columns.titles = std::move(stored);
+    columns.title_count = count;
 }
 
 // The visibility and width arrays always have room for a positive column
 // count, so the setters copy into them in place.
 void KivDBComponent::GetColumnVisibility(int* flags) const {
-    if (!flags || !column_visibility_) return;
-    std::copy_n(column_visibility_.get(), std::clamp(column_count_, 0, column_room_), flags);
+    const Columns* columns = columns_.get();
+    if (!flags || !columns || !columns->visibility) return;
+    std::copy_n(columns->visibility.get(), std::clamp(column_count_, 0, columns->room), flags);
 }
 
 void KivDBComponent::SetColumnVisibility(const int* flags) {
-    if (!flags || !column_visibility_) return;
-    std::copy_n(flags, std::clamp(column_count_, 0, column_room_), column_visibility_.get());
+    Columns* columns = columns_.get();
+    if (!flags || !columns || !columns->visibility) return;
+    std::copy_n(flags, std::clamp(column_count_, 0, columns->room), columns->visibility.get());
 }
 
 void KivDBComponent::GetColumnTextWidths(int* widths) const {
-    if (!widths || !column_text_widths_) return;
-    std::copy_n(column_text_widths_.get(), std::clamp(column_count_, 0, column_room_), widths);
+    const Columns* columns = columns_.get();
+    if (!widths || !columns || !columns->widths) return;
+    std::copy_n(columns->widths.get(), std::clamp(column_count_, 0, columns->room), widths);
 }
 
 void KivDBComponent::SetColumnTextWidths(const int* widths) {
-    if (!widths || !column_text_widths_) return;
-    std::copy_n(widths, std::clamp(column_count_, 0, column_room_), column_text_widths_.get());
+    Columns* columns = columns_.get();
+    if (!widths || !columns || !columns->widths) return;
+    std::copy_n(widths, std::clamp(column_count_, 0, columns->room), columns->widths.get());
 }

@@ -79,14 +79,23 @@ private:
 
     enum RareText { kUnit, kMagnitude, kValueFormat, kCustomCode, kRareTexts };
 
+    // The column arrays of multi-column lists, made with the first of them.
+    struct Columns {
+        std::unique_ptr<KivUnicodeString[]> titles;
+        int title_count = 0;  // entries the titles array holds
+        std::unique_ptr<int[]> visibility;
+        std::unique_ptr<int[]> widths;
+        int room = 0;  // entries the visibility and width arrays hold
+    };
+    Columns& MadeColumns();
+
+    // What a release reads (the texts block and the columns) follows the
+    // node part at once, in its third line: a component takes four lines,
+    // and a release reads the first three.
     int precision_ = 0;
-    std::uint32_t state_ = kUnchecked;
     KivDBRareTexts<kRareTexts> rare_;
-    std::unique_ptr<KivUnicodeString[]> column_titles_;
-    int column_title_count_ = 0;  // entries the titles array holds
-    std::unique_ptr<int[]> column_visibility_;
-    std::unique_ptr<int[]> column_text_widths_;
-    int column_room_ = 0;  // entries the visibility and width arrays hold
+    std::unique_ptr<Columns> columns_;
+    std::uint32_t state_ = kUnchecked;
     int decimal_point_ = 0;
     int box_size_ = 10;
     int int_step_ = 10;

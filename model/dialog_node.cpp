@@ -1,6 +1,7 @@
 #include "model/dialog_node.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -34,7 +35,7 @@ void KivDBDialog::CopyFrom(const KivDBDialog& other) {
     column_ = other.column_;
     width_ = other.width_;
     height_ = other.height_;
-    callbacks_ = other.callbacks_;
+    callbacks_ = other.callbacks_ ? std::make_unique<KivListPtrKivDBCallback>(*other.callbacks_) : nullptr;
     rare_ = other.rare_;
     help_ = other.help_;
     icon_type_ = other.icon_type_;
@@ -75,6 +76,7 @@ void KivDBDialog::ReleaseChildren(bool destroying) {
         KivDBDialog* parent;
     };
     static constexpr int kAhead = 8;  // as the walks ask for nodes ahead
+    static constexpr std::size_t kAheadBytes = 16 * 256;
     std::vector<Level> levels;
     auto enter = [&levels](KivListPtrKivDBDialog* list, KivDBDialog* parent) {
         for (int i = 1, last = std::min(kAhead, list->Size()); i <= last; ++i)
@@ -96,11 +98,18 @@ void KivDBDialog::ReleaseChildren(bool destroying) {
             if (const KivDBDialog* ahead = (*list)[at + kAhead]) PrefetchForRelease(ahead);
         KivDBDialog* child = (*list)[at];
         if (!child) continue;
-        if (child->GetReferenceCount() == 1) {
+        // Nodes made one after another lie side by side in the pool, in the
+        // order this loop meets them whatever their level (most of them
+        // components, a slot of 256 bytes each): the node made a few after
+        // this one is asked for too, so that entering a container's list
+        // does not wait for its first children.
+        PrefetchForRelease(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(child) + kAheadBytes));
+        if (child->IsLastReference()) {
             if (child->children_) enter(std::exchange(child->children_, nullptr), child);
-        } else if (child->parent_ == parent) {
-            child->parent_ = nullptr;
+            delete child;
+            continue;
         }
+        if (child->parent_ == parent) child->parent_ = nullptr;
         child->Release();
     }
 }
@@ -135,24 +144,27 @@ int KivDBDialog::GetChildInLayoutCount() const {
 }
 
 int KivDBDialog::AddCallback(KivDBCallback* callback) {
-    if (!callback) return callbacks_.Size();
-    return callbacks_.Append(callback);
+    if (!callback) return GetCallbackCount();
+    if (!callbacks_) callbacks_ = std::make_unique<KivListPtrKivDBCallback>();
+    return callbacks_->Append(callback);
 }
 
 int KivDBDialog::RemoveCallback(KivDBCallback* callback) {
-    if (!callback) return callbacks_.Size();
-    return callbacks_.RemoveValue(callback);
+    if (!callback || !callbacks_) return GetCallbackCount();
+    return callbacks_->RemoveValue(callback);
 }
 
 KivDBCallback* KivDBDialog::GetCallback(const KivString& notification) const {
-    for (int i = 1; i <= callbacks_.Size(); ++i) {
-        KivDBCallback* callback = callbacks_[i];
+    for (int i = 1; i <= GetCallbackCount(); ++i) {
+        KivDBCallback* callback = static_cast<const KivListPtrKivDBCallback&>(*callbacks_)[i];
         if (callback && callback->GetNotification() == notification) return callback;
     }
     return nullptr;
 }
 
-KivDBCallback* KivDBDialog::GetCallback(int position) const { return callbacks_[position]; }
+KivDBCallback* KivDBDialog::GetCallback(int position) const {
+    return callbacks_ ? static_cast<const KivListPtrKivDBCallback&>(*callbacks_)[position] : nullptr;
+}
 
 void KivDBDialog::GetItemLayout(short& row, short& column, short& column_span, short& row_span,
                                 unsigned& justification) const {

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 
 #include "host/object_base.h"
@@ -88,7 +89,7 @@ public:
     virtual int RemoveCallback(KivDBCallback* callback);
     virtual KivDBCallback* GetCallback(const KivString& notification) const;
     virtual KivDBCallback* GetCallback(int position) const;
-    virtual int GetCallbackCount() const { return callbacks_.Size(); }
+    virtual int GetCallbackCount() const { return callbacks_ ? callbacks_->Size() : 0; }
     // Row, column, column span, row span, justification.
     virtual void GetItemLayout(short& row, short& column, short& column_span, short& row_span,
                                unsigned& justification) const;
@@ -106,11 +107,11 @@ public:
     // The same for the line with the item layout, all the layout grid reads.
     static void PrefetchItemLayout(const KivDBDialog* node) { __builtin_prefetch(&node->row_); }
     // The lines a release reads and writes, to be written: the texts and
-    // pointers of a node lie in its first four lines (the ranges and sizes
+    // pointers of a node lie in its first three lines (the ranges and sizes
     // after them need no destruction; only a container's flag lists reach
     // further, and containers are few).
-    static void PrefetchForRelease(const KivDBDialog* node) {
-        for (std::size_t at = 0; at < 256; at += 64) __builtin_prefetch(reinterpret_cast<const char*>(node) + at, 1);
+    static void PrefetchForRelease(const void* node) {
+        for (std::size_t at = 0; at < 192; at += 64) __builtin_prefetch(reinterpret_cast<const char*>(node) + at, 1);
     }
 
     unsigned char isUserModifiable() const { return user_modifiable_; }
@@ -141,7 +142,8 @@ private:
     std::uint64_t style_ = 0;
     int width_ = 0;
     int height_ = 0;
-    KivListPtrKivDBCallback callbacks_;
+    // Made with the first callback: most nodes have none.
+    std::unique_ptr<KivListPtrKivDBCallback> callbacks_;
     KivUnicodeString help_;
     KivUnicodeString title_;
     KivString parent_name_;

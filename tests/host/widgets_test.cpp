@@ -129,6 +129,18 @@ TEST(KivDialogHierarchy, ParentReleasesItsSubtreeAndAReleasedChildLeavesIt) {
     kept->Release();
 }
 
+TEST(KivDialogHierarchy, WidgetsMadeInARowLieSideBySideAndMayGoOnAnotherThread) {
+    auto dialog = Make<KivDlgDialog>("D");
+    std::vector<KivDialog*> made;
+    for (int i = 0; i < 1000; ++i) made.push_back(new KivDlgLabel(dialog.get(), "L", 0));
+    const std::ptrdiff_t slot = (sizeof(KivDlgLabel) + 63) / 64 * 64;
+    int jumps = 0;
+    for (std::size_t i = 1; i < made.size(); ++i)
+        jumps += reinterpret_cast<char*>(made[i]) - reinterpret_cast<char*>(made[i - 1]) != slot;
+    EXPECT_LE(jumps, 1000 / static_cast<int>(KivObjectPool::kSlabBytes / slot) + 1);
+    std::thread([&dialog] { dialog.reset(); }).join();
+}
+
 TEST(KivDialogHierarchy, DeepChainsAreWalkedAndReleasedWithoutRecursion) {
     auto root = Make<KivDlgContainer>("root");
     KivDialog* last = root.get();

@@ -1,4 +1,4 @@
-#include "model/node_pool.h"
+#include "host/object_pool.h"
 
 #include <sys/mman.h>
 
@@ -9,21 +9,21 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
-// Slots not in use are poisoned, so a node used after its release is still
+// Slots not in use are poisoned, so an object used after its release is still
 // caught under the address sanitizer.
-#define KIVDB_POISON(at, bytes) ASAN_POISON_MEMORY_REGION(at, bytes)
-#define KIVDB_UNPOISON(at, bytes) ASAN_UNPOISON_MEMORY_REGION(at, bytes)
+#define KIV_POISON(at, bytes) ASAN_POISON_MEMORY_REGION(at, bytes)
+#define KIV_UNPOISON(at, bytes) ASAN_UNPOISON_MEMORY_REGION(at, bytes)
 #else
-#define KIVDB_POISON(at, bytes) ((void)(at), (void)(bytes))
-#define KIVDB_UNPOISON(at, bytes) ((void)(at), (void)(bytes))
+#define KIV_POISON(at, bytes) ((void)(at), (void)(bytes))
+#define KIV_UNPOISON(at, bytes) ((void)(at), (void)(bytes))
 #endif
 
 namespace {
 
 constexpr std::size_t kLine = 64;
-constexpr std::size_t kSizes = KivDBNodePool::kLargestSlot / kLine;
-constexpr std::size_t kSlab = KivDBNodePool::kSlabBytes;
-constexpr std::size_t kRegion = KivDBNodePool::kRegionBytes;
+constexpr std::size_t kSizes = KivObjectPool::kLargestSlot / kLine;
+constexpr std::size_t kSlab = KivObjectPool::kSlabBytes;
+constexpr std::size_t kRegion = KivObjectPool::kRegionBytes;
 
 struct FreeSlot {
     FreeSlot* next;
@@ -95,8 +95,8 @@ struct Pool {
     }
 };
 
-// One thread's nodes: its lock is only ever contended by another thread
-// giving back a node of this heap.
+// One thread's objects: its lock is only ever contended by another thread
+// giving back an object of this heap.
 struct Heap {
     std::mutex lock;
     Pool pools[kSizes];
@@ -112,7 +112,7 @@ struct Heaps {
 
 constinit Regions regions;
 constinit Heaps heaps;
-// For a thread that makes nodes after its heap was handed back at its end.
+// For a thread that makes objects after its heap was handed back at its end.
 constinit Heap late_heap;
 constinit std::atomic<std::size_t> kept_bytes{0};
 constinit std::atomic<std::size_t> mapped_bytes{0};
@@ -206,12 +206,12 @@ Slab* MakeSlab(Heap& heap, Pool& pool) {
     slab->end = raw + kSlab;
     slab->owner = &heap;
     slab->region = region;
-    KIVDB_POISON(slab->fresh, slab->end - slab->fresh);
+    KIV_POISON(slab->fresh, slab->end - slab->fresh);
     return slab;
 }
 
 void DropSlab(Slab* slab) {
-    KIVDB_UNPOISON(slab, kSlab);
+    KIV_UNPOISON(slab, kSlab);
     GiveSlabRoom(slab, slab->region);
 }
 
@@ -226,7 +226,7 @@ void DropKept(Heap& heap) {
 }
 
 // At the end of a thread its kept slabs go, and its heap waits for the next
-// new thread with the nodes still in use.
+// new thread with the objects still in use.
 struct HeapHandBack {
     ~HeapHandBack() {
         Heap* heap = my_heap;
@@ -264,7 +264,7 @@ Heap& MyHeap() { return my_heap != nullptr ? *my_heap : AdoptHeap(); }
 
 }  // namespace
 
-void* KivDBNodePool::Allocate(std::size_t size) {
+void* KivObjectPool::Allocate(std::size_t size) {
     const std::size_t slot = SlotOf(size);
     if (slot > kLargestSlot) return ::operator new(size, std::align_val_t{kLine});
     Heap& heap = MyHeap();
@@ -276,30 +276,30 @@ void* KivDBNodePool::Allocate(std::size_t size) {
         ++slabs_in_use;
         pool.Link(slab);
     }
-    void* node;
+    void* object;
     if (slab->given_back != nullptr) {
-        KIVDB_UNPOISON(slab->given_back, slot);
-        node = slab->given_back;
+        KIV_UNPOISON(slab->given_back, slot);
+        object = slab->given_back;
         slab->given_back = slab->given_back->next;
     } else {
-        node = slab->fresh;
+        object = slab->fresh;
         slab->fresh += slot;
     }
     ++slab->live;
     if (slab->given_back == nullptr && slab->end - slab->fresh < static_cast<std::ptrdiff_t>(slot))
         pool.Unlink(slab);
-    KIVDB_UNPOISON(node, slot);
-    return node;
+    KIV_UNPOISON(object, slot);
+    return object;
 }
 
-void KivDBNodePool::Free(void* node, std::size_t size) noexcept {
-    if (node == nullptr) return;
+void KivObjectPool::Free(void* object, std::size_t size) noexcept {
+    if (object == nullptr) return;
     const std::size_t slot = SlotOf(size);
     if (slot > kLargestSlot) {
-        ::operator delete(node, std::align_val_t{kLine});
+        ::operator delete(object, std::align_val_t{kLine});
         return;
     }
-    Slab* slab = reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(node) & ~(kSlabBytes - 1));
+    Slab* slab = reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(object) & ~(kSlabBytes - 1));
     Heap& heap = *slab->owner;
     Pool& pool = heap.pools[slot / kLine - 1];
     std::lock_guard<std::mutex> hold(heap.lock);
@@ -313,18 +313,18 @@ void KivDBNodePool::Free(void* node, std::size_t size) noexcept {
         }
         slab->given_back = nullptr;
         slab->fresh = reinterpret_cast<char*>(slab) + kLine;
-        KIVDB_POISON(slab->fresh, slab->end - slab->fresh);
+        KIV_POISON(slab->fresh, slab->end - slab->fresh);
         slab->next = pool.empty;
         pool.empty = slab;
         return;
     }
-    FreeSlot* freed = new (node) FreeSlot{slab->given_back};
+    FreeSlot* freed = new (object) FreeSlot{slab->given_back};
     slab->given_back = freed;
-    KIVDB_POISON(node, slot);
+    KIV_POISON(object, slot);
     if (!slab->has_room) pool.Link(slab);
 }
 
-void KivDBNodePool::Trim() noexcept {
+void KivObjectPool::Trim() noexcept {
     std::lock_guard<std::mutex> hold_all(heaps.lock);
     for (Heap* heap = heaps.all; heap != nullptr; heap = heap->next_all) {
         std::lock_guard<std::mutex> hold(heap->lock);
@@ -334,8 +334,8 @@ void KivDBNodePool::Trim() noexcept {
     DropKept(late_heap);
 }
 
-std::size_t KivDBNodePool::KeptBytes() noexcept { return kept_bytes; }
+std::size_t KivObjectPool::KeptBytes() noexcept { return kept_bytes; }
 
-std::size_t KivDBNodePool::SlabBytes() noexcept { return slabs_in_use * kSlabBytes; }
+std::size_t KivObjectPool::SlabBytes() noexcept { return slabs_in_use * kSlabBytes; }
 
-std::size_t KivDBNodePool::MappedBytes() noexcept { return mapped_bytes; }
+std::size_t KivObjectPool::MappedBytes() noexcept { return mapped_bytes; }
