@@ -98,14 +98,15 @@ private:
 struct BlockInfo {
     std::string_view name;
     int kind = 0;
-    KivDBDialog* node = nullptr;  // owned by the reading; released after the passes
+    KivDBDialog* node = nullptr;  // owned by the reading; released after the passes, or null when not kept
     Offsets name_at;
     Offsets father_at;  // the FATHER value; empty for a root
     std::string_view father;
 };
 
 // structure.cpp: FATHER names, loops, roots, the root's name and the kind
-// rules for children. Attaches the nodes of the blocks that form trees.
+// rules for children. Attaches the nodes of the blocks that form trees, where
+// they are kept.
 // Gives the index of the dialog's root block, or -1.
 int CheckStructure(std::vector<BlockInfo>& blocks, const KivDBCheckOptions& options, Problems& problems);
 

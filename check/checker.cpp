@@ -62,8 +62,8 @@ const char* const kGridFields[] = {"row", "column", "column span", "row span"};
 
 class Reading final : public KivDBListener {
 public:
-    Reading(KivDBParserState& s, Problems& problems, bool keep_map)
-        : s_(s), problems_(problems), keep_map_(keep_map) {
+    Reading(KivDBParserState& s, Problems& problems, bool keep_map, bool keep_nodes)
+        : s_(s), problems_(problems), keep_map_(keep_map), keep_nodes_(keep_nodes) {
         // Saved blocks take a hundred characters or more.
         blocks.reserve(s_.text_length / 128);
     }
@@ -245,6 +245,14 @@ private:
         info.father = s_.current_father;
         if (const KivDBStatementSpan* f = b->Statement("FATHER"))
             info.father_at = {f->value.begin.offset, f->value.end.offset};
+        // When nothing looks at the nodes after the reading, each goes once
+        // its block is filed, and the next block's node takes its place.
+        if (!keep_nodes_ && !s_.nodes.empty() && s_.nodes.back() == s_.current) {
+            s_.nodes.pop_back();
+            s_.current->Release();
+            s_.current = nullptr;
+            info.node = nullptr;
+        }
         blocks.push_back(std::move(info));
     }
 
@@ -446,6 +454,7 @@ private:
     std::vector<std::size_t> line_feeds_;  // offsets of the line feeds
     bool line_feeds_listed_ = false;
     bool keep_map_;
+    bool keep_nodes_;
     bool ignored_silently_ = false;
     bool nul_reported_ = false;
     std::size_t blocks_before_ = 0;
@@ -476,7 +485,9 @@ KivDBCheckReport Check(const char* text, std::size_t length, const KivDBCheckOpt
     if (given) std::string().swap(*given);
     KivDBStartText(s, KivString(options.name.c_str()), nullptr);
     Problems problems;
-    Reading reading(s, problems, options.keep_map);
+    // The catalog pass and the map's nodes need the tree; the structure
+    // needs only the kinds.
+    Reading reading(s, problems, options.keep_map, options.keep_map || options.catalogs);
     s.listener = &reading;
     reading.Run();
     s.listener = nullptr;

@@ -106,17 +106,24 @@ int CheckStructure(std::vector<BlockInfo>& blocks, const KivDBCheckOptions& opti
     }
 
     // Children in text order, as the reader attaches them; a loop is never
-    // attached, so every tree made here ends.
+    // attached, so every tree made here ends. The rule for children goes by
+    // kinds and the layout children so far, so it holds with or without the
+    // nodes.
+    std::vector<int> layout_children(blocks.size(), 0);
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const int p = parent[i];
         if (p < 0 || in_loop[i] || in_loop[static_cast<std::size_t>(p)]) continue;
         BlockInfo& father = blocks[static_cast<std::size_t>(p)];
         BlockInfo& child = blocks[i];
-        if (!WindowBar(father.kind, child.kind) && !father.node->CanHaveSuchAChild(child.kind))
+        int& in_layout = layout_children[static_cast<std::size_t>(p)];
+        if (!WindowBar(father.kind, child.kind) && !CanKindHaveSuchAChild(father.kind, in_layout, child.kind))
             problems.Add(Say::ForbiddenChild, child.father_at, ClassOf(father.kind), ClassOf(child.kind),
                          std::string(child.name), std::string(father.name));
-        father.node->AddChild(child.node);
-        child.node->SetParent(father.node);
+        if (!IsNonLayoutKind(child.kind)) ++in_layout;
+        if (father.node && child.node) {
+            father.node->AddChild(child.node);
+            child.node->SetParent(father.node);
+        }
     }
     return root;
 }

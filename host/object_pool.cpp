@@ -1,6 +1,7 @@
 #include "host/object_pool.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
@@ -226,14 +227,16 @@ void DropKept(Heap& heap) {
 }
 
 // At the end of a thread its kept slabs go, and its heap waits for the next
-// new thread with the objects still in use.
+// new thread with the objects still in use. The main thread ends with the
+// process, which gives all its pages back at once: dropping the slabs one by
+// one there would only cost a system call and a page fault each.
 struct HeapHandBack {
     ~HeapHandBack() {
         Heap* heap = my_heap;
         my_heap = nullptr;
         thread_ended = true;
         if (heap == nullptr) return;
-        {
+        if (::gettid() != ::getpid()) {
             std::lock_guard<std::mutex> hold(heap->lock);
             DropKept(*heap);
         }

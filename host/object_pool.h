@@ -18,7 +18,8 @@
 // region instead of one per 4 KiB). A slab emptied by its last object is kept
 // by its heap for the next load, up to kKeptBytes over all heaps (a designer
 // reloads on every edit, and memory given back comes back as page faults);
-// Trim, and the end of a thread for its heap, give the kept slabs back: the
+// Trim, and the end of a thread other than the main one (whose end is the
+// process's) for its heap, give the kept slabs back: the
 // pages of each go back to the system, and so does a region whose slabs are
 // all given back. So what a process keeps once its trees are gone is at
 // most kKeptBytes of slabs (and nothing after Trim), besides the heaps

@@ -153,11 +153,15 @@ KivString KivDBDialog::GetDialogClass() const {
     return KivString(k->class_name);
 }
 
-int KivDBDialog::CanHaveSuchAChild(int child_kind) const {
+int CanKindHaveSuchAChild(int kind, int layout_children, int child_kind) {
     if (child_kind == 0) return 1;
-    const AllowedChildren* row = FindAllowed(GetKind());
+    const AllowedChildren* row = FindAllowed(kind);
     if (child_kind == kKivKindContextualMenu) return !row || row->contextual_menu ? 1 : 0;
     if (!row) return 0;
-    if (row->layout_limit != kNoLimit && GetChildInLayoutCount() >= row->layout_limit) return 0;
+    if (row->layout_limit != kNoLimit && layout_children >= row->layout_limit) return 0;
     return InRanges(row->kinds, child_kind) ? 1 : 0;
+}
+
+int KivDBDialog::CanHaveSuchAChild(int child_kind) const {
+    return CanKindHaveSuchAChild(GetKind(), GetChildInLayoutCount(), child_kind);
 }

@@ -40,6 +40,9 @@ int KindCount();
 
 // True for the kinds kept behind the layout children (21, 22, 31, 33).
 bool IsNonLayoutKind(int code);
+// Whether a node of `kind` that holds `layout_children` children in its
+// layout takes a child of `child_kind` (1) or not (0).
+int CanKindHaveSuchAChild(int kind, int layout_children, int child_kind);
 
 KivString GetDLGString(int code);  // class name, or "Unknown"
 KivString GetDLGIcon(int code);    // icon name, or "Unknown"

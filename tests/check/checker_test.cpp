@@ -86,6 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
                        "KivDlgPushItem I { FATHER = D; }\n",
              {"4:31-4:32 error forbidden-child: a KivDlgLabel cannot hold a KivDlgPushButton (P in L)",
               "5:29-5:30 error forbidden-child: a KivDlgDialog cannot hold a KivDlgPushItem (I in D)"}},
+        Case{"a splitter holds two children in its layout; a menu is no layout child",
+             kDialog + "KivDlgSplitter S { FATHER = D; }\nKivDlgPushButton A { FATHER = S; }\n"
+                       "KivDlgContextualMenu M { FATHER = S; }\nKivDlgPushButton B { FATHER = S; }\n"
+                       "KivDlgPushButton C { FATHER = S; }\n",
+             {"7:31-7:32 error forbidden-child: a KivDlgSplitter cannot hold a KivDlgPushButton (C in S)"}},
         Case{"a text cut short inside a block after a list",
              kDialog + "KivDlgFrame F {\n  FATHER = D;\n  ROWRES = { 0, 2 };\n  WIDTH = 5",
              {"6:12-6:12 error unexpected-end: unexpected end of the text inside block F"}},
