@@ -102,6 +102,20 @@ def ns_per_widget(b):
     return b["ns_per_widget"] if "ns_per_widget" in b else float("nan")
 
 
+def steady_ns_per_widget(b, n, context):
+    """Time per widget at the speed the machine had when the run began: the
+    time in floors measured at the same moment (x_floor) times the floor's
+    time per widget at the start. A shared machine that slows down for a
+    minute slows the floor of that minute too, so the change cancels out of
+    a ratio of two sizes measured minutes apart; without the floors' figures
+    the time itself."""
+    start = context.get(f"kivdb.floor_ns.{n}") if context else None
+    try:
+        return b["x_floor"] * float(start) / n
+    except (KeyError, TypeError, ValueError):
+        return ns_per_widget(b)
+
+
 def ordered_families(runs):
     known = []
     for _, names in GROUPS:
@@ -245,12 +259,19 @@ def check_targets(runs, reps=None, threads=None, context=None):
 
     reps = reps or {}
 
-    def spread(fam, lo, hi, limit):
-        """The ratio of each repetition at `hi` to the same repetition at `lo`."""
-        a = {r["kivdb_run"]: r for r in reps.get(fam, {}).get(lo, [])}
+    def per_unit(fam, n, b):
+        if fam in LOOKUP_FAMILIES:
+            return b.get("ns_per_lookup", float("nan"))
+        return steady_ns_per_widget(b, n, context)
+
+    def spread(fam, lo, hi, limit, under=None):
+        """The ratio of each repetition at `hi` to the same repetition at
+        `lo` (of the family `under` at `lo` where given)."""
+        lower = under or fam
+        a = {r["kivdb_run"]: r for r in reps.get(lower, {}).get(lo, [])}
         b = {r["kivdb_run"]: r for r in reps.get(fam, {}).get(hi, [])}
-        key = "ns_per_lookup" if fam in LOOKUP_FAMILIES else "ns_per_widget"
-        ratios = [b[k][key] / a[k][key] for k in a if k in b and key in a[k] and key in b[k]]
+        ratios = [per_unit(fam, hi, b[k]) / per_unit(lower, lo, a[k]) for k in a if k in b]
+        ratios = [r for r in ratios if r == r]
         if len(ratios) < 2:
             return "", True
         met = sum(1 for r in ratios if r <= limit)
@@ -261,7 +282,7 @@ def check_targets(runs, reps=None, threads=None, context=None):
             continue
         a, b = runs[fam].get(LINEAR_FROM), runs[fam].get(LINEAR_TO)
         if a and b:
-            ratio = ns_per_widget(b) / ns_per_widget(a)
+            ratio = per_unit(fam, LINEAR_TO, b) / per_unit(fam, LINEAR_FROM, a)
             limit = MARGIN_LIMIT if fam in MARGINS else LINEAR_LIMIT
             # Met only when every repetition holds, not the median alone.
             shown, every = spread(fam, LINEAR_FROM, LINEAR_TO, limit)
@@ -282,9 +303,11 @@ def check_targets(runs, reps=None, threads=None, context=None):
     # Like with like: the command against the same read and check in process.
     process, in_process = runs.get("ProcessCheck", {}).get(LINEAR_TO), runs.get("CheckText", {}).get(LINEAR_TO)
     if process and in_process:
-        ratio = process["real_time"] / in_process["real_time"]
+        ratio = (per_unit("ProcessCheck", LINEAR_TO, process) /
+                 per_unit("CheckText", LINEAR_TO, in_process))
+        shown, every = spread("ProcessCheck", LINEAR_TO, LINEAR_TO, 1.5, under="CheckText")
         rows.append((f"whole process: ProcessCheck at {LINEAR_TO:,} <= 1.5 x CheckText in process",
-                     f"{ratio:.2f}", ratio <= 1.5))
+                     f"{ratio:.2f}{shown}", ratio <= 1.5 and every))
     floor_process, floor = runs.get("ProcessFloor", {}).get(LINEAR_TO), runs.get("Floor", {}).get(LINEAR_TO)
     if floor_process and floor:
         rows.append((f"(reference, no target) ProcessFloor at {LINEAR_TO:,} / Floor in process",
