@@ -59,11 +59,26 @@ struct Region {
     Region* prev = nullptr;  // in the list of regions with room
     Region* next = nullptr;
     bool listed = false;
+    Region* prev_mapped = nullptr;  // in the list of every mapped region
+    Region* next_mapped = nullptr;
 };
 
 struct Regions {
     std::mutex lock;
     Region* with_room = nullptr;
+    // Every region: one whose slabs outlive the main thread (kept, or in
+    // use at the exit) is then still held by the program, not only by its
+    // slabs, which leak checkers do not read.
+    Region* mapped = nullptr;
+    void Map(Region* r) {
+        r->next_mapped = mapped;
+        if (mapped) mapped->prev_mapped = r;
+        mapped = r;
+    }
+    void Unmap(Region* r) {
+        (r->prev_mapped ? r->prev_mapped->next_mapped : mapped) = r->next_mapped;
+        if (r->next_mapped) r->next_mapped->prev_mapped = r->prev_mapped;
+    }
     void Link(Region* r) {
         r->prev = nullptr;
         r->next = with_room;
@@ -157,6 +172,7 @@ char* TakeSlabRoom(Region*& from) {
     Region* r = regions.with_room;
     if (r == nullptr) {
         r = MapRegion();
+        regions.Map(r);
         regions.Link(r);
     }
     char* room;
@@ -183,6 +199,7 @@ void GiveSlabRoom(Slab* slab, Region* r) {
     }
     if (--r->used == 0) {
         if (r->listed) regions.Unlink(r);
+        regions.Unmap(r);
         ::munmap(r->base, kRegion);
         mapped_bytes -= kRegion;
         delete r;
