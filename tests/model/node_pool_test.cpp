@@ -119,6 +119,21 @@ TEST(NodePool, TrimGivesTheKeptSlabsBackToTheSystem) {
     EXPECT_EQ(KivDBNodePool::MappedBytes(), before);
 }
 
+// A worker thread's end gives its kept slabs back, as Trim would.
+TEST(NodePool, WorkerThreadsEndGivesItsKeptSlabsBack) {
+    KivDBNodePool::Trim();
+    const std::size_t before = KivDBNodePool::MappedBytes();
+    std::thread worker([] {
+        std::vector<KivDBDialog*> nodes;
+        for (int i = 0; i < 20000; ++i) nodes.push_back(new KivDBComponent);
+        for (KivDBDialog* node : nodes) node->Release();
+        EXPECT_GT(KivDBNodePool::KeptBytes(), 0u);
+    });
+    worker.join();
+    EXPECT_EQ(KivDBNodePool::KeptBytes(), 0u);
+    EXPECT_EQ(KivDBNodePool::MappedBytes(), before);
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 // Slots given back are poisoned, so the sanitizer still sees a node used
 // after its release.
