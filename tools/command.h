@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -25,6 +26,9 @@ struct CommonOptions {
 struct Command {
     CLI::App* app = nullptr;
     std::function<int()> run;
+    // Instead of `run`, for a subcommand that runs in a program of its own:
+    // takes the arguments after the subcommand's name, unparsed.
+    std::function<int(const std::vector<std::string>&)> pass_on = nullptr;
 };
 
 // Adds --path, --catalogs and --no-catalogs to a subcommand; the help names
@@ -53,6 +57,11 @@ Command AddCatalogsCommand(CLI::App& tool);
 Command AddLspCommand(CLI::App& tool);
 Command AddPreviewCommand(CLI::App& tool);
 Command AddStudioCommand(CLI::App& tool);
-Command AddHelpCommand(CLI::App& tool);
+// `kivdb help NAME` explains any of `commands`, which outlive it.
+Command AddHelpCommand(CLI::App& tool, const std::vector<Command>& commands);
+
+// What `kivdb --help` and the studio's own help say the studio does.
+inline constexpr const char* kStudioSummary =
+    "Design dialogs in a browser: serves a page on 127.0.0.1 and prints its address";
 
 }  // namespace kivdb_tool

@@ -1,110 +1,73 @@
-// kivdb studio [--path DIRS] [--port N] [NAME|FILE]: designs dialogs in a
-// browser; the server and the page live in studio/.
-#include <signal.h>
+// kivdb studio ARGS: runs the studio's own program (kivdb-studio, built
+// from tools/studio_program/) in place of this one, with ARGS as they
+// stand. Only the studio needs the web server and the libraries under it;
+// kept out of this program, they cost no other subcommand its start-up.
+#include <unistd.h>
 
-#include <cstdio>
-#include <memory>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <string>
-#include <thread>
+#include <system_error>
+#include <vector>
 
-#include "host/environment.h"
-#include "studio/server.h"
 #include "tools/command.h"
-#include "tools/description.h"
+#include "tools/messages.h"
 
 namespace kivdb_tool {
 
 namespace {
 
-struct StudioOptions {
-    CommonOptions common;
-    std::string argument;
-    int port = 0;
-};
+namespace fs = std::filesystem;
 
-int RunStudio(const StudioOptions& options) {
-    HintPathSeparator(options.common);
-    std::vector<std::string> directories;
-    if (options.common.path_given) {
-        directories = SplitPath(options.common.path);
-    } else if (const char* env = KivGetEnv("KivMsgCatalogPath")) {
-        directories = SplitPath(env);
-    }
-    DescriptionSource source;
-    if (!options.argument.empty()) {
-        source = Resolve(options.argument, options.common);
-        if (source.file.empty()) {
-            std::fprintf(stderr, "kivdb studio: error: %s not found\n", options.argument.c_str());
-            return kFailure;
-        }
-        directories.push_back(source.directory);
-    }
-    if (directories.empty()) directories.push_back(".");
-    std::vector<std::string> refused;
-    kivdb_studio::ServedDirectories served(directories, refused);
-    for (const std::string& directory : refused)
-        std::fprintf(stderr, "kivdb studio: warning: %s is not a directory; not served\n", directory.c_str());
-    if (served.roots().empty()) {
-        std::fprintf(stderr, "kivdb studio: error: no directory to serve\n");
-        return kFailure;
-    }
+constexpr const char* kStudioProgram = "kivdb-studio";
 
-    // Ctrl-C and SIGTERM end the server cleanly; blocked here so that every
-    // server thread inherits the mask and only the waiter takes them.
-    sigset_t stop_signals;
-    sigemptyset(&stop_signals);
-    sigaddset(&stop_signals, SIGINT);
-    sigaddset(&stop_signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+// Where the studio's program may be, found from this program's own place,
+// never along PATH (whose directories a user's environment chooses): beside
+// it, as in the build tree, then where the installation puts it.
+std::vector<fs::path> StudioProgramPlaces(const fs::path& self) {
+    std::vector<fs::path> places = {self.parent_path() / kStudioProgram};
+#ifdef KIVDB_STUDIO_FROM_BINDIR
+    // The command's own build names the installed place relative to the
+    // installed kivdb; the subcommands' copies in the benchmarks and fuzz
+    // harnesses start no studio.
+    places.push_back((self.parent_path() / KIVDB_STUDIO_FROM_BINDIR).lexically_normal());
+#endif
+    return places;
+}
 
-    kivdb_studio::StudioServer server(served);
-    std::string error;
-    if (!server.Bind(options.port, error)) {
-        std::fprintf(stderr, "kivdb studio: error: %s\n", error.c_str());
-        return kFailure;
+int Fail(const std::string& message) {
+    PrintMessage(Severity::kError, "kivdb studio", message);
+    return kFailure;
+}
+
+// Returns only when the studio's program could not be run.
+int RunStudioProgram(const std::vector<std::string>& arguments) {
+    std::error_code error;
+    fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (error) return Fail("cannot start the studio: /proc/self/exe: " + error.message());
+    std::string tried;
+    for (const fs::path& place : StudioProgramPlaces(self)) {
+        std::vector<char*> argv;
+        std::string program = place.string();
+        argv.push_back(program.data());
+        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        // Not there: the next place. There but not runnable: said as it is.
+        if (errno != ENOENT && errno != ENOTDIR)
+            return Fail("cannot start the studio: " + program + ": " + std::strerror(errno));
+        tried += (tried.empty() ? "" : ", ") + program;
     }
-    if (!source.file.empty()) {
-        std::optional<kivdb_studio::DescriptionFile> file = served.Register(source.file);
-        std::string id = file ? server.OpenDocument(*file, error) : std::string();
-        if (id.empty()) {
-            std::fprintf(stderr, "kivdb studio: error: %s: %s\n", source.Shown().c_str(),
-                         file ? error.c_str() : "not a description in a served directory");
-            return kFailure;
-        }
-        server.SetStart(id);
-    }
-    std::printf("kivdb studio: open %s\n", server.Address().c_str());
-    std::fflush(stdout);
-    std::thread waiter([&server, stop_signals] {
-        int signal_number = 0;
-        sigwait(&stop_signals, &signal_number);
-        server.Stop();
-    });
-    server.Run();
-    // The server stopped by itself: wake the waiter.
-    pthread_kill(waiter.native_handle(), SIGTERM);
-    waiter.join();
-    return kSuccess;
+    return Fail("cannot start the studio: " + std::string(kStudioProgram) + " is not installed (looked for " + tried +
+                ")");
 }
 
 }  // namespace
 
 Command AddStudioCommand(CLI::App& tool) {
-    auto options = std::make_shared<StudioOptions>();
-    CLI::App* app = tool.add_subcommand("studio", "Design dialogs in a browser: serves a page on 127.0.0.1 and prints its address");
-    app->add_option("description", options->argument, "Description to open (without it: the list of those on the path)")
-        ->type_name("NAME|FILE");
-    app->add_option("--port", options->port, "Port to listen on (default: a free one)")->check(CLI::Range(0, 65535));
-    // The studio always loads the texts, so it takes --path alone.
-    app->add_option_function<std::string>(
-           "--path",
-           [options](const std::string& value) {
-               options->common.path = value;
-               options->common.path_given = true;
-           },
-           "Directories to serve, separated by \";\" (default: $KivMsgCatalogPath, else the current directory)")
-        ->type_name("DIRS");
-    return {app, [options] { return RunStudio(*options); }};
+    CLI::App* app = tool.add_subcommand("studio", kStudioSummary);
+    return {app, nullptr, RunStudioProgram};
 }
 
 }  // namespace kivdb_tool

@@ -43,6 +43,12 @@ if(WITH_COMMAND)
   if(NOT EXISTS ${PREFIX}/bin/kivdb OR NOT EXISTS ${WORK}/consumer-build/kivdb_dialogs/settings_dialog/Settings.code.inc)
     message(FATAL_ERROR "kivdb_add_dialogs did not run the installed kivdb command")
   endif()
+  # The studio is a program of its own, which the installed kivdb finds.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env LD_LIBRARY_PATH= ${PREFIX}/bin/kivdb studio --help
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "--port")
+    message(FATAL_ERROR "the installed kivdb does not start the studio (${rc}):\n${out}\n${err}")
+  endif()
   # A catalog that appears after the configuration regenerates the code
   # once; a build with nothing changed does not.
   file(COPY ${EXAMPLES}/Settings.KivMsg DESTINATION ${late})
