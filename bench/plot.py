@@ -102,20 +102,6 @@ def ns_per_widget(b):
     return b["ns_per_widget"] if "ns_per_widget" in b else float("nan")
 
 
-def steady_ns_per_widget(b, n, context):
-    """Time per widget at the speed the machine had when the run began: the
-    time in floors measured at the same moment (x_floor) times the floor's
-    time per widget at the start. A shared machine that slows down for a
-    minute slows the floor of that minute too, so the change cancels out of
-    a ratio of two sizes measured minutes apart; without the floors' figures
-    the time itself."""
-    start = context.get(f"kivdb.floor_ns.{n}") if context else None
-    try:
-        return b["x_floor"] * float(start) / n
-    except (KeyError, TypeError, ValueError):
-        return ns_per_widget(b)
-
-
 def ordered_families(runs):
     known = []
     for _, names in GROUPS:
@@ -262,7 +248,7 @@ def check_targets(runs, reps=None, threads=None, context=None):
     def per_unit(fam, n, b):
         if fam in LOOKUP_FAMILIES:
             return b.get("ns_per_lookup", float("nan"))
-        return steady_ns_per_widget(b, n, context)
+        return ns_per_widget(b)
 
     def spread(fam, lo, hi, limit, under=None):
         """The ratio of each repetition at `hi` to the same repetition at
