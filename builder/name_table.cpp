@@ -77,9 +77,9 @@ KivDialog* KivDBNameTable::Find(const KivString& name) const {
     if (!table_) return nullptr;
     const std::uint32_t check = CheckOf(name);
     if (!repeated_) {
-        const std::size_t guess = guess_.load(std::memory_order_relaxed);
+        const std::size_t guess = guess_.Get();
         if (guess < checks_.size() && checks_[guess] == check && entries_[guess].name == name) {
-            guess_.store(guess + 1, std::memory_order_relaxed);
+            guess_.Set(guess + 1);
             return entries_[guess].widget;
         }
     }
@@ -87,7 +87,6 @@ KivDialog* KivDBNameTable::Find(const KivString& name) const {
 }
 
 KivDialog* KivDBNameTable::Walk(const KivString& name, std::uint32_t check) const {
-    if (!table_) return nullptr;
     int bucket = 0;
     int position = 0;
     const std::uint32_t hash = KivDBNameHash(name);
@@ -96,7 +95,7 @@ KivDialog* KivDBNameTable::Walk(const KivString& name, std::uint32_t check) cons
     };
     // The next lookup guesses the entry after this one.
     auto found = [&](const Entry* entry, int at) {
-        guess_.store(static_cast<std::size_t>(at) + 1, std::memory_order_relaxed);
+        guess_.Set(static_cast<std::size_t>(at) + 1);
         return entry->widget;
     };
     auto* entry = static_cast<const Entry*>(table_->hash.KeyLocatePosition(hash, bucket, position));

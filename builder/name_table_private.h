@@ -1,13 +1,13 @@
 // The widget generator's table of built widgets by node name.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
 
 #include "host/hash_table.h"
+#include "host/lookup_cursor.h"
 #include "host/strings.h"
 
 class KivDialog;
@@ -57,7 +57,7 @@ private:
     static int EntryCompare(const void* a, const void* b);
 
     static std::uint32_t CheckOf(const KivString& name);
-    // The walk of the name's bucket, without the guess.
+    // The walk of the name's bucket, without the guess; the table is made.
     KivDialog* Walk(const KivString& name, std::uint32_t check) const;
     // Whether a name of this check value may have been registered already
     // (false: certainly not); marks it as registered.
@@ -72,7 +72,5 @@ private:
     // bits per name, so that telling a new name from a repeated one seldom
     // needs the walk (a registration would otherwise cost a lookup).
     std::vector<std::uint64_t> seen_;
-    // The position after the last one found. Relaxed: a stale guess only
-    // costs the walk, so lookups from several threads need no more.
-    mutable std::atomic<std::size_t> guess_{0};
+    KivLookupCursor guess_;  // the position after the last one found
 };

@@ -34,14 +34,14 @@ public:
     // that a walk can overlap the wait with other work.
     void Prefetch(const KivCatalogKeyHash& prefix_hash, std::string_view word) const;
     // The value of a key, or false.
-    bool Find(std::string_view key, std::string_view& value, const KivCatalogCursor& cursor) const {
+    bool Find(std::string_view key, std::string_view& value, const KivLookupCursor& cursor) const {
         KivCatalogKeyHash nothing;
         return Find(std::string_view(), nothing, key, LastWord(key), value, cursor);
     }
     // The same for prefix + rest, the prefix's hash given, the key's last
     // word known.
     bool Find(std::string_view prefix, const KivCatalogKeyHash& prefix_hash, std::string_view rest,
-              std::string_view word, std::string_view& value, const KivCatalogCursor& cursor) const;
+              std::string_view word, std::string_view& value, const KivLookupCursor& cursor) const;
 
 private:
     struct Entry {
@@ -138,7 +138,7 @@ void KivCatalogData::Prefetch(const KivCatalogKeyHash& prefix_hash, std::string_
 }
 
 bool KivCatalogData::Find(std::string_view prefix, const KivCatalogKeyHash& prefix_hash, std::string_view rest,
-                          std::string_view word, std::string_view& value, const KivCatalogCursor& cursor) const {
+                          std::string_view word, std::string_view& value, const KivLookupCursor& cursor) const {
     const std::size_t bit = WordBit(word);
     if ((words_[bit / 64] >> (bit % 64) & 1u) == 0) return false;
     KivCatalogKeyHash key_hash = prefix_hash;

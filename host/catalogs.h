@@ -9,13 +9,13 @@
 // A key the catalog does not hold answers the empty text.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
 
+#include "host/lookup_cursor.h"
 #include "host/strings.h"
 
 class KivCatalogData;  // a parsed catalog file, shared between loads
@@ -71,25 +71,6 @@ private:
     std::uint64_t length_ = 0;
 };
 
-// Where the entry after the last one found stands. Lookups in the order of
-// the catalog's own lines (a walk down the tree the catalog was written
-// for) find their entry there without a probe into the table. Only a hint:
-// any value is safe, so catalogs shared between threads may race on it.
-class KivCatalogCursor {
-public:
-    KivCatalogCursor() = default;
-    KivCatalogCursor(const KivCatalogCursor&) : next_(0) {}
-    KivCatalogCursor& operator=(const KivCatalogCursor&) {
-        Set(0);
-        return *this;
-    }
-    std::size_t Get() const { return next_.load(std::memory_order_relaxed); }
-    void Set(std::size_t next) const { next_.store(next, std::memory_order_relaxed); }
-
-private:
-    mutable std::atomic<std::size_t> next_{0};
-};
-
 class KivMsg {
 public:
     KivMsg() = default;
@@ -125,7 +106,7 @@ public:
 
 private:
     std::shared_ptr<const KivCatalogData> data_;
-    KivCatalogCursor cursor_;
+    KivLookupCursor cursor_;
 };
 
 class KivRscCatalog {
@@ -142,5 +123,5 @@ public:
 
 private:
     std::shared_ptr<const KivCatalogData> data_;
-    KivCatalogCursor cursor_;
+    KivLookupCursor cursor_;
 };

@@ -22,19 +22,26 @@ public:
     }
 
     // Files `position` under a key of that hash unless a position whose key
-    // is the same (`same(position)`) is filed already.
+    // is the same (`same(position)`) is filed already; false then.
     template <typename Same>
-    void Add(std::uint64_t hash, std::uint32_t position, Same same) {
-        if (slots_.empty()) return;
+    bool Add(std::uint64_t hash, std::uint32_t position, Same same) {
+        if (slots_.empty()) return false;
         const std::uint32_t check = Check(hash);
         for (std::size_t at = Mix(hash) & mask_;; at = (at + 1) & mask_) {
             Slot& slot = slots_[at];
             if (slot.position == 0) {
                 slot = {position + 1, check};
-                return;
+                return true;
             }
-            if (slot.check == check && same(slot.position - 1)) return;
+            if (slot.check == check && same(slot.position - 1)) return false;
         }
+    }
+
+    // Asks for the slot where a key of that hash is first looked for: files
+    // made in a row of keys a few places on overlap their waits on a table
+    // larger than the cache.
+    void Prefetch(std::uint64_t hash) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[Mix(hash) & mask_], 1);
     }
 
     // The first position filed under a key of that hash for which

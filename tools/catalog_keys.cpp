@@ -21,8 +21,7 @@ KindKeyWords ReadKindKeyWords(int kind, bool resource) {
         KivDBCatalogKey key = KivDBCatalogKeyAt(kind, i);
         if (key.word && key.resource == resource) words.words.emplace_back(key.word);
     }
-    words.count = static_cast<int>(words.words.size());
-    for (int i = 0; i < words.count; ++i)
+    for (int i = 0; i < words.Count(); ++i)
         if (words.words[static_cast<std::size_t>(i)] == kTitle) words.title = i;
     words.column_titles = !resource && KivDBReadsColumnTitles(kind);
     return words;
@@ -61,12 +60,12 @@ NodeKeyWords::NodeKeyWords(const KivDBDialog& node, bool resource)
 }
 
 std::string NodeKeyWords::Word(int id) const {
-    if (id < listed_->count) return std::string(listed_->words[static_cast<std::size_t>(id)]);
-    return std::string(kColumnTitle) + std::to_string(id - listed_->count + 1);
+    if (id < listed_->Count()) return std::string(listed_->words[static_cast<std::size_t>(id)]);
+    return std::string(kColumnTitle) + std::to_string(id - listed_->Count() + 1);
 }
 
 int NodeKeyWords::Find(std::string_view word) const {
-    for (int i = 0; i < listed_->count; ++i)
+    for (int i = 0; i < listed_->Count(); ++i)
         if (word == listed_->words[static_cast<std::size_t>(i)]) return i;
     // "ColumnTitle" and a number from 1 to the count, written as the reader
     // forms it.
@@ -78,9 +77,9 @@ int NodeKeyWords::Find(std::string_view word) const {
         if (c < '0' || c > '9') return -1;
         value = value * 10 + (c - '0');
     }
-    return value >= 1 && value <= columns_ ? listed_->count + value - 1 : -1;
+    return value >= 1 && value <= columns_ ? listed_->Count() + value - 1 : -1;
 }
 
-bool NodeKeyWords::Required(int id) const { return id >= listed_->count || id == listed_->title; }
+bool NodeKeyWords::Required(int id) const { return id >= listed_->Count() || id == listed_->title; }
 
 }  // namespace kivdb_tool

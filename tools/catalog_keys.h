@@ -13,7 +13,7 @@ namespace kivdb_tool {
 // The reader's key words of one kind in one catalog, in its order.
 struct KindKeyWords {
     std::vector<std::string_view> words;
-    int count = 0;
+    int Count() const { return static_cast<int>(words.size()); }
     int title = -1;              // the number of "Title", -1 for none
     bool column_titles = false;  // a message catalog that also holds the column titles
 };
@@ -26,7 +26,7 @@ public:
     NodeKeyWords() = default;
     NodeKeyWords(const KivDBDialog& node, bool resource);
 
-    int Count() const { return listed_->count + columns_; }
+    int Count() const { return listed_->Count() + columns_; }
     std::string Word(int id) const;
     // The number of a word, or -1 when the reader never looks it up.
     int Find(std::string_view word) const;

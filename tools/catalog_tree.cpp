@@ -32,18 +32,15 @@ CatalogTree::CatalogTree(const KivDBDialog& root) {
     // it not be, the first child keeps the name, as in a lookup by name.
     // The inserts go to random places of a table larger than the cache:
     // each asks ahead for the slot of a node a few places on.
-    std::size_t room = 16;
-    while (room < 2 * nodes_.size()) room *= 2;
-    children_.resize(room);
-    std::vector<std::uint32_t> hashes(nodes_.size());
+    children_.Reset(nodes_.size());
+    std::vector<std::uint64_t> hashes(nodes_.size());
     for (int n = 1; n < NodeCount(); ++n) hashes[static_cast<std::size_t>(n)] = ChildHash(Parent(n), Name(n));
     constexpr std::size_t kAhead = 8;
     for (std::size_t n = 1; n < nodes_.size(); ++n) {
-        if (n + kAhead < nodes_.size()) __builtin_prefetch(&children_[hashes[n + kAhead] & (room - 1)], 1);
+        if (n + kAhead < nodes_.size()) children_.Prefetch(hashes[n + kAhead]);
         const int node = static_cast<int>(n);
-        ChildEntry& slot = children_[ChildSlot(Parent(node), Name(node), hashes[n])];
-        if (slot.hash == 0) slot = ChildEntry{hashes[n], node};
-        else unique_names_ = false;
+        if (!children_.Add(hashes[n], static_cast<std::uint32_t>(n), IsChild(Parent(node), Name(node))))
+            unique_names_ = false;
     }
     ends_.assign(nodes_.size(), 0);
     for (int n = NodeCount(); n-- > 0;) {
@@ -61,25 +58,14 @@ CatalogTree::CatalogTree(const KivDBDialog& root) {
     }
 }
 
-std::uint32_t CatalogTree::ChildHash(int parent, std::string_view name) {
+std::uint64_t CatalogTree::ChildHash(int parent, std::string_view name) {
     KivCatalogKeyHash hash;
     hash.Append(name);
-    std::uint64_t h = (hash.Value() ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(parent)) << 32)) *
-                      0x9e3779b97f4a7c15ull;
-    return static_cast<std::uint32_t>(h >> 32) | 1u;
-}
-
-std::size_t CatalogTree::ChildSlot(int parent, std::string_view name, std::uint32_t hash) const {
-    const std::size_t mask = children_.size() - 1;
-    std::size_t at = hash & mask;
-    while (children_[at].hash != 0 &&
-           (children_[at].hash != hash || Parent(children_[at].node) != parent || Name(children_[at].node) != name))
-        at = (at + 1) & mask;
-    return at;
+    return hash.Value() ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(parent)) << 32);
 }
 
 int CatalogTree::Child(int parent, std::string_view name) const {
-    return children_[ChildSlot(parent, name, ChildHash(parent, name))].node;
+    return static_cast<int>(children_.Find(ChildHash(parent, name), IsChild(parent, name)));
 }
 
 int CatalogTree::ChildNear(int parent, std::string_view name, int near) const {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/dialog_node.h"
+#include "reader/first_index.h"
 #include "tools/catalog_keys.h"
 
 namespace kivdb_tool {
@@ -66,15 +67,13 @@ private:
     }
     // Child(parent, name), trying `near` first.
     int ChildNear(int parent, std::string_view name, int near) const;
-    static std::uint32_t ChildHash(int parent, std::string_view name);
-    // The slot of the child, or the free one where it would go.
-    std::size_t ChildSlot(int parent, std::string_view name, std::uint32_t hash) const;
-    // (parent, name) -> node, by open addressing: a slot holds the pair's
-    // hash and the node, so most probes end in the slot.
-    struct ChildEntry {
-        std::uint32_t hash = 0;  // 0: free
-        int node = -1;
-    };
+    static std::uint64_t ChildHash(int parent, std::string_view name);
+    // Whether node n is the child of `parent` of that name.
+    auto IsChild(int parent, std::string_view name) const {
+        return [this, parent, name](std::uint32_t n) {
+            return Parent(static_cast<int>(n)) == parent && Name(static_cast<int>(n)) == name;
+        };
+    }
 
     std::vector<const KivDBDialog*> nodes_;  // pre-order, children in order
     std::vector<int> parents_;               // -1 for the root
@@ -82,7 +81,7 @@ private:
     bool unique_names_ = true;               // no two children of a node share a name
     std::string names_;                      // every node's name, one after the other
     std::vector<std::pair<std::uint32_t, std::uint32_t>> names_at_;
-    std::vector<ChildEntry> children_;  // a power of two long, at most half used
+    KivDBFirstIndex children_;  // (parent, name) -> the first such node
     std::vector<NodeKeyWords> words_[2];
     std::vector<int> offsets_[2];
 };

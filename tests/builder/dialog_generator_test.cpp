@@ -238,20 +238,19 @@ TEST(NameTable, GrowsInStepsOfFiftyAndFindsEveryName) {
 }
 
 // A generator that builds a frame of each name given under one parent.
-struct NamedFrames {
-    KivDBDialogGenerator generator;
-    Owned<KivDlgFrame> parent = NewWidget<KivDlgFrame>("parent");
-    std::vector<Owned<KivDBDialog>> nodes;
-    KivDialog* Add(const char* name) {
+class NameTableFrames : public ::testing::Test {
+protected:
+    KivDialog* add(const char* name) {
         nodes.emplace_back(NewNode(122, name));
         return generator.BuildDialog(nodes.back().get(), parent.get());
     }
+
+    KivDBDialogGenerator generator;
+    Owned<KivDlgFrame> parent = NewWidget<KivDlgFrame>("parent");
+    std::vector<Owned<KivDBDialog>> nodes;
 };
 
-TEST(NameTable, SharedHashesAndRepeatedNames) {
-    NamedFrames frames;
-    KivDBDialogGenerator& generator = frames.generator;
-    auto add = [&](const char* name) { return frames.Add(name); };
+TEST_F(NameTableFrames, SharedHashesAndRepeatedNames) {
     KivDialog* first = add("abcdefgh");
     KivDialog* second = add("efghabcd");
     KivDialog* third = add("ghabcdef");  // same words in another order
@@ -267,10 +266,7 @@ TEST(NameTable, SharedHashesAndRepeatedNames) {
 
 // Lookups in registration order take a shortcut; a name registered again
 // after the one the shortcut would take must still give its newest widget.
-TEST(NameTable, InOrderLookupsStillFindTheNewest) {
-    NamedFrames frames;
-    KivDBDialogGenerator& generator = frames.generator;
-    auto add = [&](const char* name) { return frames.Add(name); };
+TEST_F(NameTableFrames, InOrderLookupsStillFindTheNewest) {
     KivDialog* a = add("a");
     KivDialog* b = add("b");
     EXPECT_EQ(generator.GetDialog("a"), a);
