@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <unordered_set>
 
 #include "model/dialog_node.h"
 #include "reader/parser_private.h"
@@ -33,6 +32,7 @@ KivDBTextPlace PlaceOnLine(const std::vector<std::size_t>& starts, std::size_t i
 }
 
 constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+constexpr std::string_view kFather = "FATHER";
 
 std::size_t OffsetIn(const KivDBParserState& s, const char* p) { return static_cast<std::size_t>(p - s.text.get()); }
 
@@ -112,13 +112,33 @@ KivDBSourceMap& KivDBSourceMap::operator=(const KivDBSourceMap& other) {
 // The name index views the blocks' own names, so it is made anew for each
 // copy of them.
 void KivDBSourceMap::Reindex() {
+    IndexBlocks([](std::size_t, std::size_t) {});
+}
+
+// Each step asks for the slots of the block a few places on: on a large map
+// each filing would otherwise wait for memory, one after the other.
+template <typename Visit>
+void KivDBSourceMap::IndexBlocks(Visit visit) {
+    constexpr std::size_t kAhead = 8;
     by_node_.Reset(blocks_.size());
     by_name_.Reset(blocks_.size());
-    for (std::size_t n = 0; n < blocks_.size(); ++n) {
+    std::uint64_t name_hashes[kAhead];
+    auto ask = [&](std::size_t n) {
+        if (n >= blocks_.size()) return;
         const KivDBBlockSpan& b = blocks_[n];
+        name_hashes[n % kAhead] = HashOf(b.name);
+        by_name_.Prefetch(name_hashes[n % kAhead]);
+        if (b.node) by_node_.Prefetch(HashOf(b.node));
+    };
+    for (std::size_t n = 0; n < kAhead; ++n) ask(n);
+    for (std::size_t n = 0; n < blocks_.size(); ++n) {
+        visit(n, n + kAhead);
+        const KivDBBlockSpan& b = blocks_[n];
+        const std::uint64_t name_hash = name_hashes[n % kAhead];
+        ask(n + kAhead);
         const auto at = static_cast<std::uint32_t>(n);
         if (b.node) by_node_.Add(HashOf(b.node), at, [&](std::uint32_t other) { return blocks_[other].node == b.node; });
-        by_name_.Add(HashOf(b.name), at, [&](std::uint32_t other) { return blocks_[other].name == b.name; });
+        by_name_.Add(name_hash, at, [&](std::uint32_t other) { return blocks_[other].name == b.name; });
     }
 }
 
@@ -133,6 +153,7 @@ void KivDBSourceMap::Clear() {
     text_length_ = 0;
     names_.reset();
     names_size_ = 0;
+    names_bound_ = 0;
     by_node_.Clear();
     by_name_.Clear();
 }
@@ -205,12 +226,14 @@ void KivDBSourceMapWriter::Block(KivDBParserState& s, std::string_view class_nam
     const std::size_t begin = OffsetIn(s, class_name.data()), end = begin + class_name.size();
     const KivDBTextSpan word{{0, 0, begin}, {0, 0, end}};
     s.map->blocks_.push_back({s.current, class_name, {}, {}, word, word, {}, {}, false});
+    s.map->names_bound_ += class_name.size();
 }
 
 void KivDBSourceMapWriter::Name(KivDBParserState& s, std::string_view name) {
     KivDBBlockSpan* b = BackOf(s.map->blocks_);
     if (!b) return;
     b->name = name;
+    s.map->names_bound_ += name.size();
     b->name_span.begin.offset = OffsetIn(s, name.data());
     b->name_span.end.offset = b->name_span.begin.offset + name.size();
     b->block.end.offset = b->name_span.end.offset;
@@ -243,6 +266,7 @@ void KivDBSourceMapWriter::Statement(KivDBParserState& s, std::string_view keywo
     const std::size_t begin = OffsetIn(s, keyword.data()), end = begin + keyword.size();
     const KivDBTextSpan word{{0, 0, begin}, {0, 0, end}};
     run.push_back({keyword, word, {{0, 0, end}, {0, 0, end}}, word});
+    s.map->names_bound_ += keyword.size();
     b->statements = {b->statements.data(), b->statements.size() + 1};
     b->block.end.offset = end;
 }
@@ -270,6 +294,8 @@ void KivDBSourceMapWriter::ValueEnd(KivDBParserState& s) {
     while (end > st->value.begin.offset && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
     st->value.end.offset = std::max(end, st->value.begin.offset);
     Extend(*b, *st, st->value.end.offset);
+    // A FATHER value becomes the block's father name at the end.
+    if (st->keyword == kFather) s.map->names_bound_ += st->value.end.offset - st->value.begin.offset;
 }
 
 void KivDBSourceMapWriter::StatementEnd(KivDBParserState& s) {
@@ -310,19 +336,49 @@ void KivDBSourceMapWriter::Finish(KivDBParserState& s, const KivDBDialog* kept) 
         span.end = place_of(span.end.offset);
     };
     // Nodes of the tree handed out keep their place; the others are gone.
-    std::unordered_set<const KivDBDialog*> in_tree;
-    if (kept) {
+    // When that tree took every node read (the tree of a sound text), all
+    // of them stay. Else a flat index of the tree's nodes tells: a set with
+    // an allocation per node would cost a large tree more per node than a
+    // small one.
+    const bool every_node_kept = kept && s.attached + 1 == s.nodes.size();
+    std::vector<const KivDBDialog*> in_tree;
+    if (kept && !every_node_kept) {
         std::vector<const KivDBDialog*> pending{kept};
         while (!pending.empty()) {
             const KivDBDialog* node = pending.back();
             pending.pop_back();
-            in_tree.insert(node);
+            in_tree.push_back(node);
             for (int i = node->GetChildCount(); i >= 1; --i)
                 if (const KivDBDialog* child = node->GetChild(i)) pending.push_back(child);
         }
     }
-    for (KivDBBlockSpan& b : m.blocks_) {
-        if (b.node && !in_tree.count(b.node)) b.node = nullptr;
+    KivDBFirstIndex tree_index;
+    tree_index.Reset(in_tree.size());
+    for (std::size_t n = 0; n < in_tree.size(); ++n)
+        tree_index.Add(HashOf(in_tree[n]), static_cast<std::uint32_t>(n),
+                       [&](std::uint32_t other) { return in_tree[other] == in_tree[n]; });
+    auto is_in_tree = [&](const KivDBDialog* node) {
+        return every_node_kept || tree_index.Find(HashOf(node), [&](std::uint32_t n) { return in_tree[n] == node; }) >= 0;
+    };
+    const std::size_t blocks = m.blocks_.size();
+    // One pass over the blocks does the rest: on a large text the map is
+    // larger than the cache, and every pass over it is a wait for memory.
+    // The names viewed the text so far; from here on they view the map's
+    // own copy of them, in one piece, which the writer's count of their
+    // bytes (FATHER values included, each time one was read) bounds.
+    m.names_ = std::make_unique_for_overwrite<char[]>(m.names_bound_ ? m.names_bound_ : 1);
+    char* const names = m.names_.get();
+    char* out = names;
+    auto own = [&](std::string_view& name) {
+        if (name.empty()) return;
+        std::memcpy(out, name.data(), name.size());
+        name = std::string_view(out, name.size());
+        out += name.size();
+    };
+    m.IndexBlocks([&](std::size_t n, std::size_t ahead) {
+        if (!every_node_kept && ahead < blocks && m.blocks_[ahead].node) tree_index.Prefetch(HashOf(m.blocks_[ahead].node));
+        KivDBBlockSpan& b = m.blocks_[n];
+        if (b.node && !is_in_tree(b.node)) b.node = nullptr;
         place(b.block);
         place(b.class_span);
         place(b.name_span);
@@ -330,24 +386,14 @@ void KivDBSourceMapWriter::Finish(KivDBParserState& s, const KivDBDialog* kept) 
             place(st.keyword_span);
             place(st.value);
             place(st.whole);
-            if (st.keyword == "FATHER")
+            if (st.keyword == kFather)
                 b.father = std::string_view(text + st.value.begin.offset, st.value.end.offset - st.value.begin.offset);
+            own(st.keyword);
         }
-    }
-    for (KivDBTextSpan& c : m.comments_) place(c);
-
-    // The names viewed the text so far; from here on they view the map's
-    // own copy of them, in one piece.
-    std::size_t size = 0;
-    ForEachName(m.blocks_, [&](std::string_view& name) { size += name.size(); });
-    m.names_ = std::make_unique_for_overwrite<char[]>(size ? size : 1);
-    m.names_size_ = size;
-    char* out = m.names_.get();
-    ForEachName(m.blocks_, [&](std::string_view& name) {
-        if (name.empty()) return;
-        std::memcpy(out, name.data(), name.size());
-        name = std::string_view(out, name.size());
-        out += name.size();
+        own(b.class_name);
+        own(b.name);
+        own(b.father);
     });
-    m.Reindex();
+    for (KivDBTextSpan& c : m.comments_) place(c);
+    m.names_size_ = static_cast<std::size_t>(out - names);
 }

@@ -104,6 +104,10 @@ public:
 private:
     friend struct KivDBSourceMapWriter;
     void Reindex();
+    // Files the blocks in the indexes by node and by name, in order, each
+    // after `visit(n, ahead)`: `ahead` is the block the step asks ahead for.
+    template <typename Visit>
+    void IndexBlocks(Visit visit);
     std::vector<KivDBBlockSpan> blocks_;
     // The statements of every block, in text order, in runs that never
     // move once made, so that blocks view them while more are written.
@@ -113,6 +117,7 @@ private:
     std::size_t text_length_ = 0;
     std::unique_ptr<char[]> names_;  // what the names view
     std::size_t names_size_ = 0;
+    std::size_t names_bound_ = 0;  // the bytes of the names read so far, at least
     KivDBFirstIndex by_node_;
     KivDBFirstIndex by_name_;
 };

@@ -99,6 +99,22 @@ TEST(SourceMap, CopiesFindTheirOwnBlocks) {
     EXPECT_EQ(Where(b->statements[1].value), "6:22-6:55");
 }
 
+// Every FATHER value read takes room among the map's names, though only the
+// last one names the father.
+TEST(SourceMap, TheLastFatherStatementNamesTheFather) {
+    Mapped m("KivDlgDialog D {\n}\nKivDlgDialog Elsewhere {\n}\n"
+             "KivDlgPushButton B { FATHER = D; FATHER = Elsewhere; FATHER = ; }\n");
+    KivDBSourceMap copy = m.map;
+    for (const KivDBSourceMap* map : {&m.map, &copy}) {
+        const KivDBBlockSpan* b = map->BlockNamed("B");
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->father, "");
+        ASSERT_EQ(b->statements.size(), 3u);
+        EXPECT_EQ(b->statements[1].keyword, "FATHER");
+        EXPECT_EQ(map->BlockNamed("Elsewhere")->name, "Elsewhere");
+    }
+}
+
 // A block of more statements than the map stores in one run, and blocks
 // after it: each keeps its own statements, in the map and in its copy.
 TEST(SourceMap, ManyStatementsStayWithTheirBlocks) {
