@@ -133,7 +133,7 @@ def print_machine(context, runs_pooled=1):
         if key in context:
             print(f"- {label}: {context[key]}")
     if runs_pooled > 1:
-        print(f"- Runs pooled: {runs_pooled}, at load averages of {', '.join(context['kivdb.load_averages'])} "
+        print(f"- Passes pooled: {runs_pooled}, at load averages of {', '.join(context['kivdb.load_averages'])} "
               "at their starts")
     print()
 
@@ -252,26 +252,30 @@ def check_targets(runs, reps=None, threads=None, context=None):
 
     def spread(fam, lo, hi, limit, under=None):
         """The ratio of each repetition at `hi` to the same repetition at
-        `lo` (of the family `under` at `lo` where given)."""
+        `lo` (of the family `under` at `lo` where given): their median, the
+        spread shown and whether every one holds. A repetition's sizes are
+        measured seconds apart, so its ratio is the one the machine's drift
+        spoils least."""
         lower = under or fam
         a = {r["kivdb_run"]: r for r in reps.get(lower, {}).get(lo, [])}
         b = {r["kivdb_run"]: r for r in reps.get(fam, {}).get(hi, [])}
         ratios = [per_unit(fam, hi, b[k]) / per_unit(lower, lo, a[k]) for k in a if k in b]
         ratios = [r for r in ratios if r == r]
         if len(ratios) < 2:
-            return "", True
+            return None, "", True
         met = sum(1 for r in ratios if r <= limit)
-        return f" (repetitions {min(ratios):.2f}–{max(ratios):.2f}, {met} of {len(ratios)} within)", met == len(ratios)
+        return (median(ratios), f" (repetitions {min(ratios):.2f}–{max(ratios):.2f}, {met} of {len(ratios)} within)",
+                met == len(ratios))
 
     for fam in ordered_families(runs):
         if fam in REFERENCES or fam.startswith("Process"):
             continue
         a, b = runs[fam].get(LINEAR_FROM), runs[fam].get(LINEAR_TO)
         if a and b:
-            ratio = per_unit(fam, LINEAR_TO, b) / per_unit(fam, LINEAR_FROM, a)
             limit = MARGIN_LIMIT if fam in MARGINS else LINEAR_LIMIT
             # Met only when every repetition holds, not the median alone.
-            shown, every = spread(fam, LINEAR_FROM, LINEAR_TO, limit)
+            paired, shown, every = spread(fam, LINEAR_FROM, LINEAR_TO, limit)
+            ratio = paired or per_unit(fam, LINEAR_TO, b) / per_unit(fam, LINEAR_FROM, a)
             rows.append((f"linear: {fam} per widget at {LINEAR_TO:,} / at {LINEAR_FROM:,} <= {limit}",
                          f"{ratio:.2f}{shown}", ratio <= limit and every))
     for fam in LOOKUP_FAMILIES:
@@ -283,15 +287,16 @@ def check_targets(runs, reps=None, threads=None, context=None):
         if fam == LOOKUPS_SHUFFLED:
             rows.append((f"(reference, no target) {what}", f"{ratio:.2f}", None))
         else:
-            shown, every = spread(fam, LOOKUP_FROM, LOOKUP_TO, LOOKUP_LIMIT)
+            paired, shown, every = spread(fam, LOOKUP_FROM, LOOKUP_TO, LOOKUP_LIMIT)
+            ratio = paired or ratio
             rows.append((f"lookups: {what} <= {LOOKUP_LIMIT}", f"{ratio:.2f}{shown}",
                          ratio <= LOOKUP_LIMIT and every))
     # Like with like: the command against the same read and check in process.
     process, in_process = runs.get("ProcessCheck", {}).get(LINEAR_TO), runs.get("CheckText", {}).get(LINEAR_TO)
     if process and in_process:
-        ratio = (per_unit("ProcessCheck", LINEAR_TO, process) /
-                 per_unit("CheckText", LINEAR_TO, in_process))
-        shown, every = spread("ProcessCheck", LINEAR_TO, LINEAR_TO, 1.5, under="CheckText")
+        paired, shown, every = spread("ProcessCheck", LINEAR_TO, LINEAR_TO, 1.5, under="CheckText")
+        ratio = paired or (per_unit("ProcessCheck", LINEAR_TO, process) /
+                           per_unit("CheckText", LINEAR_TO, in_process))
         rows.append((f"whole process: ProcessCheck at {LINEAR_TO:,} <= 1.5 x CheckText in process",
                      f"{ratio:.2f}{shown}", ratio <= 1.5 and every))
     floor_process, floor = runs.get("ProcessFloor", {}).get(LINEAR_TO), runs.get("Floor", {}).get(LINEAR_TO)

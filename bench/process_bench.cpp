@@ -99,10 +99,12 @@ void ProcessCheck(benchmark::State& state) {
 }  // namespace
 
 void RegisterProcessBenchmarks() {
+    AtEverySize(benchmark::RegisterBenchmark("ProcessFloor", ProcessFloor));
+    // The command right after the same check in process: the report
+    // compares the two, and a pass measures them seconds apart.
 #if defined(KIVDB_BENCH_CATALOGS)
     AtEverySize(benchmark::RegisterBenchmark("CheckText", CheckText));
 #endif
-    AtEverySize(benchmark::RegisterBenchmark("ProcessFloor", ProcessFloor));
 #if defined(KIVDB_TOOL)
     AtEverySize(benchmark::RegisterBenchmark("ProcessCheck", ProcessCheck));
 #endif
