@@ -5,14 +5,16 @@
 # docs/PERFORMANCE.md and the plot docs/performance.svg.
 #
 # The benchmark program runs five times over (KIVDB_BENCH_PASSES), each pass
-# one repetition of every benchmark, the sizes of one
-# benchmark one after the other. A ratio of two sizes then compares two
-# figures taken seconds apart: this machine's speed can drift by half within
-# minutes, which would show in a ratio of figures taken minutes apart, and a
-# burst of load spoils one pass rather than every repetition of one
-# benchmark. The report gives medians, and beside the targets the spread of
-# the passes. Extra arguments go to kivdb_bench after these defaults, so
-# they override them (for example --benchmark_filter=Load).
+# one repetition of every benchmark, the sizes of one benchmark one after the
+# other. A ratio of two sizes then compares two figures taken seconds apart:
+# this machine's speed can drift by half within minutes, which would show in
+# a ratio of figures taken minutes apart, and a burst of load spoils one pass
+# rather than every repetition of one benchmark. Each benchmark first runs a
+# tenth of a second unmeasured (at least one iteration), so that no figure is
+# of memory the process touches for the first time while another is of memory
+# it reuses. The report gives medians, and beside the targets the spread of
+# the passes. Extra arguments go to kivdb_bench after these defaults, so they
+# override them (for example --benchmark_filter=Load).
 set -eu
 cd "$(dirname "$0")/.."
 build=build/bench
@@ -26,7 +28,7 @@ pass=1
 while [ "$pass" -le "$passes" ]; do
   echo "pass $pass of $passes" >&2
   "$build/bench/kivdb_bench" --benchmark_out="$build/results-$pass.json" --benchmark_out_format=json \
-    --benchmark_repetitions=1 --benchmark_min_time=0.2 \
+    --benchmark_repetitions=1 --benchmark_min_time=0.2 --benchmark_min_warmup_time=0.1 \
     --benchmark_context=cpu="${cpu:-unknown}" \
     --benchmark_context=os="$(uname -sr)" \
     --benchmark_context=compiler="$(${CXX:-c++} --version | head -n 1)" "$@"

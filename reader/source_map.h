@@ -117,7 +117,7 @@ private:
     std::size_t text_length_ = 0;
     std::unique_ptr<char[]> names_;  // what the names view
     std::size_t names_size_ = 0;
-    std::size_t names_bound_ = 0;  // the bytes of the names read so far, at least
+    std::size_t names_bound_ = 0;  // at least the bytes of the names read so far
     KivDBFirstIndex by_node_;
     KivDBFirstIndex by_name_;
 };
