@@ -10,10 +10,8 @@
 # this machine's speed can drift by half within minutes, which would show in
 # a ratio of figures taken minutes apart, and a burst of load spoils one pass
 # rather than every repetition of one benchmark. Each benchmark first runs a
-# tenth of a second unmeasured (at least one iteration), so that no figure is
-# of memory the process touches for the first time while another is of memory
-# it reuses. The report gives medians, and beside the targets the spread of
-# the passes. Extra arguments go to kivdb_bench after these defaults, so they
+# tenth of a second unmeasured (docs/PERFORMANCE.md says why). The report
+# gives medians, and beside the targets the spread of the passes. Extra arguments go to kivdb_bench after these defaults, so they
 # override them (for example --benchmark_filter=Load).
 set -eu
 cd "$(dirname "$0")/.."
