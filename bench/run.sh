@@ -11,8 +11,9 @@
 # a ratio of figures taken minutes apart, and a burst of load spoils one pass
 # rather than every repetition of one benchmark. Each benchmark first runs a
 # tenth of a second unmeasured (docs/PERFORMANCE.md says why). The report
-# gives medians, and beside the targets the spread of the passes. Extra arguments go to kivdb_bench after these defaults, so they
-# override them (for example --benchmark_filter=Load).
+# gives medians, and beside the targets the spread of the passes. Extra
+# arguments go to kivdb_bench after these defaults, so they override them
+# (for example --benchmark_filter=Load).
 set -eu
 cd "$(dirname "$0")/.."
 build=build/bench
