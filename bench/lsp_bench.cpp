@@ -1,8 +1,9 @@
 // The language server on a description of each size: a diagnostic pass (the
 // checker's problems, catalog texts included, turned into the notification's
 // JSON), the analysis that the requests about positions start from (the
-// places of every block), and one keystroke in the middle of the text (the
-// edit and the new position map), which the server does on every change.
+// places of every block, worked out again after a change), and one
+// keystroke in the middle of the text (the edit and the new position map),
+// which the server does on every change.
 #include <fstream>
 #include <sstream>
 
@@ -48,10 +49,14 @@ void DiagnosticPass(benchmark::State& state) {
 void PositionAnalysis(benchmark::State& state) {
     const SizedDialog& d = DialogOf(static_cast<int>(state.range(0)));
     std::string text = ReadText(d.file);
+    // Into the storage of the analysis before, as the server analyses a
+    // document again after each change.
+    kivdb_lsp::Analysis analysis;
+    kivdb_lsp::Analyze(text, d.name, d.directory, analysis);
     Stopwatch watch;
     for (auto _ : state) {
         watch.Start();
-        kivdb_lsp::Analysis analysis = kivdb_lsp::Analyze(text, d.name, d.directory);
+        kivdb_lsp::Analyze(text, d.name, d.directory, analysis);
         watch.Stop(state);
         if (analysis.outline.Blocks().size() < static_cast<std::size_t>(d.widgets)) {
             state.SkipWithError("the description's blocks are not all mapped");

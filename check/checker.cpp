@@ -467,9 +467,10 @@ KivDBTextSpan Place(const KivDBSourceMap& map, Offsets at) {
     return span;
 }
 
-KivDBCheckReport Check(const char* text, std::size_t length, const KivDBCheckOptions& options,
-                       std::string* given = nullptr) {
-    KivDBCheckReport report;
+void Check(const char* text, std::size_t length, const KivDBCheckOptions& options, std::string* given,
+           KivDBCheckReport& report) {
+    report.problems.clear();
+    report.errors = report.warnings = 0;
     KivDBParserState s;
     // Whatever happens, the nodes the reading made go with it.
     struct Release {
@@ -517,7 +518,6 @@ KivDBCheckReport Check(const char* text, std::size_t length, const KivDBCheckOpt
         (out.severity == KivDBSeverity::Error ? report.errors : report.warnings) += 1;
     }
     if (!options.keep_map) report.map.Clear();
-    return report;
 }
 
 }  // namespace
@@ -526,32 +526,42 @@ KivDBCheckReport Check(const char* text, std::size_t length, const KivDBCheckOpt
 
 namespace {
 
-KivDBCheckReport CheckOrSayNoMemory(const char* text, std::size_t length, const KivDBCheckOptions& options,
-                                    std::string* given) {
+void CheckOrSayNoMemory(const char* text, std::size_t length, const KivDBCheckOptions& options, std::string* given,
+                        KivDBCheckReport& report) {
     try {
-        return kivdb_check::Check(text, length, options, given);
+        kivdb_check::Check(text, length, options, given, report);
     } catch (...) {
         // Storage ran out: say so rather than let anything escape.
-        KivDBCheckReport report;
+        report.problems.clear();
+        report.map.Clear();
+        report.warnings = 0;
         KivDBProblem& p = report.problems.emplace_back();
         p.file = options.file;
         p.span.begin = p.span.end = KivDBTextPlace{1, 1, 0};
         p.code = "no-memory";
         p.message = "not enough memory";
         report.errors = 1;
-        return report;
     }
 }
 
 }  // namespace
 
 KivDBCheckReport KivDBCheckText(const char* text, std::size_t length, const KivDBCheckOptions& options) {
-    return CheckOrSayNoMemory(text, length, options, nullptr);
+    KivDBCheckReport report;
+    CheckOrSayNoMemory(text, length, options, nullptr, report);
+    return report;
 }
 
 KivDBCheckReport KivDBCheckText(std::string&& text, const KivDBCheckOptions& options) {
     std::string taken = std::move(text);
-    return CheckOrSayNoMemory(taken.data(), taken.size(), options, &taken);
+    KivDBCheckReport report;
+    CheckOrSayNoMemory(taken.data(), taken.size(), options, &taken, report);
+    return report;
+}
+
+void KivDBCheckText(const char* text, std::size_t length, const KivDBCheckOptions& options,
+                    KivDBCheckReport& report) {
+    CheckOrSayNoMemory(text, length, options, nullptr, report);
 }
 
 std::optional<KivDBProblem> KivDBFirstError(const char* text, std::size_t length, const std::string& file) {

@@ -81,6 +81,11 @@ KivDBCheckReport KivDBCheckText(const char* text, std::size_t length, const KivD
 // kept through the check (a large text is then read into storage that
 // is already the process's). `text` is left empty.
 KivDBCheckReport KivDBCheckText(std::string&& text, const KivDBCheckOptions& options);
+// The same into a report made before, which is filled anew: its map is
+// written into the storage it already holds, so that a caller checking every
+// version of a large text does not take fresh pages for each.
+void KivDBCheckText(const char* text, std::size_t length, const KivDBCheckOptions& options,
+                    KivDBCheckReport& report);
 
 // The first error of a text, where the checker places it and in its words:
 // what a tool reports for a text the reader refuses (the reader's own last

@@ -42,14 +42,21 @@ std::vector<Problem> Diagnose(const std::string& text, const std::string& name, 
 }
 
 Analysis Analyze(const std::string& text, const std::string& name, const std::string& search_path) {
+    Analysis analysis;
+    Analyze(text, name, search_path, analysis);
+    return analysis;
+}
+
+void Analyze(const std::string& text, const std::string& name, const std::string& search_path, Analysis& analysis) {
     // The checker goes on after an error, so its map holds every block.
     KivDBCheckOptions options;
     options.name = name;
     options.catalog_path = search_path;
-    Analysis analysis;
-    analysis.outline.Map() = std::move(KivDBCheckText(text.data(), text.size(), options).map);
+    KivDBCheckReport report;
+    report.map = std::move(analysis.outline.Map());
+    KivDBCheckText(text.data(), text.size(), options, report);
+    analysis.outline.Map() = std::move(report.map);
     analysis.outline.Build();
-    return analysis;
 }
 
 }  // namespace kivdb_lsp

@@ -48,5 +48,8 @@ std::vector<Problem> Diagnose(const std::string& text, const std::string& name, 
 std::vector<Problem> FitWarnings(const std::string& text, const std::string& name, const std::string& search_path);
 bool FitWarningsAvailable();
 Analysis Analyze(const std::string& text, const std::string& name, const std::string& search_path);
+// The same into an analysis made before, in the storage it holds: a large
+// text analysed again after each change then takes no fresh pages.
+void Analyze(const std::string& text, const std::string& name, const std::string& search_path, Analysis& analysis);
 
 }  // namespace kivdb_lsp

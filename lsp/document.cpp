@@ -56,7 +56,7 @@ Document::Document(std::string uri, int version, std::string text)
 
 void Document::Changed() {
     map_.Reset(text_);
-    analysis_.reset();
+    analyzed_ = false;
 }
 
 bool Document::Apply(const nlohmann::json& change, PositionEncoding encoding, std::string& error) {
@@ -98,8 +98,10 @@ bool Document::Apply(const nlohmann::json& change, PositionEncoding encoding, st
 }
 
 const Analysis& Document::Analyzed(const std::string& search_path) {
-    if (!analysis_ || analysis_path_ != search_path) {
-        analysis_ = std::make_unique<Analysis>(Analyze(text_, name_, search_path));
+    if (!analyzed_ || analysis_path_ != search_path) {
+        if (!analysis_) analysis_ = std::make_unique<Analysis>();
+        Analyze(text_, name_, search_path, *analysis_);
+        analyzed_ = true;
         analysis_path_ = search_path;
     }
     return *analysis_;

@@ -1,6 +1,6 @@
 // One open document: its text as the client last sent it, its version, the
-// position mapper of that text, and what was worked out from it (kept until
-// the text changes).
+// position mapper of that text, and what was worked out from it (good until
+// the text changes; its storage is used again for the next text's).
 #pragma once
 
 #include <memory>
@@ -51,6 +51,7 @@ private:
     std::string text_;
     PositionMap map_;
     std::unique_ptr<Analysis> analysis_;
+    bool analyzed_ = false;  // analysis_ is of the current text
     std::string analysis_path_;
     std::vector<Problem> published_;
     int published_version_ = -1;

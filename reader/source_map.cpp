@@ -83,7 +83,8 @@ KivDBSourceMap::KivDBSourceMap(const KivDBSourceMap& other)
       comments_(other.comments_),
       line_starts_(other.line_starts_),
       text_length_(other.text_length_),
-      names_size_(other.names_size_) {
+      names_size_(other.names_size_),
+      names_room_(other.names_size_ ? other.names_size_ : 1) {
     // The copied blocks view the other map's statements and names: they
     // are copied over to one run and one piece of this map's own.
     std::size_t statements = 0;
@@ -95,7 +96,7 @@ KivDBSourceMap::KivDBSourceMap(const KivDBSourceMap& other)
         run.insert(run.end(), b.statements.begin(), b.statements.end());
         b.statements = {run.data() + first, b.statements.size()};
     }
-    names_ = std::make_unique_for_overwrite<char[]>(names_size_ ? names_size_ : 1);
+    names_ = std::make_unique_for_overwrite<char[]>(names_room_);
     if (names_size_) std::memcpy(names_.get(), other.names_.get(), names_size_);
     const char* from = other.names_.get();
     ForEachName(blocks_, [&](std::string_view& name) {
@@ -143,15 +144,18 @@ void KivDBSourceMap::IndexBlocks(Visit visit) {
 }
 
 void KivDBSourceMap::Clear() {
-    // The lists keep their storage: a checker that keeps no map reads
-    // every block into the same place.
+    // Everything keeps its storage: a checker that keeps no map reads every
+    // block into the same place, and a map loaded again writes where the
+    // last load did.
     blocks_.clear();
-    if (statement_runs_.size() > 1) statement_runs_.resize(1);
-    if (!statement_runs_.empty()) statement_runs_.front().clear();
+    for (std::vector<KivDBStatementSpan>& run : statement_runs_) {
+        run.clear();
+        spare_runs_.push_back(std::move(run));
+    }
+    statement_runs_.clear();
     comments_.clear();
     line_starts_.clear();
     text_length_ = 0;
-    names_.reset();
     names_size_ = 0;
     names_bound_ = 0;
     by_node_.Clear();
@@ -253,8 +257,15 @@ void KivDBSourceMapWriter::Statement(KivDBParserState& s, std::string_view keywo
     // they go on in a new one.
     std::vector<std::vector<KivDBStatementSpan>>& runs = s.map->statement_runs_;
     if (runs.empty() || runs.back().size() == runs.back().capacity()) {
+        const std::size_t room = std::max(kRunStatements, 2 * (b->statements.size() + 1));
+        std::vector<std::vector<KivDBStatementSpan>>& spares = s.map->spare_runs_;
         std::vector<KivDBStatementSpan> run;
-        run.reserve(std::max(kRunStatements, 2 * (b->statements.size() + 1)));
+        if (!spares.empty() && spares.back().capacity() >= room) {
+            run = std::move(spares.back());
+            spares.pop_back();
+        } else {
+            run.reserve(room);
+        }
         run.insert(run.end(), b->statements.begin(), b->statements.end());
         runs.push_back(std::move(run));
         b->statements = {runs.back().data(), b->statements.size()};
@@ -366,7 +377,10 @@ void KivDBSourceMapWriter::Finish(KivDBParserState& s, const KivDBDialog* kept) 
     // The names viewed the text so far; from here on they view the map's
     // own copy of them, in one piece, which the writer's count of their
     // bytes (FATHER values included, each time one was read) bounds.
-    m.names_ = std::make_unique_for_overwrite<char[]>(m.names_bound_ ? m.names_bound_ : 1);
+    if (m.names_room_ < m.names_bound_ || !m.names_) {
+        m.names_room_ = m.names_bound_ ? m.names_bound_ : 1;
+        m.names_ = std::make_unique_for_overwrite<char[]>(m.names_room_);
+    }
     char* const names = m.names_.get();
     char* out = names;
     auto own = [&](std::string_view& name) {

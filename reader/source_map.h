@@ -99,6 +99,9 @@ public:
     // Number of lines of the text (a last line without a line feed counts).
     int LineCount() const { return static_cast<int>(line_starts_.size()); }
 
+    // Empties the map. Its storage stays for the next load into it: a map
+    // filled again for every version of a large text then writes into pages
+    // it has, instead of fresh ones from the system each time.
     void Clear();
 
 private:
@@ -112,11 +115,13 @@ private:
     // The statements of every block, in text order, in runs that never
     // move once made, so that blocks view them while more are written.
     std::vector<std::vector<KivDBStatementSpan>> statement_runs_;
+    std::vector<std::vector<KivDBStatementSpan>> spare_runs_;  // emptied runs, kept for the next load
     std::vector<KivDBTextSpan> comments_;
     std::vector<std::size_t> line_starts_;  // offset of each line's first column
     std::size_t text_length_ = 0;
     std::unique_ptr<char[]> names_;  // what the names view
     std::size_t names_size_ = 0;
+    std::size_t names_room_ = 0;  // the bytes names_ holds
     std::size_t names_bound_ = 0;  // at least the bytes of the names read so far
     KivDBFirstIndex by_node_;
     KivDBFirstIndex by_name_;

@@ -16,8 +16,17 @@
 
 namespace {
 
-// "LINE:COLUMN-LINE:COLUMN severity code: message" per problem; `give`
-// hands the checker a copy of the text to take.
+// "LINE:COLUMN-LINE:COLUMN severity code: message" per problem.
+std::vector<std::string> Lines(const KivDBCheckReport& report) {
+    std::vector<std::string> out;
+    for (const KivDBProblem& p : report.problems)
+        out.push_back(std::to_string(p.span.begin.line) + ":" + std::to_string(p.span.begin.column) + "-" +
+                      std::to_string(p.span.end.line) + ":" + std::to_string(p.span.end.column) + " " +
+                      KivDBSeverityName(p.severity) + " " + p.code + ": " + p.message);
+    return out;
+}
+
+// The problems of a text; `give` hands the checker a copy of the text to take.
 std::vector<std::string> Problems(const std::string& text, KivDBCheckOptions options = {}, bool give = false) {
     options.file = "T.KivDlg";
     std::string given = text;
@@ -26,12 +35,7 @@ std::vector<std::string> Problems(const std::string& text, KivDBCheckOptions opt
     if (give) {
         EXPECT_TRUE(given.empty());
     }
-    std::vector<std::string> out;
-    for (const KivDBProblem& p : report.problems)
-        out.push_back(std::to_string(p.span.begin.line) + ":" + std::to_string(p.span.begin.column) + "-" +
-                      std::to_string(p.span.end.line) + ":" + std::to_string(p.span.end.column) + " " +
-                      KivDBSeverityName(p.severity) + " " + p.code + ": " + p.message);
-    return out;
+    return Lines(report);
 }
 
 struct Case {
@@ -147,6 +151,28 @@ TEST(Checker, FixItsReplaceTheNameOrInsertTheSemicolon) {
     EXPECT_EQ(report.problems[1].fixit->span.begin.column, report.problems[1].fixit->span.end.column);
     EXPECT_EQ(report.errors, 2);
     EXPECT_EQ(report.warnings, 0);
+}
+
+// A report filled again holds what a fresh report of the new text would:
+// nothing is left over from the text before.
+TEST(Checker, AReportFilledAgainHoldsTheNewTextAlone) {
+    const std::string faulty = kDialog + "KivDlgLabel L { FATHER = D; STYLE = KivDlgLabLeftt; WIDTH = 1 }\n";
+    const std::string sound = "// one\n" + kDialog + "KivDlgLabel Other { FATHER = D; }\n";
+    KivDBCheckReport report;
+    for (const std::string* text : {&faulty, &sound, &faulty}) {
+        KivDBCheckText(text->data(), text->size(), {}, report);
+        KivDBCheckReport fresh = KivDBCheckText(text->data(), text->size(), {});
+        EXPECT_EQ(Lines(report), Lines(fresh));
+        EXPECT_EQ(report.errors, fresh.errors);
+        EXPECT_EQ(report.warnings, fresh.warnings);
+        ASSERT_EQ(report.map.Blocks().size(), fresh.map.Blocks().size());
+        EXPECT_EQ(report.map.Comments().size(), fresh.map.Comments().size());
+        EXPECT_EQ(report.map.LineCount(), fresh.map.LineCount());
+        for (std::size_t i = 0; i < fresh.map.Blocks().size(); ++i) {
+            EXPECT_EQ(report.map.Blocks()[i].name, fresh.map.Blocks()[i].name);
+            EXPECT_EQ(report.map.Blocks()[i].statements.size(), fresh.map.Blocks()[i].statements.size());
+        }
+    }
 }
 
 TEST(Checker, DuplicateNamesGiveBothPlaces) {

@@ -115,10 +115,11 @@ TEST(SourceMap, TheLastFatherStatementNamesTheFather) {
     }
 }
 
-// A block of more statements than the map stores in one run, and blocks
-// after it: each keeps its own statements, in the map and in its copy.
-TEST(SourceMap, ManyStatementsStayWithTheirBlocks) {
-    constexpr int kMany = 9000;
+constexpr int kMany = 9000;
+
+// A block of more statements than the map stores in one run, and 20 blocks
+// after it, the nth with n + 1 statements.
+std::string ManyStatementsText() {
     std::string text = "KivDlgDialog D{";
     for (int i = 0; i < kMany; ++i) text += "WIDTH=" + std::to_string(i % 10) + ";";
     text += "}\n";
@@ -127,6 +128,12 @@ TEST(SourceMap, ManyStatementsStayWithTheirBlocks) {
         for (int i = 0; i < n; ++i) text += "HEIGHT=1;";
         text += "}\n";
     }
+    return text;
+}
+
+// Each block keeps its own statements, in the map and in its copy.
+TEST(SourceMap, ManyStatementsStayWithTheirBlocks) {
+    const std::string text = ManyStatementsText();
     auto expect_all = [&](const KivDBSourceMap& map) {
         ASSERT_EQ(map.Blocks().size(), 21u);
         ASSERT_EQ(map.Blocks()[0].statements.size(), static_cast<std::size_t>(kMany));
@@ -150,6 +157,39 @@ TEST(SourceMap, ManyStatementsStayWithTheirBlocks) {
         copy = m.map;
     }
     expect_all(copy);
+}
+
+// A map loaded again writes into the storage of the load before: whatever
+// the texts before it, it holds the new text's blocks alone, as a fresh map
+// of that text does.
+TEST(SourceMap, LoadedAgainHoldsTheNewTextAlone) {
+    const std::string large = ManyStatementsText();
+    KivDBSourceMap map;
+    for (const std::string* text : {&kText, &large, &kText, &large}) {
+        KivDBResourceParser parser;
+        parser.SetMode(KivDBResourceParser::KivDBParserStructureOnly);
+        parser.SetSourceMap(&map);
+        Loaded loaded;
+        loaded.From(parser, parser.LoadDialogText(text->data(), text->size(), "T", nullptr));
+        ASSERT_TRUE(loaded.ok) << loaded.error;
+        Mapped fresh(*text);
+        ASSERT_EQ(map.Blocks().size(), fresh.map.Blocks().size());
+        EXPECT_EQ(map.LineCount(), fresh.map.LineCount());
+        for (std::size_t i = 0; i < map.Blocks().size(); ++i) {
+            const KivDBBlockSpan& again = map.Blocks()[i];
+            const KivDBBlockSpan& once = fresh.map.Blocks()[i];
+            EXPECT_EQ(again.class_name, once.class_name);
+            EXPECT_EQ(again.name, once.name);
+            EXPECT_EQ(again.father, once.father);
+            EXPECT_EQ(Where(again.block), Where(once.block));
+            EXPECT_EQ(map.BlockNamed(once.name), &again);
+            ASSERT_EQ(again.statements.size(), once.statements.size());
+            for (std::size_t k = 0; k < again.statements.size(); ++k) {
+                EXPECT_EQ(again.statements[k].keyword, once.statements[k].keyword);
+                EXPECT_EQ(Where(again.statements[k].whole), Where(once.statements[k].whole));
+            }
+        }
+    }
 }
 
 TEST(SourceMap, FindsTheNodeAndStatementAtAPlace) {
