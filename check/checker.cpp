@@ -531,10 +531,9 @@ void CheckOrSayNoMemory(const char* text, std::size_t length, const KivDBCheckOp
     try {
         kivdb_check::Check(text, length, options, given, report);
     } catch (...) {
-        // Storage ran out: say so rather than let anything escape.
-        report.problems.clear();
-        report.map.Clear();
-        report.warnings = 0;
+        // Storage ran out: say so rather than let anything escape (and let
+        // go of what the report held).
+        report = KivDBCheckReport{};
         KivDBProblem& p = report.problems.emplace_back();
         p.file = options.file;
         p.span.begin = p.span.end = KivDBTextPlace{1, 1, 0};

@@ -99,12 +99,11 @@ bool Document::Apply(const nlohmann::json& change, PositionEncoding encoding, st
 
 const Analysis& Document::Analyzed(const std::string& search_path) {
     if (!analyzed_ || analysis_path_ != search_path) {
-        if (!analysis_) analysis_ = std::make_unique<Analysis>();
-        Analyze(text_, name_, search_path, *analysis_);
+        Analyze(text_, name_, search_path, analysis_);
         analyzed_ = true;
         analysis_path_ = search_path;
     }
-    return *analysis_;
+    return analysis_;
 }
 
 void Document::SetPublished(std::vector<Problem> problems, int version) {

@@ -3,7 +3,6 @@
 // the text changes; its storage is used again for the next text's).
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,7 +49,7 @@ private:
     int version_;
     std::string text_;
     PositionMap map_;
-    std::unique_ptr<Analysis> analysis_;
+    Analysis analysis_;
     bool analyzed_ = false;  // analysis_ is of the current text
     std::string analysis_path_;
     std::vector<Problem> published_;

@@ -17,15 +17,18 @@ const std::string kText =
     "}\n"
     "KivDlgLabel Lost { FATHER = Nobody; }\n";
 
+// Loads the text, structure only, with `map` receiving its places.
+void MapInto(KivDBSourceMap& map, Loaded& loaded, const std::string& text) {
+    KivDBResourceParser parser;
+    parser.SetMode(KivDBResourceParser::KivDBParserStructureOnly);
+    parser.SetSourceMap(&map);
+    loaded.From(parser, parser.LoadDialogText(text.data(), text.size(), "T", nullptr));
+}
+
 struct Mapped {
     KivDBSourceMap map;
     Loaded loaded;
-    explicit Mapped(const std::string& text) {
-        KivDBResourceParser parser;
-        parser.SetMode(KivDBResourceParser::KivDBParserStructureOnly);
-        parser.SetSourceMap(&map);
-        loaded.From(parser, parser.LoadDialogText(text.data(), text.size(), "T", nullptr));
-    }
+    explicit Mapped(const std::string& text) { MapInto(map, loaded, text); }
 };
 
 // line:column-line:column of a span.
@@ -166,11 +169,8 @@ TEST(SourceMap, LoadedAgainHoldsTheNewTextAlone) {
     const std::string large = ManyStatementsText();
     KivDBSourceMap map;
     for (const std::string* text : {&kText, &large, &kText, &large}) {
-        KivDBResourceParser parser;
-        parser.SetMode(KivDBResourceParser::KivDBParserStructureOnly);
-        parser.SetSourceMap(&map);
         Loaded loaded;
-        loaded.From(parser, parser.LoadDialogText(text->data(), text->size(), "T", nullptr));
+        MapInto(map, loaded, *text);
         ASSERT_TRUE(loaded.ok) << loaded.error;
         Mapped fresh(*text);
         ASSERT_EQ(map.Blocks().size(), fresh.map.Blocks().size());
