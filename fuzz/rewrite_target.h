@@ -129,14 +129,18 @@ inline std::map<std::string, std::string> TextsRead(const KivDBDialog& root) {
 }
 
 // Property 2: the lines of `before` appear in `after` in order, each as it
-// was, commented out, or (a comment) uncommented.
+// was, commented out, or (a comment) uncommented. A line's end is not part
+// of it: a last line without one gets the file's own ("\r\n" in a file
+// whose first line ends so) when an entry is written after it.
 inline bool LinesSurvive(const std::string& before, const std::string& after) {
     auto lines = [](std::string_view text) {
         std::vector<std::string_view> out;
         for (std::size_t start = 0; start < text.size();) {
             std::size_t end = text.find('\n', start);
             if (end == std::string_view::npos) end = text.size();
-            out.push_back(text.substr(start, end - start));
+            std::string_view line = text.substr(start, end - start);
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            out.push_back(line);
             start = end + 1;
         }
         return out;
