@@ -12,43 +12,44 @@ using G = KivKindGroup;
 using M = KivKindMaker;
 
 // Every kind, sorted by code (FindKind searches it by bisection): code,
-// class, icon, group, layout child, own grid, sized by its children, maker.
+// class, icon, group, layout child, own grid, sized by its children, placed
+// on its parent's grid, maker.
 constexpr KivKindInfo kKinds[] = {
-    {1, "KivDlgDocument", "dlgdocument", G::Window, true, true, true, M::Toolkit},
-    {2, "KivDlgDialog", "dlgdialog", G::Window, true, true, true, M::Toolkit},
-    {3, "KivDlgNotify", "dlgnotify", G::Window, true, false, true, M::Toolkit},
-    {4, "KivDlgFile", "dlgfile", G::Window, true, false, true, M::Toolkit},
-    {11, "KivDlgContainer", "dlgcontainer", G::Container, true, false, false, M::Toolkit},
-    {12, "KivDlgSplitter", "dlgsplitter", G::Container, true, false, false, M::Toolkit},
-    {13, "KivDlgTabContainer", "dlgtabcontainer", G::Container, true, false, false, M::Toolkit},
-    {14, "KivDlgTabPage", "dlgtabpage", G::Container, true, true, true, M::Toolkit},
-    {15, "KivDlgFrame", "dlgframe", G::Container, true, true, true, M::Toolkit},
-    {16, "KivDlgIconBox", "dlgiconbox", G::Container, true, false, false, M::Toolkit},
-    {19, "KivDlgBlackBox", "dlgblackbox", G::Container, true, false, false, M::Toolkit},
-    {21, "KivDlgToolBar", "dlgtoolbar", G::Bar, false, false, false, M::Toolkit},
-    {22, "KivDlgStatusBar", "dlgstatusbar", G::Bar, false, false, false, M::Toolkit},
-    {31, "KivDlgBarMenu", "dlgbarmenu", G::Menu, false, false, false, M::Toolkit},
-    {32, "KivDlgSubMenu", "dlgsubmenu", G::Menu, true, false, false, M::Toolkit},
-    {33, "KivDlgContextualMenu", "dlgcontextuammenu", G::Menu, false, false, false, M::Toolkit},
-    {101, "KivDlgPushButton", "dlgpushbutton", G::Control, true, false, false, M::Toolkit},
-    {102, "KivDlgRadioButton", "dlgradiobutton", G::Control, true, false, false, M::Toolkit},
-    {103, "KivDlgCheckButton", "dlgcheckbutton", G::Control, true, false, false, M::Toolkit},
-    {104, "KivDlgSelectorList", "dlgselectorlist", G::Control, true, false, false, M::Toolkit},
-    {105, "KivDlgMultiList", "dlgmultilist", G::Control, true, false, false, M::Toolkit},
-    {106, "KivDlgCombo", "dlgcombo", G::Control, true, false, false, M::Toolkit},
-    {107, "KivDlgEditor", "dlgeditor", G::Control, true, false, false, M::Toolkit},
-    {108, "KivDlgSpinner", "dlgspinner", G::Control, true, false, false, M::Toolkit},
-    {109, "KivDlgSlider", "dlgslider", G::Control, true, false, false, M::Toolkit},
-    {110, "KivDlgScrollBar", "dlgscrollbar", G::Control, true, false, false, M::Toolkit},
-    {111, "KivDlgCustomComponent", "dlgcustomcomponent", G::Control, true, false, false, M::CustomCode},
-    {112, "KivDlgLitteralEditor", "dlglitteraleditor", G::Control, true, false, false, M::ParameterEditor},
-    {121, "KivDlgSeparator", "dlgseparator", G::PassiveControl, true, false, false, M::Toolkit},
-    {122, "KivDlgLabel", "dlglabel", G::PassiveControl, true, false, false, M::Toolkit},
-    {123, "KivDlgProgress", "dlgprogress", G::PassiveControl, true, false, false, M::Toolkit},
-    {131, "KivDlgPushItem", "dlgpushitem", G::MenuItem, true, false, false, M::Toolkit},
-    {132, "KivDlgRadioItem", "dlgradioitem", G::MenuItem, true, false, false, M::Toolkit},
-    {133, "KivDlgCheckItem", "dlgcheckitem", G::MenuItem, true, false, false, M::Toolkit},
-    {134, "KivDlgSeparatorItem", "dlgseparatoritem", G::MenuItem, true, false, false, M::Toolkit},
+    {1, "KivDlgDocument", "dlgdocument", G::Window, true, true, true, true, M::Toolkit},
+    {2, "KivDlgDialog", "dlgdialog", G::Window, true, true, true, true, M::Toolkit},
+    {3, "KivDlgNotify", "dlgnotify", G::Window, true, false, true, false, M::Toolkit},
+    {4, "KivDlgFile", "dlgfile", G::Window, true, false, true, false, M::Toolkit},
+    {11, "KivDlgContainer", "dlgcontainer", G::Container, true, false, false, true, M::Toolkit},
+    {12, "KivDlgSplitter", "dlgsplitter", G::Container, true, false, false, true, M::Toolkit},
+    {13, "KivDlgTabContainer", "dlgtabcontainer", G::Container, true, false, false, true, M::Toolkit},
+    {14, "KivDlgTabPage", "dlgtabpage", G::Container, true, true, true, true, M::Toolkit},
+    {15, "KivDlgFrame", "dlgframe", G::Container, true, true, true, true, M::Toolkit},
+    {16, "KivDlgIconBox", "dlgiconbox", G::Container, true, false, false, true, M::Toolkit},
+    {19, "KivDlgBlackBox", "dlgblackbox", G::Container, true, false, false, true, M::Toolkit},
+    {21, "KivDlgToolBar", "dlgtoolbar", G::Bar, false, false, false, false, M::Toolkit},
+    {22, "KivDlgStatusBar", "dlgstatusbar", G::Bar, false, false, false, false, M::Toolkit},
+    {31, "KivDlgBarMenu", "dlgbarmenu", G::Menu, false, false, false, false, M::Toolkit},
+    {32, "KivDlgSubMenu", "dlgsubmenu", G::Menu, true, false, false, false, M::Toolkit},
+    {33, "KivDlgContextualMenu", "dlgcontextuammenu", G::Menu, false, false, false, false, M::Toolkit},
+    {101, "KivDlgPushButton", "dlgpushbutton", G::Control, true, false, false, true, M::Toolkit},
+    {102, "KivDlgRadioButton", "dlgradiobutton", G::Control, true, false, false, true, M::Toolkit},
+    {103, "KivDlgCheckButton", "dlgcheckbutton", G::Control, true, false, false, true, M::Toolkit},
+    {104, "KivDlgSelectorList", "dlgselectorlist", G::Control, true, false, false, true, M::Toolkit},
+    {105, "KivDlgMultiList", "dlgmultilist", G::Control, true, false, false, true, M::Toolkit},
+    {106, "KivDlgCombo", "dlgcombo", G::Control, true, false, false, true, M::Toolkit},
+    {107, "KivDlgEditor", "dlgeditor", G::Control, true, false, false, true, M::Toolkit},
+    {108, "KivDlgSpinner", "dlgspinner", G::Control, true, false, false, true, M::Toolkit},
+    {109, "KivDlgSlider", "dlgslider", G::Control, true, false, false, true, M::Toolkit},
+    {110, "KivDlgScrollBar", "dlgscrollbar", G::Control, true, false, false, true, M::Toolkit},
+    {111, "KivDlgCustomComponent", "dlgcustomcomponent", G::Control, true, false, false, true, M::CustomCode},
+    {112, "KivDlgLitteralEditor", "dlglitteraleditor", G::Control, true, false, false, true, M::ParameterEditor},
+    {121, "KivDlgSeparator", "dlgseparator", G::PassiveControl, true, false, false, true, M::Toolkit},
+    {122, "KivDlgLabel", "dlglabel", G::PassiveControl, true, false, false, true, M::Toolkit},
+    {123, "KivDlgProgress", "dlgprogress", G::PassiveControl, true, false, false, true, M::Toolkit},
+    {131, "KivDlgPushItem", "dlgpushitem", G::MenuItem, true, false, false, true, M::Toolkit},
+    {132, "KivDlgRadioItem", "dlgradioitem", G::MenuItem, true, false, false, true, M::Toolkit},
+    {133, "KivDlgCheckItem", "dlgcheckitem", G::MenuItem, true, false, false, true, M::Toolkit},
+    {134, "KivDlgSeparatorItem", "dlgseparatoritem", G::MenuItem, true, false, false, false, M::Toolkit},
 };
 
 // Allowed children. A parent without a row accepts a contextual menu and
@@ -122,7 +123,7 @@ const KivKindInfo* AllKinds() { return kKinds; }
 int KindCount() { return static_cast<int>(std::size(kKinds)); }
 
 const KivKindInfo& KindOrNone(int code) {
-    static constexpr KivKindInfo kNone{0, nullptr, nullptr, G::Control, true, false, false, M::Toolkit};
+    static constexpr KivKindInfo kNone{0, nullptr, nullptr, G::Control, true, false, false, false, M::Toolkit};
     const KivKindInfo* k = FindKind(code);
     return k ? *k : kNone;
 }

@@ -19,6 +19,9 @@ struct KivKindInfo {
     bool layout_child;       // placed in the parent's grid (all but tool, status, bar and contextual menus)
     bool own_grid;           // lays its children out on a grid of its own, styled KivDlgGridLayout
     bool sized_by_children;  // a load sizes its grid from its children's placements
+    // Takes a cell of its parent's grid: its placement is built and saved,
+    // so it counts when a load sizes the parent's grid.
+    bool placed_on_grid;
     KivKindMaker maker;
 };
 
@@ -31,8 +34,8 @@ inline constexpr int kKivKindLabel = 122;
 
 // The facts of a kind code, or null for a code that names no kind (0 included).
 const KivKindInfo* FindKind(int code);
-// The facts of a code that names no kind: no class, no grid, made by the
-// toolkit.
+// The facts of a code that names no kind: no class, no grid, no place on
+// one, made by the toolkit.
 const KivKindInfo& KindOrNone(int code);
 // Every kind, in code order, and their number.
 const KivKindInfo* AllKinds();

@@ -4,6 +4,7 @@
 
 #include "model/component_node.h"
 #include "model/container_node.h"
+#include "model/kinds.h"
 #include "reader/parser_private.h"
 
 namespace {
@@ -162,8 +163,8 @@ int KivDBCheckAncestry(KivDBParserState& s) {
 
 // Attaches every node below the root in file order, parent before children,
 // loading each child's catalog texts once its parent chain is complete, and
-// sizes resizable containers from their children's placements. An explicit
-// stack keeps any depth safe.
+// sizes resizable containers from the placements of their children that
+// take a cell. An explicit stack keeps any depth safe.
 void KivDBCreateDBObjectsTree(KivDBParserState& s, const KivDBFatherEntry* root) {
     // The prefix grows and shrinks with the walk, and each frame keeps the
     // hash of its own, so that no node's keys go over the whole prefix.
@@ -193,7 +194,11 @@ void KivDBCreateDBObjectsTree(KivDBParserState& s, const KivDBFatherEntry* root)
             short row, column, column_span, row_span;
             unsigned justification;
             child->GetItemLayout(row, column, column_span, row_span, justification);
-            if (column_span != 0 && row_span != 0) {
+            // Bars, menus and notify or file windows take no cell whatever
+            // their GRID says: their placement is neither built nor saved,
+            // so it sizes nothing either (a save would lose the rows it
+            // added, and their stretch flags with them).
+            if (column_span != 0 && row_span != 0 && KindOrNone(child->GetKind()).placed_on_grid) {
                 if (row + row_span - 1 > f.last_row) f.last_row = row + row_span - 1;
                 if (column + column_span - 1 > f.last_column) f.last_column = column + column_span - 1;
             }

@@ -1,4 +1,5 @@
 // The key statements of a block: key, value form, kinds, setter.
+#include <algorithm>
 #include <iterator>
 
 #include "model/component_node.h"
@@ -22,12 +23,19 @@ void SetGrid(KivDBParserState& s, const KivDBStatementValue& v) {
     s.current->SetItemLayout(static_cast<short>(v.grid[0]), static_cast<short>(v.grid[1]),
                              static_cast<short>(v.grid[2]), static_cast<short>(v.grid[3]), v.justification);
 }
+// Each list sets its own count and keeps the other one (at least 1): the
+// writer always puts ROWRES before COLRES, so a list that reset the other
+// count would drop a childless container's stretch rows on the next load.
 void SetRowRes(KivDBParserState& s, const KivDBStatementValue& v) {
-    Container(s)->SetLayout(1, v.max_index + 1);
+    int columns = 0, rows = 0;
+    Container(s)->GetLayout(columns, rows);
+    Container(s)->SetLayout(std::max(columns, 1), v.max_index + 1);
     Container(s)->SetResizeability(nullptr, const_cast<int*>(v.flags.data()));
 }
 void SetColRes(KivDBParserState& s, const KivDBStatementValue& v) {
-    Container(s)->SetLayout(v.max_index + 1, 1);
+    int columns = 0, rows = 0;
+    Container(s)->GetLayout(columns, rows);
+    Container(s)->SetLayout(v.max_index + 1, std::max(rows, 1));
     Container(s)->SetResizeability(const_cast<int*>(v.flags.data()), nullptr);
 }
 

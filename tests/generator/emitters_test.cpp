@@ -5,6 +5,7 @@
 #include <string>
 
 #include "generator/resource_generator.h"
+#include "model/kinds.h"
 #include "tests/support/tree_builder.h"
 
 namespace {
@@ -185,6 +186,19 @@ TEST(DefaultButton, NamesTheBitOrNULL) {
         EXPECT_EQ(Generate(tree, kCode), " SetDefaultButton(" + std::string(c.code) + ");\n");
     }
     EXPECT_EQ(Body(Generate("2 D\n", kSave)), "  STYLE = KivDlgGridLayout;\n");
+}
+
+// A load sizes a grid from the placements of the kinds that take a cell: the
+// save must keep exactly those placements, or a saved file reads back with
+// another grid.
+TEST(Placement, SavedForTheKindsThatTakeACell) {
+    for (int i = 0; i < KindCount(); ++i) {
+        const KivKindInfo& kind = AllKinds()[i];
+        const std::string tree = "2 D\n" + std::to_string(kind.code) + " c D\n  ItemLayout 1 2 1 1 0\n";
+        const std::string saved = Generate(tree, kSave);
+        const bool placed = saved.find("  GRID = { 1, 2, 1, 1, 0 };\n") != std::string::npos;
+        EXPECT_EQ(placed, kind.placed_on_grid) << kind.class_name;
+    }
 }
 
 TEST(Header, GuardsEveryLiteralEditor) {

@@ -23,6 +23,18 @@ const SavedFormCase kCases[] = {
      "KivDlgDialog D { }\nKivDlgCombo C { FATHER = D; STYLE = KivDlgCmbDouble; PREC = 5; }\n", "  PREC = 5;\n"},
     {"EditorPrecisionFive",
      "KivDlgDialog D { }\nKivDlgEditor E { FATHER = D; STYLE = KivDlgEdtDouble; PREC = 5; }\n", "  PREC = 5;\n"},
+    // A bar's or a menu's GRID is not saved, so it sizes no grid: the rows
+    // it would add (and their stretch flags) would be gone after a save.
+    {"ToolBarTakesNoRows",
+     "KivDlgDocument D { ROWRES = { 0, 1 }; }\nKivDlgToolBar T { FATHER = D; GRID = { 2, 0, 2, 1, 0 }; }\n",
+     "  ROWRES = { 0 };\n"},
+    {"SubMenuTakesNoColumns",
+     "KivDlgDialog D { COLRES = { 0, 1 }; }\nKivDlgSubMenu S { FATHER = D; GRID = { 0, 3, 1, 1, 0 }; }\n",
+     "  COLRES = { 0 };\n"},
+    // The writer puts ROWRES before COLRES whatever the file's order.
+    {"ChildlessFrameColumnsListedFirst",
+     "KivDlgDialog D { }\nKivDlgFrame F { FATHER = D; COLRES = { 0 }; ROWRES = { 0, 2 }; }\n",
+     "  ROWRES = { 0, 2 };\n"},
 };
 
 std::string Save(KivDBDialog* root) {

@@ -130,6 +130,21 @@ TEST_F(Statements, ResizableRowsAndColumns) {
     EXPECT_EQ(rows, 1);
 }
 
+TEST_F(Statements, EachStretchListKeepsTheOtherCount) {
+    for (const char* text : {"KivDlgFrame F { COLRES = { 0, 1 }; ROWRES = { 0, 2 }; }",
+                             "KivDlgFrame F { ROWRES = { 0, 2 }; COLRES = { 0, 1 }; }"}) {
+        auto* f = static_cast<KivDBContainer*>(Node(text, "F"));
+        int columns = 0, rows = 0;
+        f->GetLayout(columns, rows);
+        EXPECT_EQ(columns, 2) << text;
+        EXPECT_EQ(rows, 3) << text;
+        int column_flags[2] = {}, row_flags[3] = {};
+        f->GetResizeability(column_flags, row_flags);
+        EXPECT_EQ((std::vector<int>(column_flags, column_flags + 2)), (std::vector<int>{1, 1})) << text;
+        EXPECT_EQ((std::vector<int>(row_flags, row_flags + 3)), (std::vector<int>{1, 0, 1})) << text;
+    }
+}
+
 TEST_F(Statements, ColumnVisibilityAndWidths) {
     KivDBComponent* l =
         Component("KivDlgMultiList X { FATHER = D; CC = 3; COLVIS = { 1, 60, -1 }; COLWTH = { 0, 120, 2 }; }");
