@@ -8,6 +8,7 @@
 #include <new>
 
 #include "check/check_private.h"
+#include "host/huge_pages.h"
 #include "model/conversions.h"
 #include "model/dialog_node.h"
 #include "model/kinds.h"
@@ -66,6 +67,7 @@ public:
         : s_(s), problems_(problems), keep_map_(keep_map), keep_nodes_(keep_nodes) {
         // Saved blocks take a hundred characters or more.
         blocks.reserve(s_.text_length / 128);
+        KivAdviseHugePages(blocks.data(), blocks.capacity() * sizeof(BlockInfo));
     }
 
     void Run() {
@@ -482,8 +484,8 @@ void Check(const char* text, std::size_t length, const KivDBCheckOptions& option
     } release{s};
     s.mode = 0;
     s.map = &report.map;
-    KivDBTakeText(s, text, length);
-    if (given) std::string().swap(*given);
+    if (given) KivDBTakeText(s, std::move(*given));
+    else KivDBTakeText(s, text, length);
     KivDBStartText(s, KivString(options.name.c_str()), nullptr);
     Problems problems;
     // The catalog pass and the map's nodes need the tree; the structure

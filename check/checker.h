@@ -76,10 +76,9 @@ struct KivDBCheckReport {
 // Checks `length` bytes of description text. Never throws; a text that is
 // no description at all gives problems, not a failure.
 KivDBCheckReport KivDBCheckText(const char* text, std::size_t length, const KivDBCheckOptions& options);
-// The same on a text the checker may take: its storage is given back as
-// soon as the checker holds its own copy, so that the caller's copy is not
-// kept through the check (a large text is then read into storage that
-// is already the process's). `text` is left empty.
+// The same on a text the checker may take: it is read where it lies, not
+// copied (a large text then costs its storage once, not twice). `text` is
+// left empty.
 KivDBCheckReport KivDBCheckText(std::string&& text, const KivDBCheckOptions& options);
 // The same into a report made before, which is filled anew: its map is
 // written into the storage it already holds, so that a caller checking every

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <new>
 
+#include "host/huge_pages.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
 // Slots not in use are poisoned, so an object used after its release is still
@@ -151,9 +153,7 @@ Region* MapRegion() {
     if (aligned + kRegion < start + 2 * kRegion)
         ::munmap(reinterpret_cast<void*>(aligned + kRegion), start + 2 * kRegion - aligned - kRegion);
     char* base = reinterpret_cast<char*>(aligned);
-#if defined(MADV_HUGEPAGE)
-    ::madvise(base, kRegion, MADV_HUGEPAGE);  // a hint; without it the region is faulted 4 KiB at a time
-#endif
+    KivAdviseHugePages(base, kRegion);  // a hint; without it the region is faulted 4 KiB at a time
     Region* region;
     try {
         region = new Region;

@@ -2,6 +2,7 @@
 // check, and the assembly of the trees.
 #include <vector>
 
+#include "host/huge_pages.h"
 #include "model/component_node.h"
 #include "model/container_node.h"
 #include "model/kinds.h"
@@ -44,7 +45,7 @@ void PlaceAll(KivDBParserState& s) {
     if (s.entry_count * 2 > s.slots.size()) {
         std::size_t count = s.slots.size();
         while (s.entry_count * 2 > count) count <<= 1;
-        s.slots.assign(count, KivDBParserState::Slot{0, nullptr});
+        KivAssignAdvised(s.slots, count, KivDBParserState::Slot{0, nullptr});
         s.placed = 0;
     }
     for (; s.placed < s.entry_count; ++s.placed) {
@@ -97,7 +98,7 @@ KivDBParserState::KivDBParserState() : slots(kFirstSlots, Slot{0, nullptr}), fil
 void KivDBCleanTable(KivDBParserState& s, std::size_t expected_names) {
     std::size_t wanted = SlotCountFor(expected_names);
     if (wanted > s.slots.size() || s.slots.empty())
-        s.slots.assign(wanted, KivDBParserState::Slot{0, nullptr});
+        KivAssignAdvised(s.slots, wanted, KivDBParserState::Slot{0, nullptr});
     else if (s.placed)
         std::fill(s.slots.begin(), s.slots.end(), KivDBParserState::Slot{0, nullptr});
     // Four bits a slot, two set a name: a few percent of new names look

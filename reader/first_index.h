@@ -7,13 +7,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/huge_pages.h"
+
 class KivDBFirstIndex {
 public:
     // Empties the table and makes room for `count` positions.
     void Reset(std::size_t count) {
         std::size_t size = 16;
         while (size < count * 2) size *= 2;
-        slots_.assign(size, Slot{});
+        KivAssignAdvised(slots_, size, Slot{});
         mask_ = size - 1;
     }
     void Clear() {

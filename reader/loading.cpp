@@ -16,25 +16,17 @@ namespace {
 constexpr std::size_t kFirstRoom = 4096;
 
 // Makes room for at least `room` characters, keeping the first `used`.
-void Reserve(KivDBParserState& s, std::size_t room, std::size_t used) {
-    if (room <= s.text_room) return;
-    auto bigger = std::make_unique_for_overwrite<char[]>(room);
-    if (used) std::memcpy(bigger.get(), s.text.get(), used);
-    s.text = std::move(bigger);
-    s.text_room = room;
-}
-
 // Reads the whole file in one pass; the storage, sized from the file when
 // it can be, doubles whenever a file grows past it.
 bool ReadWhole(std::FILE* file, KivDBParserState& s) {
     std::size_t room = kFirstRoom;
     struct stat info;
     if (fstat(fileno(file), &info) == 0 && info.st_size > 0) room = static_cast<std::size_t>(info.st_size) + 2;
-    Reserve(s, room, 0);
+    s.text.Reserve(room, 0);
     std::size_t used = 0;
     for (;;) {
-        if (used + 1 >= s.text_room) Reserve(s, s.text_room * 2, used);
-        std::size_t got = std::fread(s.text.get() + used, 1, s.text_room - 1 - used, file);
+        if (used + 1 >= s.text.room()) s.text.Reserve(s.text.room() * 2, used);
+        std::size_t got = std::fread(s.text.get() + used, 1, s.text.room() - 1 - used, file);
         used += got;
         if (got == 0) break;
     }
@@ -104,10 +96,15 @@ bool StartsWithByteOrderMark(const KivDBParserState& s) {
 
 void KivDBTakeText(KivDBParserState& s, const char* text, std::size_t length) {
     if (!text) length = 0;
-    Reserve(s, length + 1, 0);
+    s.text.Reserve(length + 1, 0);
     if (length) std::memcpy(s.text.get(), text, length);
     s.text[length] = '\0';
     s.text_length = length;
+}
+
+void KivDBTakeText(KivDBParserState& s, std::string&& text) {
+    s.text_length = text.size();
+    s.text.Adopt(std::move(text));
 }
 
 void KivDBStartText(KivDBParserState& s, const KivString& name, const char* path) {

@@ -12,6 +12,7 @@
 
 #include "host/catalogs.h"
 #include "host/strings.h"
+#include "reader/parser_text_private.h"
 
 class KivDBDialog;
 class KivDBSourceMap;
@@ -97,8 +98,7 @@ struct KivDBParserState {
     KivString name;
     int mode = 1;
     const char* path = nullptr;
-    std::unique_ptr<char[]> text;  // NUL-terminated, reused by later loads
-    std::size_t text_room = 0;
+    KivDBParserText text;  // NUL-terminated, reused by later loads
     std::size_t text_length = 0;  // up to the first NUL or not, as read
 
     // Cursor: the one position and the line counter.
@@ -310,6 +310,8 @@ bool KivDBKeyAllows(const KivDBKeyRow& row, int kind);
 // loading.cpp: the steps of a load that the checker takes too.
 // Puts `length` bytes of text in the parser's storage, NUL-terminated.
 void KivDBTakeText(KivDBParserState& s, const char* text, std::size_t length);
+// The same with the string's own storage, which the state then holds.
+void KivDBTakeText(KivDBParserState& s, std::string&& text);
 // Readies the state to read its text from the start (after a byte order
 // mark): cursor, line counter, error text, father table and nodes.
 void KivDBStartText(KivDBParserState& s, const KivString& name, const char* path);

@@ -16,6 +16,7 @@
 
 #include "check/checker.h"
 #include "host/environment.h"
+#include "host/huge_pages.h"
 #include "reader/resource_parser.h"
 #include "tools/messages.h"
 
@@ -260,6 +261,8 @@ bool ReadFile(const std::string& path, std::string& content) {
     std::size_t got = 0;
     bool ok = true;
     if (size > 0) {
+        content.reserve(size);
+        KivAdviseHugePages(content.data(), size);  // written at once by the reads
         content.resize(size);
         while (got < size) {
             const ssize_t n = ::read(fd, content.data() + got, size - got);

@@ -1,0 +1,20 @@
+#include <cstring>
+
+#include "reader/parser_text_private.h"
+
+void KivDBParserText::Reserve(std::size_t room, std::size_t used) {
+    if (room <= room_) return;
+    auto bigger = std::make_unique_for_overwrite<char[]>(room);
+    if (used) std::memcpy(bigger.get(), data_, used);
+    own_ = std::move(bigger);
+    std::string().swap(adopted_);
+    data_ = own_.get();
+    room_ = room;
+}
+
+void KivDBParserText::Adopt(std::string&& text) {
+    adopted_ = std::move(text);
+    own_.reset();
+    data_ = adopted_.data();
+    room_ = adopted_.size() + 1;
+}
