@@ -15,7 +15,6 @@
 namespace {
 constexpr std::size_t kFirstRoom = 4096;
 
-// Makes room for at least `room` characters, keeping the first `used`.
 // Reads the whole file in one pass; the storage, sized from the file when
 // it can be, doubles whenever a file grows past it.
 bool ReadWhole(std::FILE* file, KivDBParserState& s) {

@@ -1,10 +1,13 @@
+#include "reader/parser_text_private.h"
+
 #include <cstring>
 
-#include "reader/parser_text_private.h"
+#include "host/huge_pages.h"
 
 void KivDBParserText::Reserve(std::size_t room, std::size_t used) {
     if (room <= room_) return;
     auto bigger = std::make_unique_for_overwrite<char[]>(room);
+    KivAdviseHugePages(bigger.get(), room);  // not written yet
     if (used) std::memcpy(bigger.get(), data_, used);
     own_ = std::move(bigger);
     std::string().swap(adopted_);
