@@ -66,8 +66,7 @@ public:
     Reading(KivDBParserState& s, Problems& problems, bool keep_map, bool keep_nodes)
         : s_(s), problems_(problems), keep_map_(keep_map), keep_nodes_(keep_nodes) {
         // Saved blocks take a hundred characters or more.
-        blocks.reserve(s_.text_length / 128);
-        KivAdviseHugePages(blocks.data(), blocks.capacity() * sizeof(BlockInfo));
+        KivReserveAdvised(blocks, s_.text_length / 128);
     }
 
     void Run() {

@@ -13,14 +13,20 @@ inline constexpr std::size_t kKivHugePageBytes = std::size_t{2} << 20;
 // offer them, nor for a range holding no whole huge page.
 void KivAdviseHugePages(void* data, std::size_t size);
 
-// `count` copies of `value` in `list`; storage that has to be taken anew
-// is advised before it is written.
+// Room for `count` elements in `list` (a vector or a string), kept as
+// std::reserve keeps it; storage that has to be taken anew is advised
+// before the elements are written.
+template <typename Container>
+void KivReserveAdvised(Container& list, std::size_t count) {
+    if (count <= list.capacity()) return;
+    list.reserve(count);
+    KivAdviseHugePages(list.data(), count * sizeof(typename Container::value_type));
+}
+
+// `count` copies of `value` in `list`, in storage reserved as above.
 template <typename T>
 void KivAssignAdvised(std::vector<T>& list, std::size_t count, const T& value) {
-    if (count > list.capacity()) {
-        std::vector<T>().swap(list);
-        list.reserve(count);
-        KivAdviseHugePages(list.data(), count * sizeof(T));
-    }
+    list.clear();  // nothing to keep for the reserve to copy
+    KivReserveAdvised(list, count);
     list.assign(count, value);
 }

@@ -16,7 +16,9 @@ struct KivKindInfo {
     const char* class_name;
     const char* icon_name;
     KivKindGroup group;
-    bool layout_child;       // placed in the parent's grid (all but tool, status, bar and contextual menus)
+    // Counted among its parent's layout children and kept ahead of the
+    // others (all but tool, status, bar and contextual menus).
+    bool layout_child;
     bool own_grid;           // lays its children out on a grid of its own, styled KivDlgGridLayout
     bool sized_by_children;  // a load sizes its grid from its children's placements
     // Takes a cell of its parent's grid: its placement is built and saved,

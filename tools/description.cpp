@@ -261,8 +261,7 @@ bool ReadFile(const std::string& path, std::string& content) {
     std::size_t got = 0;
     bool ok = true;
     if (size > 0) {
-        content.reserve(size);
-        KivAdviseHugePages(content.data(), size);  // written at once by the reads
+        KivReserveAdvised(content, size);  // written at once by the reads
         content.resize(size);
         while (got < size) {
             const ssize_t n = ::read(fd, content.data() + got, size - got);
