@@ -114,6 +114,8 @@ void KivDBStartText(KivDBParserState& s, const KivString& name, const char* path
     s.line = 0;
     s.fatal = false;
     s.error[0] = '\0';
+    s.error_line = -1;
+    s.error_words = 0;
     // Saved blocks take a hundred characters or more: room for that many
     // names spares the table most of its growing.
     KivDBCleanTable(s, s.text_length / 128);
@@ -217,4 +219,9 @@ KivDBDialog* KivDBResourceParser::GetDBDialog() const { return state_->root; }
 int KivDBResourceParser::GetError(KivString& message) const {
     message = state_->error;
     return state_->line;
+}
+
+int KivDBResourceParser::GetErrorWords(KivString& words) const {
+    words = state_->error + state_->error_words;
+    return state_->error_line;
 }

@@ -61,6 +61,8 @@ int KivDBRecord(KivDBParserState& s, KivDBMessage id, int line, ...) {
     int used = 0;
     if (m->with_line) used = std::snprintf(s.error, sizeof s.error, "Line %d : ", line);
     if (used < 0 || used >= static_cast<int>(sizeof s.error)) return 0;
+    s.error_line = m->with_line ? line : -1;
+    s.error_words = static_cast<std::size_t>(used);
     std::va_list args;
     va_start(args, line);
     std::vsnprintf(s.error + used, sizeof s.error - static_cast<std::size_t>(used), m->format, args);

@@ -110,6 +110,8 @@ struct KivDBParserState {
     // Error.
     char error[256] = {};
     const char* error_at = nullptr;  // the cursor when it was recorded
+    int error_line = -1;             // the line its prefix names, -1 without one
+    std::size_t error_words = 0;     // where its words begin, past the prefix
 
     // Current block.
     KivDBDialog* current = nullptr;

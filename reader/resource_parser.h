@@ -54,6 +54,10 @@ public:
     // Copies the last recorded message and answers the line counter (lines
     // counted from 0).
     int GetError(KivString& message) const;
+    // The same message as data: copies its words, without the "Line %d : "
+    // that GetError's text begins with, and answers the line that prefix
+    // names (counted from 0), or -1 for a message without one.
+    int GetErrorWords(KivString& words) const;
 
 private:
     std::unique_ptr<KivDBParserState> state_;

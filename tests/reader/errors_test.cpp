@@ -73,6 +73,9 @@ TEST_P(ReaderErrors, RefusesWithExactMessageAndLine) {
     EXPECT_EQ(loaded.root, nullptr);
     EXPECT_EQ(loaded.error, row.message);
     EXPECT_EQ(loaded.line, row.line);
+    // The same message as data: the words after the prefix and the line it names.
+    std::string prefix = loaded.words_line < 0 ? "" : "Line " + std::to_string(loaded.words_line) + " : ";
+    EXPECT_EQ(prefix + loaded.words, row.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ReaderErrors, testing::ValuesIn(kRows),
@@ -86,6 +89,19 @@ TEST(ReaderErrors, ListMessageStaysAfterASuccessfulLoad) {
     EXPECT_EQ(loaded.ok, 1);
     EXPECT_EQ(loaded.error, "Line 1 : coma expected");
     EXPECT_EQ(loaded.line, 2);
+}
+
+// The line of the data is the one the message names, not the counter's.
+TEST(ReaderErrors, WordsNameTheLineOfTheirMessage) {
+    Loaded loaded;
+    LoadText(loaded, "KivDlgDialog D {\n WIDTH = 5\n}\n\n");
+    EXPECT_EQ(loaded.words, "semi-column expected");
+    EXPECT_EQ(loaded.words_line, 2);
+    KivDBResourceParser parser;
+    EXPECT_EQ(parser.LoadDialogResources(KivString("Missing"), "/nonexistent"), 0);
+    KivString words;
+    EXPECT_EQ(parser.GetErrorWords(words), -1);
+    EXPECT_STREQ(words.CastToCharPtr(), "Unable to access to : Missing");
 }
 
 TEST(ReaderErrors, WordsOf255CharactersAreRead) {

@@ -20,6 +20,8 @@ struct Loaded {
     KivDBDialog* root = nullptr;
     std::string error;
     int line = 0;
+    std::string words;     // the message as data: its words
+    int words_line = -1;   // and the line its prefix names
 
     Loaded() = default;
     Loaded(const Loaded&) = delete;
@@ -36,6 +38,9 @@ struct Loaded {
         KivString message;
         line = parser.GetError(message);
         error = message.CastToCharPtr();
+        KivString text;
+        words_line = parser.GetErrorWords(text);
+        words = text.CastToCharPtr();
     }
 };
 
