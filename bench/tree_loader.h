@@ -6,15 +6,11 @@
 #include "bench/bench_support.h"
 #include "model/dialog_node.h"
 #include "reader/resource_parser.h"
+#include "session/tree_ptr.h"
 
 namespace kivdb_bench {
 
-struct TreeReleaser {
-    void operator()(KivDBDialog* root) const {
-        if (root) root->Release();
-    }
-};
-using Tree = std::unique_ptr<KivDBDialog, TreeReleaser>;
+using Tree = kivdb_session::TreePtr;
 
 // The dialog of that size, loaded in that mode; null when it does not load.
 Tree LoadTree(const SizedDialog& dialog, KivDBResourceParser::KivDBParserMode mode);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "lsp/outline.h"
-#include "lsp/text_load.h"
+#include "session/description_load.h"
 
 namespace kivdb_lsp {
 

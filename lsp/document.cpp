@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "session/catalog_names.h"
+
 namespace kivdb_lsp {
 
 namespace {
@@ -42,11 +44,7 @@ std::string DescriptionName(const std::string& uri) {
     std::size_t cut = path.find_first_of("?#");
     if (cut != std::string_view::npos) path = path.substr(0, cut);
     std::size_t slash = path.rfind('/');
-    std::string name = PercentDecoded(slash == std::string_view::npos ? path : path.substr(slash + 1));
-    const std::string suffix = ".KivDlg";
-    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-        name.resize(name.size() - suffix.size());
-    return name;
+    return kivdb_session::DescriptionNameOf(PercentDecoded(slash == std::string_view::npos ? path : path.substr(slash + 1)));
 }
 
 Document::Document(std::string uri, int version, std::string text)

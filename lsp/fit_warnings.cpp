@@ -20,12 +20,17 @@ std::vector<Problem> FitWarnings(const std::string& text, const std::string& nam
     KivGeoFont font;
     std::string error;
     if (!font.Open(kKivGeoDefaultFontPath, kKivGeoDefaultFontPixels, error)) return warnings;
-    KivDBSourceMap map;
-    LoadedText loaded = LoadText(text, name, search_path, true, &map);
-    if (!loaded.root) return warnings;
+    kivdb_session::LoadRequest request;
+    request.name = name;
+    request.search_path = search_path;
+    request.with_catalogs = true;
+    request.with_map = true;
+    request.placed_by_checker = false;
+    kivdb_session::LoadedDescription loaded = kivdb_session::LoadText(text, request);
+    if (!loaded.ok()) return warnings;
     const KivGeoLayout layout = KivGeoLayOut(*loaded.root, font, KivGeoOptions{});
     for (const KivGeoMisfit& misfit : layout.misfits) {
-        const KivDBBlockSpan* block = map.BlockOf(layout.widgets[static_cast<std::size_t>(misfit.widget)].node);
+        const KivDBBlockSpan* block = loaded.map->BlockOf(layout.widgets[static_cast<std::size_t>(misfit.widget)].node);
         if (!block) continue;
         Problem warning;
         warning.span = SpanOf(block->name_span);

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "model/kinds.h"
+#include "session/catalog_names.h"
 
 namespace kivdb_lsp {
 
@@ -45,9 +46,9 @@ std::string Outline::KeyPrefix(int block) const {
         if (chain.size() > Blocks().size()) return {};
         chain.push_back(b);
     }
-    std::string prefix;
-    for (std::size_t i = chain.size() - 1; i-- > 0;) prefix.append(BlockOf(chain[i]).name).append(".");
-    return prefix;
+    std::vector<std::string_view> names;  // below the root, from the top down
+    for (std::size_t i = chain.size() - 1; i-- > 0;) names.push_back(BlockOf(chain[i]).name);
+    return kivdb_session::KeyPrefix(names);
 }
 
 Place Outline::At(std::size_t offset) const {

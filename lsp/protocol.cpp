@@ -1,6 +1,7 @@
 #include "lsp/protocol.h"
 
 #include "lsp/world.h"
+#include "session/catalog_names.h"
 
 namespace kivdb_lsp {
 
@@ -39,9 +40,8 @@ std::string CatalogSearchPath(const World& world, const Document& document) {
     std::string file = FilePath(document.Uri());
     std::size_t slash = file.rfind('/');
     std::string directory = slash == std::string::npos ? std::string() : file.substr(0, slash == 0 ? 1 : slash);
-    if (directory.find(';') != std::string::npos) directory.clear();
-    if (world.search_path.empty()) return directory;
-    return directory.empty() ? world.search_path : world.search_path + ";" + directory;
+    if (!kivdb_session::FitsSearchPath(directory)) directory.clear();
+    return kivdb_session::JoinSearchPaths(world.search_path, directory);
 }
 
 const std::string& StringMember(const nlohmann::json& object, const char* name) {

@@ -1,4 +1,4 @@
-#include "tools/file_write.h"
+#include "session/file_write.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace kivdb_tool {
+namespace kivdb_session {
 
 namespace {
 
@@ -263,4 +263,4 @@ std::string WriteFileSafely(const std::string& path, std::string_view content) {
     return error.empty() ? writes.Commit() : error;
 }
 
-}  // namespace kivdb_tool
+}  // namespace kivdb_session

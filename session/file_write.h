@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kivdb_tool {
+namespace kivdb_session {
 
 // Several files written together: each is prepared in full first, and the
 // files are put in place only once every one of them is ready, so a failure
@@ -41,4 +41,4 @@ private:
 // One file written the same way; the error, or empty on success.
 std::string WriteFileSafely(const std::string& path, std::string_view content);
 
-}  // namespace kivdb_tool
+}  // namespace kivdb_session

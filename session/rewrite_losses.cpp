@@ -1,10 +1,11 @@
-#include "format/rewrite_losses.h"
+#include "session/rewrite_losses.h"
 
 #include "check/checker.h"
 #include "format/tree_text.h"
 #include "reader/resource_parser.h"
+#include "session/description_load.h"
 
-namespace kivdb_format {
+namespace kivdb_session {
 
 namespace {
 
@@ -33,13 +34,13 @@ std::vector<RewriteLoss> RewriteLosses(const KivDBSourceMap& map, const KivDBDia
         if (reader.LoadDialogText(canonical.data(), canonical.size(), KivString(name.c_str()), nullptr))
             again = reader.GetDBDialog();
         if (!again) {
-            KivString message;
-            int line = reader.GetError(message);
-            report(1, "the canonical form would not load (line " + std::to_string(line + 1) + ": " +
-                          message.CastToCharPtr() + ")");
+            KivString words;
+            const int line = reader.GetErrorWords(words);
+            const std::string where = line < 0 ? "" : "line " + std::to_string(line + 1) + ": ";
+            report(1, "the canonical form would not load (" + where + words.CastToCharPtr() + ")");
             return losses;
         }
-        if (const KivDBDialog* node = FirstDifference(root, *again))
+        if (const KivDBDialog* node = kivdb_format::FirstDifference(root, *again))
             report(LineOf(map, *node), std::string("settings of ") + node->GetName().CastToCharPtr() +
                                            " would not read back the same from the canonical form");
         again->Release();
@@ -52,4 +53,22 @@ std::vector<RewriteLoss> RewriteLosses(const KivDBSourceMap& map, const KivDBDia
     return losses;
 }
 
-}  // namespace kivdb_format
+std::vector<RewriteLoss> RewriteLossesOfText(const std::string& name, const std::string& original,
+                                             const std::string& canonical) {
+    LoadRequest request;
+    request.name = name;
+    request.with_map = true;
+    LoadedDescription loaded = LoadText(original, request);
+    if (!loaded.ok())
+        return {{loaded.problem.line > 0 ? loaded.problem.line : 1, "it does not load: " + loaded.problem.message}};
+    return RewriteLosses(*loaded.map, *loaded.root, name, original, canonical);
+}
+
+std::string LossesInOneLine(const std::vector<RewriteLoss>& losses) {
+    std::string line;
+    for (const RewriteLoss& loss : losses)
+        line += (line.empty() ? "" : "; ") + std::string("line ") + std::to_string(loss.line) + ": " + loss.message;
+    return line;
+}
+
+}  // namespace kivdb_session

@@ -9,7 +9,7 @@
 #include "model/dialog_node.h"
 #include "reader/source_map.h"
 
-namespace kivdb_format {
+namespace kivdb_session {
 
 struct RewriteLoss {
     int line = 1;  // 1-based line of the original text
@@ -22,4 +22,14 @@ struct RewriteLoss {
 std::vector<RewriteLoss> RewriteLosses(const KivDBSourceMap& map, const KivDBDialog& root, const std::string& name,
                                        const std::string& original, const std::string& canonical);
 
-}  // namespace kivdb_format
+// The same for a text not loaded yet: `original` is loaded (structure
+// only) as `name`; one that does not load loses everything, and its first
+// problem is the one loss given.
+std::vector<RewriteLoss> RewriteLossesOfText(const std::string& name, const std::string& original,
+                                             const std::string& canonical);
+
+// "line 3: ...; line 9: ...": the losses in one line, for a front that
+// answers with a single message.
+std::string LossesInOneLine(const std::vector<RewriteLoss>& losses);
+
+}  // namespace kivdb_session

@@ -1,18 +1,20 @@
 #include "studio/document.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "check/checker.h"
 #include "generator/resource_generator.h"
 #include "model/container_node.h"
 #include "model/dialog_node.h"
-#include "reader/resource_parser.h"
-#ifdef KIVDB_STUDIO_CHECKER
-#include "check/checker.h"
-#endif
+#include "session/catalog_names.h"
+#include "session/description_load.h"
+#include "session/file_write.h"
+#include "session/rewrite_losses.h"
 #include "studio/preview.h"
 #include "studio/properties.h"
-#include "studio/rewrite_loss.h"
 #include "studio/tree_json.h"
 
 using nlohmann::json;
@@ -22,21 +24,26 @@ namespace kivdb_studio {
 
 namespace {
 
+using kivdb_session::ReadWhole;
+
 constexpr std::size_t kMaxOperations = 10000;
 
-// A tree read by the library's reader; null and the reader's message when it does not load.
-KivDBDialog* Read(const std::string& name, const std::string& path, bool catalogs, std::string& error, int& line) {
-    KivDBResourceParser reader;
-    reader.SetMode(catalogs ? KivDBResourceParser::KivDBParserWithCatalogs : KivDBResourceParser::KivDBParserStructureOnly);
-    if (reader.LoadDialogResources(KivString(name.c_str()), path.c_str()) && reader.GetDBDialog()) return reader.GetDBDialog();
-    KivString message;
-    line = reader.GetError(message);
-    error = WithoutLinePrefix(message.CastToCharPtr());
-    if (error.empty()) error = "the description holds no dialog";
-    return nullptr;
+// The file of an output: the description (0) or a catalog (1 messages, 2 resources).
+std::string FileName(const std::string& name, int what) {
+    return what == 0 ? kivdb_session::DescriptionFileName(name)
+                     : kivdb_session::CatalogFileName(name, kivdb_session::kCatalogs[what - 1]);
 }
 
-const char* kExtensions[] = {".KivDlg", ".KivMsg", ".KivRsc"};
+// Whether the writer's text of a description can be loaded back, as the
+// reader alone says it; empty when it can.
+std::string WhyNotLoadedBack(const std::string& name, const std::string& text) {
+    kivdb_session::LoadRequest request;
+    request.name = name;
+    request.search_path = std::string();
+    request.placed_by_checker = false;
+    kivdb_session::LoadedDescription loaded = kivdb_session::LoadText(text, request);
+    return loaded.ok() ? std::string() : loaded.problem.message;
+}
 
 }  // namespace
 
@@ -68,28 +75,28 @@ std::string Document::Load() {
         // folder only gives catalogs.
         const Language& language = languages_[i];
         std::error_code ignored;
-        if (i > 0 && fs::exists(language.directory + "/" + file_.name + kExtensions[0], ignored)) {
+        if (i > 0 && fs::exists(language.directory + "/" + FileName(file_.name, 0), ignored)) {
             drop();
             return "the language folder " + language.code + " holds a description of its own";
         }
-        std::string path = i == 0 ? file_.directory : language.directory + ";" + file_.directory;
-        std::string error;
-        int line = 0;
-        KivDBDialog* root = Read(file_.name, path, true, error, line);
-        if (!root) {
+        std::string text;
+        if (!kivdb_session::ReadFile(file_.file, text)) {
             drop();
-            ++line;
-#ifdef KIVDB_STUDIO_CHECKER
-            // Where the command would say it: the first error as the checker places it.
-            if (std::optional<std::string> text = ReadWhole(file_.file))
-                if (std::optional<KivDBProblem> first = KivDBFirstError(text->data(), text->size(), file_.file)) {
-                    line = first->span.begin.line;
-                    error = first->message;
-                }
-#endif
-            return file_.file + ":" + std::to_string(line) + ": " + error;
+            return file_.file + ": cannot read: " + std::strerror(errno);
         }
-        roots.push_back(root);
+        kivdb_session::LoadRequest request;
+        request.name = file_.name;
+        request.search_path = i == 0 ? file_.directory : kivdb_session::JoinSearchPaths(language.directory, file_.directory);
+        request.with_catalogs = true;
+        request.shown = file_.file;
+        kivdb_session::LoadedDescription loaded = kivdb_session::LoadText(text, request);
+        if (!loaded.ok()) {
+            drop();
+            // Where the command would say it.
+            const kivdb_session::LoadProblem& problem = loaded.problem;
+            return file_.file + (problem.line > 0 ? ":" + std::to_string(problem.line) : "") + ": " + problem.message;
+        }
+        roots.push_back(loaded.root.release());
     }
     Release();
     roots_ = std::move(roots);
@@ -97,16 +104,17 @@ std::string Document::Load() {
     outputs_.push_back({file_.file, 0, 0, "", {}, ""});
     for (std::size_t i = 0; i < languages_.size(); ++i)
         for (int what : {1, 2})
-            outputs_.push_back({languages_[i].directory + "/" + file_.name + kExtensions[what], what, i, "", {}, ""});
+            outputs_.push_back({languages_[i].directory + "/" + FileName(file_.name, what), what, i, "", {}, ""});
     for (Output& output : outputs_) {
         std::optional<std::string> content = ReadWhole(output.path);
         output.stamp = StampOf(content);
         output.written = Generate(output);
         // The description may be in another form, so long as the writer's keeps all of it.
-        output.loss = !content                ? std::string()
-                      : output.what == 0      ? WhatRewritingLoses(file_.name, *content, output.written)
+        output.loss = !content           ? std::string()
+                      : output.what == 0 ? kivdb_session::LossesInOneLine(
+                                               kivdb_session::RewriteLossesOfText(file_.name, *content, output.written))
                       : *content == output.written ? std::string()
-                                              : std::string("not in the form the writer gives it");
+                                                   : std::string("not in the form the writer gives it");
     }
     return {};
 }
@@ -139,7 +147,7 @@ std::unique_ptr<Document> Document::Create(const DescriptionFile& file, int kind
     root->SetName(KivString(file.name));
     document->roots_.push_back(root);
     document->outputs_.push_back({file.file, 0, 0, "", {}, ""});
-    for (int what : {1, 2}) document->outputs_.push_back({file.directory + "/" + file.name + kExtensions[what], what, 0, "", {}, ""});
+    for (int what : {1, 2}) document->outputs_.push_back({file.directory + "/" + FileName(file.name, what), what, 0, "", {}, ""});
     for (Output& output : document->outputs_) {
         std::optional<std::string> content = ReadWhole(output.path);
         output.stamp = StampOf(content);
@@ -228,7 +236,6 @@ json Document::Problems() {
     problems_ = json::array();
     problems_version_ = version_;
     std::string description = Generate(outputs_[0]);
-#ifdef KIVDB_STUDIO_CHECKER
     // The checker's problems of the description as it would be saved.
     KivDBCheckOptions options;
     options.file = file_.file;
@@ -242,14 +249,6 @@ json Document::Problems() {
                              {"line", problem.span.begin.line},
                              {"node", block ? TextValue(block->name) : json("")}});
     }
-#else
-    // Without the checker, the one problem known is a description that the
-    // reader would not load back.
-    ReadBack back = ReadText(file_.name, description);
-    if (!back.ok)
-        problems_.push_back({{"message", "the description would not load: " + back.error}, {"severity", "error"},
-                             {"line", back.line}, {"node", back.node}});
-#endif
     return problems_;
 }
 
@@ -279,25 +278,32 @@ Reply Document::Save(const json& request) {
     if (!refused.empty())
         return {422, {{"error", "saving would lose what only the file's own form holds:\n" + losses}, {"files", refused}}};
     // The writer's text must load back; the checker's warnings do not stop a save.
-    ReadBack back = ReadText(file_.name, Generate(outputs_[0]));
-    if (!back.ok) return {422, {{"error", "the description would not load: " + back.error}}};
+    if (std::string why = WhyNotLoadedBack(file_.name, Generate(outputs_[0])); !why.empty())
+        return {422, {{"error", "the description would not load: " + why}}};
     for (auto& [output, text] : changed)
         if (StampOf(ReadWhole(output->path)) != output->stamp) conflicts.push_back(output->path);
     if (!conflicts.empty() && !keep)
         return {409, {{"error", "changed on disk since it was loaded: reload it, or keep this version"}, {"conflicts", conflicts}}};
-    // Catalogs before the description, so the description never names texts
-    // that are not written yet.
-    json saved = json::array();
+    // One set: every file is prepared before any is put in place; the
+    // catalogs go first, so that the description never names texts that
+    // are not there yet.
+    kivdb_session::FileWrites writes;
     for (int pass : {1, 0})
-        for (auto& [output, text] : changed) {
-            if ((output->what == 0) != (pass == 0)) continue;
-            if (std::string why = ReplaceAtomically(output->path, text); !why.empty())
-                return {500, {{"error", why}, {"saved", saved}}};
-            output->written = text;
-            output->stamp = StampOf(text);
-            output->loss.clear();
-            saved.push_back(output->path);
-        }
+        for (auto& [output, text] : changed)
+            if ((output->what == 0) == (pass == 0))
+                if (std::string why = writes.Add(output->path, text); !why.empty())
+                    return {500, {{"error", output->path + ": " + why}, {"saved", json::array()}}};
+    std::string failed = writes.Commit();
+    json saved = json::array();
+    for (auto& [output, text] : changed) {
+        // After a failed commit, what reached the disk says which files are the new ones.
+        if (!failed.empty() && ReadWhole(output->path) != text) continue;
+        output->written = text;
+        output->stamp = StampOf(text);
+        output->loss.clear();
+        saved.push_back(output->path);
+    }
+    if (!failed.empty()) return {500, {{"error", failed}, {"saved", saved}}};
     Changed();
     saved_version_ = version_;
     return {200, {{"version", version_}, {"saved", saved}}};

@@ -7,8 +7,9 @@
 // applied one at a time, each numbered by the version it produced.
 //
 // Saving writes the description and the catalogs of every language through
-// the library's writer, each file replaced atomically, and only the files
-// whose text changed. A file whose rewriting would lose something (a
+// the library's writer, only the files whose text changed, as one set: every
+// file of it or none (a file a symbolic link names is replaced, the link
+// kept, with its owner and mode). A file whose rewriting would lose something (a
 // comment, a block outside the tree, a setting that would not read back; for
 // a catalog, any other form than the writer's) is refused, and a
 // file changed on disk since it was loaded is not overwritten unless the
@@ -24,7 +25,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "studio/file_save.h"
+#include "studio/file_stamp.h"
 #include "studio/operations.h"
 #include "studio/served_paths.h"
 

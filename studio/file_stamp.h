@@ -1,4 +1,5 @@
-// Files as the studio reads and replaces them.
+// What a file held when the studio read or wrote it, so that a file changed
+// on disk since is not overwritten unawares.
 #pragma once
 
 #include <cstdint>
@@ -17,14 +18,5 @@ struct FileStamp {
 
 std::uint64_t ContentHash(const std::string& content);
 FileStamp StampOf(const std::optional<std::string>& content);
-
-// The whole file, or nothing when it does not exist or cannot be read.
-std::optional<std::string> ReadWhole(const std::string& path);
-
-// Replaces the file's content all at once: a fresh temporary file beside
-// it, written, flushed to the disk, given the old file's mode, renamed over
-// it, and the directory flushed. A failure leaves the old content as it was.
-// Gives an error text, empty on success.
-std::string ReplaceAtomically(const std::string& path, const std::string& content);
 
 }  // namespace kivdb_studio

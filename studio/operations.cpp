@@ -7,6 +7,7 @@
 #include "model/component_node.h"
 #include "model/container_node.h"
 #include "model/kinds.h"
+#include "session/tree_ptr.h"
 #include "studio/properties.h"
 #include "studio/served_paths.h"
 
@@ -54,11 +55,7 @@ bool TooLarge(long long rows, long long columns) {
     return rows > kMaxGridLines || columns > kMaxGridLines || rows * columns > kMaxCells;
 }
 
-struct ReleaseNode {
-    void operator()(KivDBDialog* node) const {
-        if (node) node->Release();
-    }
-};
+using kivdb_session::ReleaseNode;
 
 // Nodes taken out of their trees and kept for an undo; released with the
 // undo step unless it put them back.

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
+
+#include "session/catalog_names.h"
 
 namespace fs = std::filesystem;
 
@@ -12,7 +15,9 @@ namespace kivdb_studio {
 
 namespace {
 
-constexpr const char* kSuffix = ".KivDlg";
+using kivdb_session::DescriptionFileName;
+using kivdb_session::DescriptionNameOf;
+using kivdb_session::EndsWithDescriptionExtension;
 
 bool IsLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
@@ -65,7 +70,7 @@ bool ServedDirectories::Inside(const std::string& path) const {
 }
 
 DescriptionFile& ServedDirectories::Entry(const std::string& directory, const std::string& name) {
-    std::string file = directory + "/" + name + kSuffix;
+    std::string file = directory + "/" + DescriptionFileName(name);
     auto found = by_file_.find(file);
     if (found != by_file_.end()) return found->second;
     DescriptionFile entry{"f" + std::to_string(next_id_++), name, directory, file};
@@ -81,9 +86,8 @@ std::vector<DescriptionFile> ServedDirectories::List() {
         std::error_code error;
         for (fs::directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
             std::string base = it->path().filename().string();
-            std::size_t suffix = std::string(kSuffix).size();
-            if (base.size() <= suffix || base.compare(base.size() - suffix, suffix, kSuffix) != 0) continue;
-            std::string name = base.substr(0, base.size() - suffix);
+            if (!EndsWithDescriptionExtension(base)) continue;
+            std::string name = DescriptionNameOf(base);
             std::string path = root + "/" + base;
             // A link to a file elsewhere is not served.
             if (!IsDescriptionName(name) || !IsRegularFile(path) || !Within(Resolved(path), root)) continue;
@@ -105,9 +109,8 @@ std::optional<DescriptionFile> ServedDirectories::Find(const std::string& id) {
 std::optional<DescriptionFile> ServedDirectories::Register(const std::string& path) {
     fs::path p(path);
     std::string base = p.filename().string();
-    std::size_t suffix = std::string(kSuffix).size();
-    if (base.size() <= suffix || base.compare(base.size() - suffix, suffix, kSuffix) != 0) return std::nullopt;
-    std::string name = base.substr(0, base.size() - suffix);
+    if (!EndsWithDescriptionExtension(base)) return std::nullopt;
+    std::string name = DescriptionNameOf(base);
     std::string directory = Resolved(p.parent_path().empty() ? fs::path(".") : p.parent_path());
     std::string resolved = Resolved(p);
     if (!IsDescriptionName(name) || directory.empty() || resolved.empty()) return std::nullopt;
@@ -134,7 +137,9 @@ std::vector<Language> ServedDirectories::Languages(const DescriptionFile& descri
         if (!IsDescriptionName(code) || resolved.empty() || !fs::is_directory(resolved, not_dir)) continue;
         if (!Within(resolved, description.directory)) continue;
         std::string base = resolved + "/" + description.name;
-        if (IsRegularFile(base + ".KivMsg") || IsRegularFile(base + ".KivRsc")) below.push_back({code, resolved});
+        auto held = [&base](kivdb_session::Catalog c) { return IsRegularFile(kivdb_session::CatalogFileName(base, c)); };
+        if (std::any_of(std::begin(kivdb_session::kCatalogs), std::end(kivdb_session::kCatalogs), held))
+            below.push_back({code, resolved});
     }
     std::sort(below.begin(), below.end(), [](const Language& a, const Language& b) { return a.code < b.code; });
     languages.insert(languages.end(), below.begin(), below.end());

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "session/catalog_names.h"
 #include "studio/assets.h"
 #include "studio/preview.h"
 #include "studio/properties.h"
@@ -113,11 +114,13 @@ std::string StudioServer::OpenDocument(const DescriptionFile& file, std::string&
     std::vector<Language> languages = served_.Languages(file);
     // Catalogs reached through a link that leaves the served directories are not read.
     for (const Language& language : languages)
-        for (const char* extension : {".KivMsg", ".KivRsc"})
-            if (!served_.Inside(language.directory + "/" + file.name + extension)) {
-                error = language.directory + "/" + file.name + extension + " lies outside the served directories";
+        for (kivdb_session::Catalog catalog : kivdb_session::kCatalogs) {
+            std::string path = language.directory + "/" + kivdb_session::CatalogFileName(file.name, catalog);
+            if (!served_.Inside(path)) {
+                error = path + " lies outside the served directories";
                 return {};
             }
+        }
     std::unique_ptr<Document> document = Document::Open(file, std::move(languages), error);
     if (!document) return {};
     std::string id = "d" + std::to_string(next_document_++);

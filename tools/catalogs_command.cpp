@@ -27,11 +27,12 @@
 #include <vector>
 
 #include "host/environment.h"
+#include "session/catalog_names.h"
+#include "session/file_write.h"
 #include "tools/catalog_file.h"
 #include "tools/catalog_tree.h"
 #include "tools/command.h"
 #include "tools/description.h"
-#include "tools/file_write.h"
 #include "tools/fit_report.h"
 #include "tools/key_index.h"
 #include "tools/messages.h"
@@ -51,7 +52,6 @@ struct CatalogsOptions {
     bool stats = false;
 };
 
-constexpr const char* kExtensions[] = {".KivMsg", ".KivRsc"};
 constexpr std::string_view kSourceComment = "// source: ";
 // The most text one run adds to a catalog. A key holds its node's whole
 // path, so the catalogs of a deep tree grow with the square of its depth;
@@ -298,14 +298,14 @@ int RunCatalogs(const CatalogsOptions& options) {
     std::string list = options.common.path_given ? options.common.path
                        : source.has_search_path ? std::string()
                                                 : std::string(variable ? variable : "");
-    std::vector<std::string> directories = SplitPath(list);
+    std::vector<std::string> directories = kivdb_session::SplitSearchPath(list);
     std::string directory = directories.empty() ? source.directory : directories.front();
     std::error_code not_same;
     const bool has_source = !fs::equivalent(directory, source.directory, not_same);
 
     Catalog target[2], reference[2];
     for (CatalogKind c : {kMessages, kResources}) {
-        const std::string name = source.name + kExtensions[c];
+        const std::string name = kivdb_session::CatalogFileName(source.name, kivdb_session::kCatalogs[c]);
         for (auto [catalog, from] : {std::pair{&target[c], directory}, std::pair{&reference[c], source.directory}}) {
             if (catalog == &reference[c] && !has_source) continue;
             std::string reason;
@@ -524,7 +524,7 @@ int RunCatalogs(const CatalogsOptions& options) {
     if (!options.update && !options.init) return warned ? kFailure : kSuccess;
     // Both catalogs are written together: each is complete beside its file
     // before either replaces its file.
-    auto writes = std::make_unique<FileWrites>();
+    auto writes = std::make_unique<kivdb_session::FileWrites>();
     bool made_folder = false;
     auto fail = [&](const std::string& where, const std::string& error) {
         PrintMessage(Severity::kError, where, error);

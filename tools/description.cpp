@@ -1,46 +1,30 @@
 #include "tools/description.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
-#include "check/checker.h"
 #include "host/environment.h"
-#include "host/huge_pages.h"
 #include "reader/resource_parser.h"
+#include "session/catalog_names.h"
 #include "tools/messages.h"
 
 namespace fs = std::filesystem;
 
 namespace kivdb_tool {
 
-std::vector<std::string> SplitPath(const std::string& path) {
-    std::vector<std::string> directories;
-    std::string piece;
-    std::istringstream in(path);
-    while (std::getline(in, piece, ';'))
-        if (!piece.empty()) directories.push_back(piece);
-    return directories;
-}
-
 namespace {
 
-constexpr const char* kSuffix = ".KivDlg";
+using kivdb_session::DescriptionFileName;
+using kivdb_session::SplitSearchPath;
 
 bool IsFileArgument(const std::string& argument) {
-    const std::string suffix = kSuffix;
-    return argument.find('/') != std::string::npos ||
-           (argument.size() > suffix.size() && argument.compare(argument.size() - suffix.size(), suffix.size(), suffix) == 0);
+    return argument.find('/') != std::string::npos || kivdb_session::EndsWithDescriptionExtension(argument);
 }
 
 bool IsReadable(const std::string& file) {
@@ -50,14 +34,7 @@ bool IsReadable(const std::string& file) {
 
 // The file the reader would open for a name along a list of directories.
 std::string FindAlong(const std::vector<std::string>& directories, const std::string& name, std::string& directory) {
-    for (const std::string& d : directories) {
-        std::string file = d + "/" + name + kSuffix;
-        if (IsReadable(file)) {
-            directory = d;
-            return file;
-        }
-    }
-    return {};
+    return kivdb_session::FindAlong(directories, DescriptionFileName(name), directory);
 }
 
 }  // namespace
@@ -81,11 +58,7 @@ DescriptionSource Resolve(const std::string& argument, const CommonOptions& opti
     }
     if (IsFileArgument(argument)) {
         fs::path file(argument);
-        std::string base = file.filename().string();
-        const std::string suffix = kSuffix;
-        if (base.size() > suffix.size() && base.compare(base.size() - suffix.size(), suffix.size(), suffix) == 0)
-            base.resize(base.size() - suffix.size());
-        source.name = base;
+        source.name = kivdb_session::DescriptionNameOf(file.filename().string());
         source.directory = file.parent_path().empty() ? "." : file.parent_path().string();
         // The catalogs follow --path; the description itself must still be
         // the one named, so its own directory closes the list.
@@ -101,7 +74,7 @@ DescriptionSource Resolve(const std::string& argument, const CommonOptions& opti
     }
     const char* env = KivGetEnv("KivMsgCatalogPath");
     std::string list = options.path_given ? options.path : (env ? env : "");
-    source.file = FindAlong(SplitPath(list), source.name, source.directory);
+    source.file = FindAlong(SplitSearchPath(list), source.name, source.directory);
     return source;
 }
 
@@ -121,13 +94,6 @@ const std::string* StandardInput() {
     static int state = 0;  // 0 not read yet, 1 read, -1 failed
     if (state == 0) state = ReadStream(stdin, text) ? 1 : -1;
     return state == 1 ? &text : nullptr;
-}
-
-// Reads the text as `name`, with its catalogs along the source's path.
-int ReadText(KivDBResourceParser& reader, const std::string& name, const DescriptionSource& source,
-             const std::string& text) {
-    return reader.LoadDialogText(text.data(), text.size(), KivString(name.c_str()),
-                                 source.has_search_path ? source.search_path.c_str() : nullptr);
 }
 
 }  // namespace
@@ -150,11 +116,11 @@ namespace {
 // can be.
 std::string SourceProblem(const DescriptionSource& source) {
     // A FILE must be the file that is read, not one of the same name on --path.
-    if (IsFileArgument(source.argument) && source.directory.find(';') != std::string::npos)
+    if (IsFileArgument(source.argument) && !kivdb_session::FitsSearchPath(source.directory))
         return "a directory whose name holds \";\" cannot be on a search path";
     if (IsFileArgument(source.argument) && !source.file.empty()) {
         std::string found_in;
-        std::string found = FindAlong(SplitPath(source.search_path), source.name, found_in);
+        std::string found = FindAlong(SplitSearchPath(source.search_path), source.name, found_in);
         std::error_code error;
         if (!found.empty() && !fs::equivalent(found, source.file, error)) return "hidden by " + found + " on the search path";
     }
@@ -168,12 +134,12 @@ std::string SourceProblem(const DescriptionSource& source) {
     }
     const char* env = KivGetEnv("KivMsgCatalogPath");
     std::string list = source.has_search_path ? source.search_path : (env ? env : "");
-    std::vector<std::string> directories = SplitPath(list);
+    std::vector<std::string> directories = SplitSearchPath(list);
     if (directories.empty())
-        return "no " + source.name + kSuffix + " found: the search path is empty (give --path or set KivMsgCatalogPath)";
+        return "no " + DescriptionFileName(source.name) + " found: the search path is empty (give --path or set KivMsgCatalogPath)";
     std::string searched;
     for (const std::string& d : directories) searched += (searched.empty() ? "" : ", ") + d;
-    return "no " + source.name + kSuffix + " in the directories searched: " + searched;
+    return "no " + DescriptionFileName(source.name) + " in the directories searched: " + searched;
 }
 
 }  // namespace
@@ -202,30 +168,17 @@ Loaded Load(const DescriptionSource& source, int mode, bool with_map) {
 Loaded LoadText(const DescriptionSource& source, int mode, std::string text, bool with_map) {
     Loaded loaded;
     loaded.text = std::move(text);
-    KivDBResourceParser reader;
-    reader.SetMode(mode == 1 ? KivDBResourceParser::KivDBParserWithCatalogs
-                             : KivDBResourceParser::KivDBParserStructureOnly);
-    const std::string name = mode == 1 ? CatalogName(source, loaded.text) : source.name;
-    if (with_map) {
-        loaded.map = std::make_unique<KivDBSourceMap>();
-        reader.SetSourceMap(loaded.map.get());
-    }
-    int ok = ReadText(reader, name, source, loaded.text);
-    if (ok) {
-        loaded.root.reset(reader.GetDBDialog());
-        if (loaded.root) return loaded;
-    }
-    // The checker names the first error where it is, with its own words for
-    // what the reader leaves unsaid (and not a message left over from a
-    // list that read fine).
-    if (std::optional<KivDBProblem> first = KivDBFirstError(loaded.text.data(), loaded.text.size(), source.Shown())) {
-        loaded.line = first->span.begin.line;
-        loaded.message = first->message;
-        return loaded;
-    }
-    KivString error;
-    reader.GetError(error);
-    loaded.message = error.CastToCharPtr();
+    kivdb_session::LoadRequest request;
+    request.name = mode == 1 ? CatalogName(source, loaded.text) : source.name;
+    if (source.has_search_path) request.search_path = source.search_path;
+    request.with_catalogs = mode == 1;
+    request.with_map = with_map;
+    request.shown = source.Shown();
+    kivdb_session::LoadedDescription description = kivdb_session::LoadText(loaded.text, request);
+    loaded.root = std::move(description.root);
+    loaded.map = std::move(description.map);
+    loaded.line = description.problem.line;
+    loaded.message = std::move(description.problem.message);
     return loaded;
 }
 
@@ -245,47 +198,6 @@ Loaded LoadMappedOrReport(const DescriptionSource& source, int mode) {
     Loaded loaded = Load(source, mode, true);
     if (!loaded.ok()) PrintLoadError(source, loaded);
     return loaded;
-}
-
-bool ReadFile(const std::string& path, std::string& content) {
-    content.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    // A regular file is read into one buffer of its size, in as few reads
-    // as the system allows; what is not regular (a pipe, a device) or grows
-    // meanwhile is read on in chunks.
-    struct stat info {};
-    std::size_t size = 0;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-        size = static_cast<std::size_t>(info.st_size);
-    std::size_t got = 0;
-    bool ok = true;
-    if (size > 0) {
-        KivReserveAdvised(content, size);  // written at once by the reads
-        content.resize(size);
-        while (got < size) {
-            const ssize_t n = ::read(fd, content.data() + got, size - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) ok = false;
-            if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-        content.resize(got);
-    }
-    if (ok && got == size) {
-        char chunk[1 << 16];
-        for (;;) {
-            const ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) ok = false;
-            if (n <= 0) break;
-            content.append(chunk, static_cast<std::size_t>(n));
-        }
-    }
-    const int reason = errno;
-    ::close(fd);
-    errno = reason;
-    return ok;
 }
 
 }  // namespace kivdb_tool

@@ -6,17 +6,14 @@
 
 #include "model/dialog_node.h"
 #include "reader/source_map.h"
+#include "session/description_load.h"
+#include "session/tree_ptr.h"
 #include "tools/command.h"
 
 namespace kivdb_tool {
 
-// Releases a tree through its root.
-struct ReleaseNode {
-    void operator()(KivDBDialog* node) const {
-        if (node) node->Release();
-    }
-};
-using TreePtr = std::unique_ptr<KivDBDialog, ReleaseNode>;
+using kivdb_session::ReadFile;
+using kivdb_session::TreePtr;
 
 // Where a description comes from.
 struct DescriptionSource {
@@ -75,11 +72,5 @@ TreePtr LoadOrReport(const DescriptionSource& source, int mode);
 // The same with the text and its source map; on failure the error is
 // printed and the result is not ok().
 Loaded LoadMappedOrReport(const DescriptionSource& source, int mode);
-
-// The ";"-separated directories of a search path, empty pieces dropped.
-std::vector<std::string> SplitPath(const std::string& path);
-
-// The whole content of a file; false when it cannot be read.
-bool ReadFile(const std::string& path, std::string& content);
 
 }  // namespace kivdb_tool

@@ -1,12 +1,12 @@
 #include "tools/fit_report.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include "geometry/translation_fit.h"
 #include "host/environment.h"
 #include "model/dialog_node.h"
 #include "reader/source_map.h"
+#include "session/catalog_names.h"
 #include "tools/messages.h"
 
 namespace kivdb_tool {
@@ -25,11 +25,10 @@ std::string MessageCatalogShown(const DescriptionSource& source, const KivDBDial
         const char* env = KivGetEnv("KivMsgCatalogPath");
         list = env ? env : "";
     }
-    for (const std::string& directory : SplitPath(list)) {
-        std::string file = directory + "/" + name + ".KivMsg";
-        if (std::ifstream(file)) return file.rfind("./", 0) == 0 ? file.substr(2) : file;
-    }
-    return {};
+    std::string directory;
+    std::string file = kivdb_session::FindAlong(kivdb_session::SplitSearchPath(list),
+                                                kivdb_session::CatalogFileName(name, kivdb_session::Catalog::kMessages), directory);
+    return file.rfind("./", 0) == 0 ? file.substr(2) : file;
 }
 
 int PrintMisfits(const DescriptionSource& source, const KivDBSourceMap& map, const KivGeoLayout& layout,

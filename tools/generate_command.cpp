@@ -6,9 +6,9 @@
 #include <string>
 
 #include "generator/resource_generator.h"
+#include "session/file_write.h"
 #include "tools/command.h"
 #include "tools/description.h"
-#include "tools/file_write.h"
 #include "tools/messages.h"
 #include "tools/tree_text.h"
 
@@ -58,7 +58,7 @@ int RunGenerate(const GenerateOptions& options) {
     if (options.kind == "save" && !source.file.empty() && fs::equivalent(options.output, source.file, not_same)) {
         return WriteRewritten(source, *loaded.map, *root, loaded.text, text, true);
     }
-    std::string error = WriteFileSafely(options.output, text);
+    std::string error = kivdb_session::WriteFileSafely(options.output, text);
     if (!error.empty()) {
         PrintMessage(Severity::kError, options.output, error);
         return kFailure;

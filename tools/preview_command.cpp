@@ -12,9 +12,9 @@
 #include "model/dialog_node.h"
 #include "render/html_page.h"
 #include "render/png_snapshot.h"
+#include "session/file_write.h"
 #include "tools/command.h"
 #include "tools/description.h"
-#include "tools/file_write.h"
 #include "tools/fit_report.h"
 #include "tools/messages.h"
 
@@ -47,7 +47,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 
 bool WriteOutput(const std::string& path, const std::string& text) {
     if (path.empty() || path == "-") return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-    std::string error = WriteFileSafely(path, text);
+    std::string error = kivdb_session::WriteFileSafely(path, text);
     if (error.empty()) return true;
     PrintMessage(Severity::kError, path, error);
     return false;

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "format/rewrite_losses.h"
-#include "tools/file_write.h"
+#include "session/file_write.h"
+#include "session/rewrite_losses.h"
 #include "tools/messages.h"
 
 namespace kivdb_tool {
@@ -11,7 +11,7 @@ namespace kivdb_tool {
 std::string WhatRewritingLoses(const DescriptionSource& source, const KivDBSourceMap& map, const KivDBDialog& root,
                                const std::string& original, const std::string& canonical) {
     std::string errors;
-    for (const kivdb_format::RewriteLoss& loss : kivdb_format::RewriteLosses(map, root, source.name, original, canonical))
+    for (const kivdb_session::RewriteLoss& loss : kivdb_session::RewriteLosses(map, root, source.name, original, canonical))
         errors += (errors.empty() ? "" : "\n") + source.Shown() + ":" + std::to_string(loss.line) + ": error: " + loss.message;
     return errors;
 }
@@ -29,7 +29,7 @@ int WriteRewritten(const DescriptionSource& source, const KivDBSourceMap& map, c
         return kSuccess;
     }
     if (canonical == original) return kSuccess;
-    std::string error = WriteFileSafely(source.file, canonical);
+    std::string error = kivdb_session::WriteFileSafely(source.file, canonical);
     if (!error.empty()) {
         PrintMessage(Severity::kError, source.Shown(), error);
         return kFailure;

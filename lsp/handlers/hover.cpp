@@ -7,6 +7,7 @@
 #include "lsp/vocabulary.h"
 #include "lsp/world.h"
 #include "reader/catalog_keys.h"
+#include "session/catalog_names.h"
 
 namespace kivdb_lsp {
 
@@ -116,7 +117,7 @@ nlohmann::json Hover(World& world, const nlohmann::json& params) {
     if (!keys.empty()) {
         out += "| Key | Catalog | Text |\n|---|---|---|\n" + keys + "\n";
         if (!world.options.catalogs) out += "*Catalogs are not read (--no-catalogs).*\n\n";
-        else if (!catalogs.have_messages) out += "*No message catalog " + document.Name() + ".KivMsg on the search path.*\n\n";
+        else if (!catalogs.have_messages) out += "*No message catalog " + kivdb_session::CatalogFileName(document.Name(), kivdb_session::Catalog::kMessages) + " on the search path.*\n\n";
     }
 
     if (const KivDBStatementSpan* statement = block.Statement("STYLE")) {

@@ -1,15 +1,15 @@
 // textDocument/rename: a node's name, every FATHER value naming it, and the
 // catalog keys of it and its descendants in the catalogs on the search path,
 // as one workspace edit.
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "host/catalog_text.h"
 #include "lsp/handlers/handlers.h"
 #include "lsp/handlers/node_reference.h"
 #include "lsp/protocol.h"
 #include "lsp/world.h"
+#include "session/catalog_names.h"
+#include "session/description_load.h"
 
 namespace kivdb_lsp {
 
@@ -34,15 +34,6 @@ std::string FileUri(const std::string& path) {
     return uri;
 }
 
-bool ReadWhole(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream content;
-    content << in.rdbuf();
-    text = content.str();
-    return true;
-}
-
 // The edits of one catalog text: every key that starts with the old prefix.
 nlohmann::json CatalogEdits(const std::string& text, const std::string& old_prefix, const std::string& new_prefix,
                             PositionEncoding encoding) {
@@ -60,17 +51,12 @@ nlohmann::json CatalogEdits(const std::string& text, const std::string& old_pref
     return edits;
 }
 
+// Each directory once: a catalog found twice would get its edits twice.
 std::vector<std::string> Directories(const std::string& path) {
     std::vector<std::string> directories;
     std::set<std::string> seen;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find(';', start);
-        if (end == std::string::npos) end = path.size();
-        std::string directory = path.substr(start, end - start);
-        if (!directory.empty() && seen.insert(directory).second) directories.push_back(directory);
-        start = end + 1;
-    }
+    for (std::string& directory : kivdb_session::SplitSearchPath(path))
+        if (seen.insert(directory).second) directories.push_back(std::move(directory));
     return directories;
 }
 
@@ -97,13 +83,13 @@ nlohmann::json Rename(World& world, const nlohmann::json& params) {
     if (old_prefix.empty() || !world.options.catalogs) return {{"changes", changes}};
     std::string new_prefix = old_prefix.substr(0, old_prefix.size() - reference->name.size() - 1) + new_name + ".";
     for (const std::string& directory : Directories(CatalogSearchPath(world, document))) {
-        for (const char* suffix : {".KivMsg", ".KivRsc"}) {
-            std::string path = directory + "/" + document.Name() + suffix;
+        for (kivdb_session::Catalog catalog : kivdb_session::kCatalogs) {
+            std::string path = directory + "/" + kivdb_session::CatalogFileName(document.Name(), catalog);
             std::string uri = FileUri(path);
             std::string text;
             // An open catalog is edited as the editor holds it.
             if (const Document* open = world.Find(uri)) text = open->Text();
-            else if (!ReadWhole(path, text)) continue;
+            else if (!kivdb_session::ReadFile(path, text)) continue;
             nlohmann::json edits = CatalogEdits(text, old_prefix, new_prefix, world.encoding);
             if (!edits.empty()) changes[uri] = std::move(edits);
         }

@@ -8,6 +8,7 @@
 
 #include "model/dialog_node.h"
 #include "reader/resource_parser.h"
+#include "session/tree_ptr.h"
 #include "tests/support/temp_dir.h"
 
 namespace kivhostile {
@@ -18,12 +19,7 @@ inline const TempDir& Scratch() {
     return directory;
 }
 
-struct ReleaseNode {
-    void operator()(KivDBDialog* node) const {
-        if (node) node->Release();
-    }
-};
-using Tree = std::unique_ptr<KivDBDialog, ReleaseNode>;
+using Tree = kivdb_session::TreePtr;
 
 struct LoadResult {
     int loaded = 0;

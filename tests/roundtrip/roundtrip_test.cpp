@@ -16,6 +16,7 @@
 #include "generator/resource_generator.h"
 #include "model/component_node.h"
 #include "reader/resource_parser.h"
+#include "session/tree_ptr.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tree_equal.h"
 
@@ -24,12 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 const fs::path kFixtures = fs::path(KIVDB_TEST_DATA) / "generator" / "roundtrip";
 
-struct ReleaseNode {
-    void operator()(KivDBDialog* node) const {
-        if (node) node->Release();
-    }
-};
-using Tree = std::unique_ptr<KivDBDialog, ReleaseNode>;
+using Tree = kivdb_session::TreePtr;
 
 Tree Load(const std::string& name, const fs::path& directory, KivDBResourceParser::KivDBParserMode mode) {
     KivDBResourceParser parser;

@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "tools/file_write.h"
+#include "session/file_write.h"
 
 namespace fs = std::filesystem;
 
@@ -54,7 +54,7 @@ TEST(FileWrites, SignalRemovesTheTemporaryFile) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            kivdb_tool::FileWrites writes;
+            kivdb_session::FileWrites writes;
             if (!writes.Add(file, "new\n").empty() || !writes.Add(pipe, "x").empty()) _exit(3);
             writes.Commit();
             _exit(4);
@@ -77,7 +77,7 @@ TEST(FileWrites, FailureWritesNoFileOfTheSet) {
     Directory dir;
     const std::string first = dir.path + "/A.KivMsg";
     std::ofstream(first) << "old\n";
-    kivdb_tool::FileWrites writes;
+    kivdb_session::FileWrites writes;
     EXPECT_EQ(writes.Add(first, "new\n"), "");
     EXPECT_EQ(writes.Add(dir.path + "/missing/B.KivRsc", "new\n"), "cannot write: No such file or directory");
 }
@@ -88,7 +88,7 @@ TEST(FileWrites, ReplacesTheFileALinkNamesAndKeepsItsMode) {
     std::ofstream(file) << "old\n";
     ASSERT_EQ(chmod(file.c_str(), 0604), 0);
     fs::create_symlink("A.KivDlg", link);
-    EXPECT_EQ(kivdb_tool::WriteFileSafely(link, "new\n"), "");
+    EXPECT_EQ(kivdb_session::WriteFileSafely(link, "new\n"), "");
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(Content(file), "new\n");
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::mask, fs::perms(0604));

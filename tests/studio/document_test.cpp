@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "session/file_write.h"
 #include "studio_fixture.h"
 
 using nlohmann::json;
@@ -255,7 +256,7 @@ TEST_F(DocumentTest, ChangeOnDiskIsNeverOverwrittenSilently) {
         return text.substr(0, at) + "KivDlgLabel " + name + "\n{\n  FATHER = Identity;\n}\n\n" + text.substr(at);
     };
     std::string theirs = with_label(Content(File("Settings.KivDlg")), "Extra");
-    ASSERT_EQ(ReplaceAtomically(File("Settings.KivDlg"), theirs), "");
+    ASSERT_EQ(kivdb_session::WriteFileSafely(File("Settings.KivDlg"), theirs), "");
     Reply refused = document_->Save(json::object());
     EXPECT_EQ(refused.status, 409);
     EXPECT_EQ(refused.body["conflicts"][0], File("Settings.KivDlg"));
@@ -267,7 +268,7 @@ TEST_F(DocumentTest, ChangeOnDiskIsNeverOverwrittenSilently) {
     EXPECT_FALSE(document_->State(0)["can_undo"].get<bool>());
     // Keeping one's own version overwrites on purpose.
     ASSERT_EQ(Act(kAddButton).status, 200);
-    ASSERT_EQ(ReplaceAtomically(File("Settings.KivDlg"), with_label(theirs, "Extra2")), "");
+    ASSERT_EQ(kivdb_session::WriteFileSafely(File("Settings.KivDlg"), with_label(theirs, "Extra2")), "");
     EXPECT_EQ(document_->Save(json::object()).status, 409);
     EXPECT_EQ(document_->Save(json{{"keep", true}}).status, 200);
     EXPECT_NE(Content(File("Settings.KivDlg")).find("KivDlgPushButton Pick"), std::string::npos);
@@ -277,16 +278,21 @@ TEST_F(DocumentTest, SaveRefusesToLoseWhatOnlyTheFileHeld) {
     std::string canonical = Content(File("Settings.KivDlg"));
     std::string spaced = canonical;
     spaced.replace(spaced.find("  HEIGHT = 420;"), 15, "HEIGHT=420;");
+    std::string wide = canonical;
+    wide.replace(wide.find("GRID = { 0, 0,"), 14, "GRID = { 70000, 0,");
     struct Case {
         std::string text;
         const char* loss;  // null: the writer's form keeps everything
     } cases[] = {
-        {"// kept by hand\n" + canonical, "line 1: a comment would be lost"},
-        {canonical + "KivDlgLabel Stray\n{\n  FATHER = Nobody;\n}\n", "block Stray belongs to no tree and would be lost"},
+        {"// kept by hand\n" + canonical, "line 1: comment would be lost"},
+        {canonical + "KivDlgLabel Stray\n{\n  FATHER = Nobody;\n}\n",
+         "block Stray belongs to no tree of Settings and would be lost"},
+        // A value the model cannot hold reads back as the model holds it: only the text knows.
+        {wide, "grid row 70000 is outside -32768..32767: it reads as 4464, and would be written so"},
         {spaced, nullptr},
     };
     for (const Case& c : cases) {
-        ASSERT_EQ(ReplaceAtomically(File("Settings.KivDlg"), c.text), "");
+        ASSERT_EQ(kivdb_session::WriteFileSafely(File("Settings.KivDlg"), c.text), "");
         document_ = OpenNamed("Settings");
         ASSERT_NE(document_, nullptr);
         ASSERT_EQ(Act(kAddButton).status, 200);

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "studio/file_save.h"
+#include "session/description_load.h"
 #include "support/temp_dir.h"
 
 namespace studio_test {
@@ -14,6 +14,6 @@ inline void CopyExamples(const TempDir& dir) {
     std::filesystem::copy(KIVDB_SOURCE_DIR "/examples", dir.Path(), std::filesystem::copy_options::recursive);
 }
 
-inline std::string Content(const std::string& path) { return kivdb_studio::ReadWhole(path).value_or("<missing>"); }
+inline std::string Content(const std::string& path) { return kivdb_session::ReadWhole(path).value_or("<missing>"); }
 
 }  // namespace studio_test

@@ -25,15 +25,12 @@
 #include "model/component_node.h"
 #include "model/container_node.h"
 #include "model/kinds.h"
+#include "session/tree_ptr.h"
 
 namespace kivtest {
 
-struct ReleaseNode {
-    void operator()(KivDBDialog* node) const {
-        if (node) node->Release();
-    }
-};
-using TreePtr = std::unique_ptr<KivDBDialog, ReleaseNode>;
+using kivdb_session::ReleaseNode;
+using kivdb_session::TreePtr;
 
 namespace detail {
 

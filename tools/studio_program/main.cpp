@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/environment.h"
+#include "session/catalog_names.h"
 #include "studio/server.h"
 #include "tools/command.h"
 #include "tools/command_line.h"
@@ -34,9 +35,9 @@ int RunStudio(const StudioOptions& options) {
     HintPathSeparator(options.common);
     std::vector<std::string> directories;
     if (options.common.path_given) {
-        directories = SplitPath(options.common.path);
+        directories = kivdb_session::SplitSearchPath(options.common.path);
     } else if (const char* env = KivGetEnv("KivMsgCatalogPath")) {
-        directories = SplitPath(env);
+        directories = kivdb_session::SplitSearchPath(env);
     }
     DescriptionSource source;
     if (!options.argument.empty()) {
