@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -242,13 +243,25 @@ std::string FileWrites::Commit() {
         }
         if (!ok) return Reason(error_number);
     }
-    for (const auto& p : pending_) {
-        if (p->temporary.empty()) continue;
-        if (::rename(p->temporary.c_str(), p->target.c_str()) != 0) return Reason(errno);
-        p->temporary.clear();
-        p->Forget();
-        // The rename itself reaches the disk with its directory.
-        int directory = ::open(DirectoryOf(p->target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // The renames are not interrupted by a signal the process cleans up
+    // after: it comes once every file is in place, so that it leaves the
+    // old set or the new one, never some of each.
+    std::vector<std::string> directories;
+    {
+        SignalsHeld held;
+        for (const auto& p : pending_) {
+            if (p->temporary.empty()) continue;
+            if (::rename(p->temporary.c_str(), p->target.c_str()) != 0) return Reason(errno);
+            p->temporary.clear();
+            p->Forget();
+            std::string directory = DirectoryOf(p->target);
+            if (std::find(directories.begin(), directories.end(), directory) == directories.end())
+                directories.push_back(std::move(directory));
+        }
+    }
+    // The renames themselves reach the disk with their directories.
+    for (const std::string& name : directories) {
+        int directory = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
         if (directory >= 0) {
             ::fsync(directory);
             ::close(directory);

@@ -1,4 +1,4 @@
-// How every subcommand writes a file it was asked to write (-o, -i): a
+// How the command (-o, -i) and the studio (its save) write files: a
 // regular file is replaced atomically (a temporary file beside it, synced,
 // then renamed over it) with its owner, group and mode; a symbolic link is
 // followed and its target replaced, so the link stays a link; a target that
@@ -16,7 +16,10 @@ namespace kivdb_session {
 
 // Several files written together: each is prepared in full first, and the
 // files are put in place only once every one of them is ready, so a failure
-// writes none of them.
+// writes none of them. A signal of the three above that comes while they
+// are put in place waits until they all are: it leaves the old set or the
+// new one. (A kill no process can catch, or the system stopping, in those
+// few renames can still leave some of each.)
 class FileWrites {
 public:
     FileWrites();

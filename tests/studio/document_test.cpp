@@ -1,6 +1,13 @@
 #include "studio/document.h"
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -335,4 +342,101 @@ TEST_F(DocumentTest, NewDialogIsWrittenOnFirstSave) {
     EXPECT_EQ(orphan->Save(json::object()).status, 422);
     EXPECT_EQ(Content(File("Orphan.KivMsg")), "Title = \"Kept\";\n");
     EXPECT_EQ(Content(File("Orphan.KivDlg")), "<missing>");
+}
+
+// A description and its catalog reached through symbolic links: the save
+// replaces the files the links name, and the links stay links.
+TEST_F(DocumentTest, SaveReplacesWhatALinkNamesAndKeepsTheLink) {
+    namespace fs = std::filesystem;
+    fs::create_directory(File("real-files"));
+    for (const char* name : {"Settings.KivDlg", "Settings.KivMsg"}) {
+        fs::rename(File(name), File(std::string("real-files/") + name));
+        fs::create_symlink(std::string("real-files/") + name, File(name));
+        fs::permissions(File(std::string("real-files/") + name), fs::perms(0640));
+    }
+    document_ = OpenNamed("Settings");
+    ASSERT_NE(document_, nullptr);
+    ASSERT_EQ(Act(kAddButton).status, 200);
+    Reply reply = document_->Save(json::object());
+    ASSERT_EQ(reply.status, 200) << reply.body.dump();
+    for (const char* name : {"Settings.KivDlg", "Settings.KivMsg"}) {
+        EXPECT_TRUE(fs::is_symlink(File(name))) << name;
+        const std::string target = File(std::string("real-files/") + name);
+        EXPECT_NE(Content(target).find("Pick"), std::string::npos) << name;
+        EXPECT_EQ(fs::status(target).permissions() & fs::perms::mask, fs::perms(0640)) << name;
+    }
+}
+
+// A save killed at any moment leaves the description and its catalogs all
+// as they were or all as saved, and no temporary file: the child applies
+// an edit that changes three files in two directories, says it is about to
+// save, and is killed after a delay that sweeps the save from before its
+// start to past its end.
+TEST_F(DocumentTest, AKilledSaveLeavesTheOldSetOrTheNew) {
+    const std::vector<std::string> files = {File("Settings.KivDlg"), File("Settings.KivMsg"), File("fr/Settings.KivMsg")};
+    auto set = [&files] {
+        std::vector<std::string> contents;
+        for (const std::string& file : files) contents.push_back(Content(file));
+        return contents;
+    };
+    auto temporaries = [this] {
+        int count = 0;
+        for (const char* directory : {"", "fr"})
+            for (const auto& entry : std::filesystem::directory_iterator(File(directory)))
+                if (entry.path().filename().string().front() == '.') ++count;
+        return count;
+    };
+    const std::vector<std::string> old_set = set();
+    // Saves in a child; gives how it ended (a wait status) and, in `took`,
+    // the time from its word that it saves to its end.
+    std::chrono::microseconds took{};
+    auto save_killed_after = [&](std::chrono::microseconds delay, bool kill_it) {
+        int ready[2];
+        EXPECT_EQ(pipe(ready), 0);
+        pid_t child = fork();
+        if (child == 0) {
+            close(ready[0]);
+            if (Act(kAddButton).status != 200 || Act(R"([{"op": "set", "node": "Pick", "key": "title", "value": "Choisir"}])", "fr").status != 200)
+                _exit(3);
+            char byte = 1;
+            if (write(ready[1], &byte, 1) != 1) _exit(3);
+            _exit(document_->Save(json::object()).status == 200 ? 0 : 4);
+        }
+        close(ready[1]);
+        char byte = 0;
+        EXPECT_EQ(read(ready[0], &byte, 1), 1);
+        close(ready[0]);
+        const auto start = std::chrono::steady_clock::now();
+        const auto until = start + delay;
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        if (kill_it) kill(child, SIGTERM);
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+        return status;
+    };
+    auto restore = [&] {
+        for (std::size_t i = 0; i < files.size(); ++i) ASSERT_EQ(kivdb_session::WriteFileSafely(files[i], old_set[i]), "");
+    };
+
+    int status = save_killed_after(std::chrono::microseconds(0), false);
+    const std::chrono::microseconds save = took;
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::vector<std::string> new_set = set();
+    ASSERT_NE(new_set, old_set);
+    int old_seen = 0, new_seen = 0;
+    constexpr int kSteps = 40;
+    for (int step = 0; step <= kSteps; ++step) {
+        restore();
+        save_killed_after(save * step / (kSteps / 2), true);
+        const std::vector<std::string> after = set();
+        EXPECT_TRUE(after == old_set || after == new_set) << "killed at step " << step;
+        old_seen += after == old_set;
+        new_seen += after == new_set;
+        EXPECT_EQ(temporaries(), 0) << "killed at step " << step;
+    }
+    // The sweep reached both sides of the save.
+    EXPECT_GT(old_seen, 0);
+    EXPECT_GT(new_seen, 0);
 }
