@@ -21,7 +21,7 @@ struct Offsets {
 
 struct PendingProblem {
     Offsets at;
-    const char* code = "";
+    KivDBCode code = KivDBCode::NoMemory;
     std::string message;
     bool has_fixit = false;
     Offsets fix_at;
@@ -70,12 +70,12 @@ inline int SayArg(int n) { return n; }
 struct Problems {
     std::vector<PendingProblem> list;
     // A refusal of the reader, in its own words.
-    PendingProblem& Add(const char* code, Offsets at, std::string message);
+    PendingProblem& Add(KivDBCode code, Offsets at, std::string message);
     template <typename... Args>
     PendingProblem& Add(Say id, Offsets at, const Args&... args) {
         return Add(CodeOf(id), at, SayText(id, SayArg(args)...));
     }
-    static const char* CodeOf(Say id);
+    static KivDBCode CodeOf(Say id);
     // Adds "; did you mean X?" to the problem and a fix-it that puts X in
     // place of its span, when a candidate is close to `word`.
     void Suggest(PendingProblem& problem, std::string_view word, const std::vector<std::string_view>& candidates);

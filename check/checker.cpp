@@ -24,32 +24,32 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' ||
 // Which reader message is which problem.
 struct MessageCode {
     KivDBMessage id;
-    const char* code;
+    KivDBCode code;
 };
 constexpr MessageCode kMessageCodes[] = {
-    {KivDBMessage::OpenBrace, "open-brace-expected"},
-    {KivDBMessage::ClosingBrace, "closing-brace-expected"},
-    {KivDBMessage::SemiColumn, "semicolon-expected"},
-    {KivDBMessage::Equal, "equal-expected"},
-    {KivDBMessage::Coma, "comma-expected"},
-    {KivDBMessage::NotDialogType, "unknown-type"},
-    {KivDBMessage::ObjectNameExpected, "name-expected"},
-    {KivDBMessage::CorrectKeyword, "unknown-keyword"},
-    {KivDBMessage::WordTooLong, "too-long"},
-    {KivDBMessage::NumberTooLong, "too-long"},
-    {KivDBMessage::TextTooLong, "too-long"},
-    {KivDBMessage::OutOfRange, "out-of-range"},
-    {KivDBMessage::DefinedTwice, "duplicate-name"},
-    {KivDBMessage::OwnAncestor, "father-loop"},
-    {KivDBMessage::TextNotClosed, "unclosed-text"},
-    {KivDBMessage::CodeNotClosed, "unclosed-code"},
-    {KivDBMessage::NoMemory, "no-memory"},
+    {KivDBMessage::OpenBrace, KivDBCode::OpenBraceExpected},
+    {KivDBMessage::ClosingBrace, KivDBCode::ClosingBraceExpected},
+    {KivDBMessage::SemiColumn, KivDBCode::SemicolonExpected},
+    {KivDBMessage::Equal, KivDBCode::EqualExpected},
+    {KivDBMessage::Coma, KivDBCode::CommaExpected},
+    {KivDBMessage::NotDialogType, KivDBCode::UnknownType},
+    {KivDBMessage::ObjectNameExpected, KivDBCode::NameExpected},
+    {KivDBMessage::CorrectKeyword, KivDBCode::UnknownKeyword},
+    {KivDBMessage::WordTooLong, KivDBCode::TooLong},
+    {KivDBMessage::NumberTooLong, KivDBCode::TooLong},
+    {KivDBMessage::TextTooLong, KivDBCode::TooLong},
+    {KivDBMessage::OutOfRange, KivDBCode::OutOfRange},
+    {KivDBMessage::DefinedTwice, KivDBCode::DuplicateName},
+    {KivDBMessage::OwnAncestor, KivDBCode::FatherLoop},
+    {KivDBMessage::TextNotClosed, KivDBCode::UnclosedText},
+    {KivDBMessage::CodeNotClosed, KivDBCode::UnclosedCode},
+    {KivDBMessage::NoMemory, KivDBCode::NoMemory},
 };
 
-const char* CodeOf(KivDBMessage id) {
+KivDBCode CodeOf(KivDBMessage id) {
     for (const MessageCode& m : kMessageCodes)
         if (m.id == id) return m.code;
-    return "no-memory";
+    return KivDBCode::NoMemory;
 }
 
 // A message the reader recorded, without its line prefix.
@@ -94,10 +94,7 @@ public:
 
     // Listener.
     void Recorded(KivDBParserState& s, KivDBMessage id) override {
-        std::string text = s.error;
-        std::size_t colon = text.find(" : ");
-        if (text.rfind("Line ", 0) == 0 && colon != std::string::npos) text.erase(0, colon + 3);
-        records_.push_back({id, Offset(s.error_at), std::move(text)});
+        records_.push_back({id, Offset(s.error_at), std::string(s.error + s.error_words)});
     }
     void UnknownStyle(KivDBParserState& s, std::string_view name) override {
         int kind = s.current ? s.current->GetKind() : 0;
@@ -280,7 +277,7 @@ private:
                     std::snprintf(shown, sizeof shown, "\\x%02X", c);
                 problems_.Add(Say::NoCharacterType, at, KivDBMessageText(KivDBMessage::NotDialogType, shown));
             } else {
-                problems_.Add("unknown-type", {begin, r.at}, r.message);
+                problems_.Add(KivDBCode::UnknownType, {begin, r.at}, r.message);
             }
             return;
         }
@@ -291,13 +288,13 @@ private:
                 if (b && info.name == b->name) first = &info;
             Offsets at = b ? Offsets{b->name_span.begin.offset, b->name_span.end.offset} : WordAt(r.at);
             if (!first) {
-                problems_.Add("duplicate-name", at, r.message);
+                problems_.Add(KivDBCode::DuplicateName, at, r.message);
                 return;
             }
             int line = LineOf(first->name_at.begin);
             const std::string name(b->name);
             PendingProblem& p =
-                problems_.Add("duplicate-name", at, KivDBMessageText(KivDBMessage::DefinedTwice, name.c_str(), line));
+                problems_.Add(KivDBCode::DuplicateName, at, KivDBMessageText(KivDBMessage::DefinedTwice, name.c_str(), line));
             Problems::Note(p, first->name_at, Say::FirstOfName, name);
             return;
         }
@@ -337,7 +334,7 @@ private:
         case KivDBMessage::SemiColumn: {
             // After the statement's last token, not where the next one starts.
             std::size_t after = std::max(value.end, keyword.end);
-            PendingProblem& p = problems_.Add("semicolon-expected", {after, after}, real->message);
+            PendingProblem& p = problems_.Add(KivDBCode::SemicolonExpected, {after, after}, real->message);
             p.has_fixit = true;
             p.fix_at = {after, after};
             p.replacement = ";";
@@ -355,7 +352,7 @@ private:
                 p.replacement = "\n}";
                 return next;
             }
-            problems_.Add("equal-expected", WordAt(real->at), real->message);
+            problems_.Add(KivDBCode::EqualExpected, WordAt(real->at), real->message);
             return nullptr;
         case KivDBMessage::CorrectKeyword: {
             const KivDBKeyRow* known = nullptr;
@@ -504,15 +501,13 @@ void Check(const char* text, std::size_t length, const KivDBCheckOptions& option
 
     std::stable_sort(problems.list.begin(), problems.list.end(),
                      [](const PendingProblem& a, const PendingProblem& b) { return a.at.begin < b.at.begin; });
-    const std::vector<KivDBProblemCode>& codes = KivDBProblemCodes();
     for (const PendingProblem& p : problems.list) {
         KivDBProblem& out = report.problems.emplace_back();
         out.file = options.file;
         out.span = Place(report.map, p.at);
-        out.code = p.code;
-        auto code = std::find_if(codes.begin(), codes.end(),
-                                 [&](const KivDBProblemCode& c) { return std::strcmp(c.code, p.code) == 0; });
-        out.severity = code == codes.end() ? KivDBSeverity::Error : code->severity;
+        const KivDBProblemCode& row = KivDBCodeRow(p.code);
+        out.code = row.code;
+        out.severity = row.severity;
         out.message = p.message;
         if (p.has_fixit) out.fixit = KivDBFixIt{Place(report.map, p.fix_at), p.replacement};
         for (const auto& [at, message] : p.related) out.related.push_back({Place(report.map, at), message});
@@ -538,7 +533,7 @@ void CheckOrSayNoMemory(const char* text, std::size_t length, const KivDBCheckOp
         KivDBProblem& p = report.problems.emplace_back();
         p.file = options.file;
         p.span.begin = p.span.end = KivDBTextPlace{1, 1, 0};
-        p.code = "no-memory";
+        p.code = KivDBCodeRow(KivDBCode::NoMemory).code;
         p.message = "not enough memory";
         report.errors = 1;
     }

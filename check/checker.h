@@ -24,6 +24,43 @@
 
 enum class KivDBSeverity { Error, Warning };
 
+// Every kind of problem a front reports: the checker's, and the preview's
+// translation fit. Each has one row of KivDBProblemCodes(), in this order.
+enum class KivDBCode {
+    UnknownType,
+    NameExpected,
+    OpenBraceExpected,
+    ClosingBraceExpected,
+    SemicolonExpected,
+    EqualExpected,
+    CommaExpected,
+    UnknownKeyword,
+    KeywordNotForKind,
+    ValueExpected,
+    TooLong,
+    OutOfRange,
+    DuplicateName,
+    FatherLoop,
+    UnclosedText,
+    UnclosedCode,
+    UnexpectedEnd,
+    NulByte,
+    NoBlock,
+    NoRoot,
+    NoMemory,
+    UnknownStyle,
+    UnknownJustification,
+    UnknownFather,
+    ForbiddenChild,
+    OutsideTree,
+    IgnoredStatement,
+    RootName,
+    GridRange,
+    CatalogMissing,
+    MissingText,
+    TranslationFit,
+};
+
 // Replace the text of `span` with `replacement` (an empty span inserts).
 struct KivDBFixIt {
     KivDBTextSpan span;
@@ -40,8 +77,8 @@ struct KivDBProblem {
     std::string file;  // KivDBCheckOptions::file
     KivDBTextSpan span;
     KivDBSeverity severity = KivDBSeverity::Error;
-    // Stable, one per kind of problem, such as "unknown-style"; the list is
-    // KivDBProblemCodes().
+    // Stable, one per kind of problem, such as "unknown-style": the code of
+    // a row of KivDBProblemCodes().
     std::string code;
     std::string message;
     std::optional<KivDBFixIt> fixit;
@@ -92,13 +129,16 @@ void KivDBCheckText(const char* text, std::size_t length, const KivDBCheckOption
 // checker finds no error.
 std::optional<KivDBProblem> KivDBFirstError(const char* text, std::size_t length, const std::string& file);
 
-// Every code the checker gives, with a one-line description of each.
+// Every code a problem carries, with its severity and a one-line
+// description of each: the one table of them.
 struct KivDBProblemCode {
+    KivDBCode id;
     const char* code;
     KivDBSeverity severity;
     const char* description;
 };
 const std::vector<KivDBProblemCode>& KivDBProblemCodes();
+const KivDBProblemCode& KivDBCodeRow(KivDBCode id);
 
 // "error" or "warning".
 const char* KivDBSeverityName(KivDBSeverity severity);

@@ -1,4 +1,4 @@
-// The codes of the checker's problems, in one table, and the "did you mean"
+// The codes of every problem, in one table, the checker's sayings, and the "did you mean"
 // of names that are nearly right.
 #include <algorithm>
 #include <cctype>
@@ -9,42 +9,45 @@
 
 namespace {
 using S = KivDBSeverity;
+using C = KivDBCode;
 using kivdb_check::Say;
 
 const std::vector<KivDBProblemCode> kCodes = {
     // What the reader refuses.
-    {"unknown-type", S::Error, "a block's class name is not a dialog type"},
-    {"name-expected", S::Error, "a block has no node name"},
-    {"open-brace-expected", S::Error, "a \"{\" is missing"},
-    {"closing-brace-expected", S::Error, "a \"}\" is missing"},
-    {"semicolon-expected", S::Error, "a statement does not end with \";\""},
-    {"equal-expected", S::Error, "a statement has no \"=\""},
-    {"comma-expected", S::Error, "a list misses a \",\""},
-    {"unknown-keyword", S::Error, "a statement's keyword is no statement at all"},
-    {"keyword-not-for-kind", S::Error, "a statement that the block's kind does not take"},
-    {"value-expected", S::Error, "a statement without the value it needs"},
-    {"too-long", S::Error, "a word, number or quoted text longer than 255 characters"},
-    {"out-of-range", S::Error, "an integer the statement cannot take"},
-    {"duplicate-name", S::Error, "two blocks of one name"},
-    {"father-loop", S::Error, "blocks whose FATHER chain comes back to themselves"},
-    {"unclosed-text", S::Error, "a quoted text runs to the end of the text"},
-    {"unclosed-code", S::Error, "a code block runs to the end of the text"},
-    {"unexpected-end", S::Error, "the text ends inside a block"},
-    {"nul-byte", S::Error, "a NUL byte ends the text early"},
-    {"no-block", S::Error, "the text holds no block"},
-    {"no-root", S::Error, "every block names a FATHER"},
-    {"no-memory", S::Error, "storage ran out while reading"},
+    {C::UnknownType, "unknown-type", S::Error, "a block's class name is not a dialog type"},
+    {C::NameExpected, "name-expected", S::Error, "a block has no node name"},
+    {C::OpenBraceExpected, "open-brace-expected", S::Error, "a \"{\" is missing"},
+    {C::ClosingBraceExpected, "closing-brace-expected", S::Error, "a \"}\" is missing"},
+    {C::SemicolonExpected, "semicolon-expected", S::Error, "a statement does not end with \";\""},
+    {C::EqualExpected, "equal-expected", S::Error, "a statement has no \"=\""},
+    {C::CommaExpected, "comma-expected", S::Error, "a list misses a \",\""},
+    {C::UnknownKeyword, "unknown-keyword", S::Error, "a statement's keyword is no statement at all"},
+    {C::KeywordNotForKind, "keyword-not-for-kind", S::Error, "a statement that the block's kind does not take"},
+    {C::ValueExpected, "value-expected", S::Error, "a statement without the value it needs"},
+    {C::TooLong, "too-long", S::Error, "a word, number or quoted text longer than 255 characters"},
+    {C::OutOfRange, "out-of-range", S::Error, "an integer the statement cannot take"},
+    {C::DuplicateName, "duplicate-name", S::Error, "two blocks of one name"},
+    {C::FatherLoop, "father-loop", S::Error, "blocks whose FATHER chain comes back to themselves"},
+    {C::UnclosedText, "unclosed-text", S::Error, "a quoted text runs to the end of the text"},
+    {C::UnclosedCode, "unclosed-code", S::Error, "a code block runs to the end of the text"},
+    {C::UnexpectedEnd, "unexpected-end", S::Error, "the text ends inside a block"},
+    {C::NulByte, "nul-byte", S::Error, "a NUL byte ends the text early"},
+    {C::NoBlock, "no-block", S::Error, "the text holds no block"},
+    {C::NoRoot, "no-root", S::Error, "every block names a FATHER"},
+    {C::NoMemory, "no-memory", S::Error, "storage ran out while reading"},
     // What the reader passes over without a word.
-    {"unknown-style", S::Error, "a style name that sets nothing for the block's kind"},
-    {"unknown-justification", S::Error, "a justification name that sets nothing"},
-    {"unknown-father", S::Error, "a FATHER that names no block"},
-    {"forbidden-child", S::Error, "a child of a kind that its parent's kind may not hold"},
-    {"outside-tree", S::Error, "a block that is not part of the dialog's tree"},
-    {"ignored-statement", S::Warning, "a statement that has no effect on the block's kind"},
-    {"root-name", S::Warning, "the root block is named unlike its file"},
-    {"grid-range", S::Warning, "a grid value outside the 16-bit range the model holds"},
-    {"catalog-missing", S::Warning, "no catalog of the dialog along the catalog path"},
-    {"missing-text", S::Warning, "a text the dialog needs is missing from its catalog or empty"},
+    {C::UnknownStyle, "unknown-style", S::Error, "a style name that sets nothing for the block's kind"},
+    {C::UnknownJustification, "unknown-justification", S::Error, "a justification name that sets nothing"},
+    {C::UnknownFather, "unknown-father", S::Error, "a FATHER that names no block"},
+    {C::ForbiddenChild, "forbidden-child", S::Error, "a child of a kind that its parent's kind may not hold"},
+    {C::OutsideTree, "outside-tree", S::Error, "a block that is not part of the dialog's tree"},
+    {C::IgnoredStatement, "ignored-statement", S::Warning, "a statement that has no effect on the block's kind"},
+    {C::RootName, "root-name", S::Warning, "the root block is named unlike its file"},
+    {C::GridRange, "grid-range", S::Warning, "a grid value outside the 16-bit range the model holds"},
+    {C::CatalogMissing, "catalog-missing", S::Warning, "no catalog of the dialog along the catalog path"},
+    {C::MissingText, "missing-text", S::Warning, "a text the dialog needs is missing from its catalog or empty"},
+    // What the preview's geometry finds.
+    {C::TranslationFit, "translation-fit", S::Warning, "a text wider than its widget at the dialog's size"},
 };
 
 bool SameLetter(char a, char b) {
@@ -56,38 +59,38 @@ bool SameLetter(char a, char b) {
 // two letters swapped.
 struct Saying {
     Say id;
-    const char* code;
+    KivDBCode code;  // a note's: the code of the problem it annotates
     const char* format;
 };
 
 constexpr Saying kSayings[] = {
-    {Say::NulBetweenBlocks, "nul-byte", "NUL byte ends the text: nothing after it is read"},
-    {Say::NulInBlock, "nul-byte", "NUL byte ends the text inside %s"},
-    {Say::EndInBlock, "unexpected-end", "unexpected end of the text inside %s"},
-    {Say::BlockStartsHere, "", "%s starts here"},
-    {Say::NoCharacterType, "unknown-type", "%s"},
-    {Say::StyleOfOtherKind, "unknown-style", "%s is not a style of %s: it sets nothing"},
-    {Say::UnknownStyle, "unknown-style", "unknown style name %s for %s"},
-    {Say::UnknownJustification, "unknown-justification", "unknown justification name %s"},
-    {Say::GridRange, "grid-range", "grid %s %d is outside -32768..32767: it reads as %d"},
-    {Say::IgnoredStatement, "ignored-statement", "%s has no effect on %s: its value is not read"},
-    {Say::ValueExpected, "value-expected", "value expected for %s"},
-    {Say::NotForKind, "keyword-not-for-kind", "%s: %s is not a statement of %s"},
-    {Say::NotAStatement, "unknown-keyword", "%s: %s is not a statement"},
-    {Say::MissingClosingBrace, "closing-brace-expected", "%s"},
-    {Say::FirstOfName, "", "the first %s is here"},
-    {Say::NoBlock, "no-block", "no dialog block in the text"},
-    {Say::NoRoot, "no-root", "every block names a FATHER: no root block"},
-    {Say::SecondRoot, "outside-tree", "%s has no FATHER: it is a second root, and only the first, %s, is read as the dialog"},
-    {Say::UnknownFather, "unknown-father", "FATHER names no block: %s is not a block of this text"},
-    {Say::FatherLoop, "father-loop", "%s"},
-    {Say::NamesAsFather, "", "%s names %s as its FATHER"},
-    {Say::ForbiddenChild, "forbidden-child", "a %s cannot hold a %s (%s in %s)"},
-    {Say::RootName, "root-name", "the root block is named %s but the description is %s: its catalogs are looked up as %s"},
-    {Say::NoCatalog, "catalog-missing", "no message catalog %s in %s: the dialog shows no texts"},
-    {Say::CatalogUnreadable, "catalog-missing", "the message catalog %s cannot be read"},
-    {Say::TextMissing, "missing-text", "no \"%s\" in %s"},
-    {Say::TextEmpty, "missing-text", "\"%s\" is empty in %s"},
+    {Say::NulBetweenBlocks, C::NulByte, "NUL byte ends the text: nothing after it is read"},
+    {Say::NulInBlock, C::NulByte, "NUL byte ends the text inside %s"},
+    {Say::EndInBlock, C::UnexpectedEnd, "unexpected end of the text inside %s"},
+    {Say::BlockStartsHere, C::UnexpectedEnd, "%s starts here"},
+    {Say::NoCharacterType, C::UnknownType, "%s"},
+    {Say::StyleOfOtherKind, C::UnknownStyle, "%s is not a style of %s: it sets nothing"},
+    {Say::UnknownStyle, C::UnknownStyle, "unknown style name %s for %s"},
+    {Say::UnknownJustification, C::UnknownJustification, "unknown justification name %s"},
+    {Say::GridRange, C::GridRange, "grid %s %d is outside -32768..32767: it reads as %d"},
+    {Say::IgnoredStatement, C::IgnoredStatement, "%s has no effect on %s: its value is not read"},
+    {Say::ValueExpected, C::ValueExpected, "value expected for %s"},
+    {Say::NotForKind, C::KeywordNotForKind, "%s: %s is not a statement of %s"},
+    {Say::NotAStatement, C::UnknownKeyword, "%s: %s is not a statement"},
+    {Say::MissingClosingBrace, C::ClosingBraceExpected, "%s"},
+    {Say::FirstOfName, C::DuplicateName, "the first %s is here"},
+    {Say::NoBlock, C::NoBlock, "no dialog block in the text"},
+    {Say::NoRoot, C::NoRoot, "every block names a FATHER: no root block"},
+    {Say::SecondRoot, C::OutsideTree, "%s has no FATHER: it is a second root, and only the first, %s, is read as the dialog"},
+    {Say::UnknownFather, C::UnknownFather, "FATHER names no block: %s is not a block of this text"},
+    {Say::FatherLoop, C::FatherLoop, "%s"},
+    {Say::NamesAsFather, C::FatherLoop, "%s names %s as its FATHER"},
+    {Say::ForbiddenChild, C::ForbiddenChild, "a %s cannot hold a %s (%s in %s)"},
+    {Say::RootName, C::RootName, "the root block is named %s but the description is %s: its catalogs are looked up as %s"},
+    {Say::NoCatalog, C::CatalogMissing, "no message catalog %s in %s: the dialog shows no texts"},
+    {Say::CatalogUnreadable, C::CatalogMissing, "the message catalog %s cannot be read"},
+    {Say::TextMissing, C::MissingText, "no \"%s\" in %s"},
+    {Say::TextEmpty, C::MissingText, "\"%s\" is empty in %s"},
 };
 
 const Saying& Find(Say id) {
@@ -115,6 +118,8 @@ std::size_t Distance(std::string_view a, std::string_view b) {
 
 const std::vector<KivDBProblemCode>& KivDBProblemCodes() { return kCodes; }
 
+const KivDBProblemCode& KivDBCodeRow(KivDBCode id) { return kCodes[static_cast<std::size_t>(id)]; }
+
 const char* KivDBSeverityName(KivDBSeverity severity) {
     return severity == KivDBSeverity::Error ? "error" : "warning";
 }
@@ -130,9 +135,9 @@ std::string SayText(Say id, ...) {
     return text;
 }
 
-const char* Problems::CodeOf(Say id) { return Find(id).code; }
+KivDBCode Problems::CodeOf(Say id) { return Find(id).code; }
 
-PendingProblem& Problems::Add(const char* code, Offsets at, std::string message) {
+PendingProblem& Problems::Add(KivDBCode code, Offsets at, std::string message) {
     PendingProblem& p = list.emplace_back();
     p.code = code;
     p.at = at;

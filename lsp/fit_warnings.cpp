@@ -3,6 +3,7 @@
 #include "lsp/analysis.h"
 
 #ifdef KIVDB_LSP_GEOMETRY
+#include "check/checker.h"
 #include "geometry/font_metrics.h"
 #include "geometry/geometry.h"
 #include "geometry/translation_fit.h"
@@ -34,8 +35,9 @@ std::vector<Problem> FitWarnings(const std::string& text, const std::string& nam
         if (!block) continue;
         Problem warning;
         warning.span = SpanOf(block->name_span);
-        warning.severity = 2;
-        warning.code = "translation-fit";
+        const KivDBProblemCode& fit = KivDBCodeRow(KivDBCode::TranslationFit);
+        warning.severity = fit.severity == KivDBSeverity::Error ? 1 : 2;
+        warning.code = fit.code;
         warning.message = KivGeoDescribeMisfit(layout, misfit);
         warnings.push_back(std::move(warning));
     }

@@ -49,7 +49,7 @@ std::vector<RewriteLoss> RewriteLosses(const KivDBSourceMap& map, const KivDBDia
     // model holds them: only the text knows what was lost.
     KivDBCheckReport check = KivDBCheckText(original.data(), original.size(), KivDBCheckOptions{});
     for (const KivDBProblem& p : check.problems)
-        if (p.code == "grid-range") report(p.span.begin.line, p.message + ", and would be written so");
+        if (p.code == KivDBCodeRow(KivDBCode::GridRange).code) report(p.span.begin.line, p.message + ", and would be written so");
     return losses;
 }
 

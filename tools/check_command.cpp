@@ -58,7 +58,7 @@ nlohmann::json Json(const KivDBProblem& p) {
 void PrintText(const KivDBProblem& p) {
     std::string where = p.file;
     if (p.span.begin.line > 0) where += ":" + std::to_string(p.span.begin.line) + ":" + std::to_string(p.span.begin.column);
-    PrintMessage(p.severity == KivDBSeverity::Error ? Severity::kError : Severity::kWarning, where,
+    PrintMessage(SeverityOf(p.severity), where,
                  p.message + " [" + p.code + "]");
     for (const KivDBRelatedPlace& r : p.related)
         PrintMessage(Severity::kNote,

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "check/checker.h"
 #include "geometry/translation_fit.h"
 #include "host/environment.h"
 #include "model/dialog_node.h"
@@ -35,7 +36,7 @@ int PrintMisfits(const DescriptionSource& source, const KivDBSourceMap& map, con
                  const std::string& origin) {
     for (const KivGeoMisfit& misfit : layout.misfits) {
         const KivDBBlockSpan* block = map.BlockOf(layout.widgets[static_cast<std::size_t>(misfit.widget)].node);
-        PrintMessage(Severity::kWarning, source.Shown() + ":" + std::to_string(block ? block->block.begin.line : 1),
+        PrintMessage(SeverityOf(KivDBCodeRow(KivDBCode::TranslationFit).severity), source.Shown() + ":" + std::to_string(block ? block->block.begin.line : 1),
                      KivGeoDescribeMisfit(layout, misfit) + (origin.empty() ? "" : " in " + origin));
     }
     return static_cast<int>(layout.misfits.size());

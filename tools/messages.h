@@ -8,9 +8,15 @@
 #include <cstdio>
 #include <string>
 
+#include "check/checker.h"
+
 namespace kivdb_tool {
 
 enum class Severity { kError, kWarning, kNote };
+// How a problem of that severity is said.
+inline Severity SeverityOf(KivDBSeverity severity) {
+    return severity == KivDBSeverity::Error ? Severity::kError : Severity::kWarning;
+}
 
 enum class ColorMode { kAuto, kAlways, kNever };
 

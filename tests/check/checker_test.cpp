@@ -202,6 +202,17 @@ TEST(Checker, CatalogTextsThatAreMissingOrEmpty) {
                                        options.catalog_path + ": the dialog shows no texts"});
 }
 
+// Each code has its row, found by the code itself.
+TEST(Checker, EveryCodeHasItsRow) {
+    const std::vector<KivDBProblemCode>& rows = KivDBProblemCodes();
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(KivDBCode::TranslationFit) + 1);  // the last code
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(static_cast<std::size_t>(rows[i].id), i) << rows[i].code;
+        EXPECT_EQ(&KivDBCodeRow(rows[i].id), &rows[i]) << rows[i].code;
+    }
+    EXPECT_EQ(KivDBCodeRow(KivDBCode::TranslationFit).code, std::string("translation-fit"));
+}
+
 TEST(Checker, EveryCodeIsListedOnce) {
     std::vector<std::string> seen;
     for (const KivDBProblemCode& c : KivDBProblemCodes()) {
