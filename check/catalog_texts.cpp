@@ -11,6 +11,7 @@
 #include "model/dialog_node.h"
 #include "reader/catalog_keys.h"
 #include "reader/first_index.h"
+#include "session/catalog_names.h"
 
 namespace kivdb_check {
 
@@ -24,34 +25,6 @@ bool ReadsTitle(int kind) {
     return false;
 }
 
-std::vector<std::string> Directories(const std::string& path) {
-    std::vector<std::string> out;
-    std::string piece;
-    for (char c : path + ";") {
-        if (c != ';') {
-            piece += c;
-        } else if (!piece.empty()) {
-            out.push_back(piece);
-            piece.clear();
-        }
-    }
-    return out;
-}
-
-// The catalog file the foundation reads: the first directory that holds it.
-std::string FindCatalog(const std::vector<std::string>& directories, const std::string& file_name,
-                        std::string& directory) {
-    for (const std::string& d : directories) {
-        std::string file = d + "/" + file_name;
-        if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
-            std::fclose(f);
-            directory = d;
-            return file;
-        }
-    }
-    return {};
-}
-
 }  // namespace
 
 void CheckCatalogTexts(const std::vector<BlockInfo>& blocks, int root, const KivDBCheckOptions& options,
@@ -63,10 +36,10 @@ void CheckCatalogTexts(const std::vector<BlockInfo>& blocks, int root, const Kiv
         const char* env = KivGetEnv("KivMsgCatalogPath");
         path = env ? env : "";
     }
-    std::vector<std::string> directories = Directories(path);
-    std::string file_name = options.name + ".KivMsg";
+    // The catalog file the foundation reads: the first directory that holds it.
+    std::string file_name = kivdb_session::CatalogFileName(options.name, kivdb_session::Catalog::kMessages);
     std::string directory;
-    std::string file = FindCatalog(directories, file_name, directory);
+    std::string file = kivdb_session::FindAlong(kivdb_session::SplitSearchPath(path), file_name, directory);
     if (file.empty()) {
         problems.Add(Say::NoCatalog, top.name_at, file_name, path.empty() ? std::string("(no directory)") : path);
         return;
