@@ -22,12 +22,12 @@ struct ButtonInfo {
     KivUnicodeString (KivDBContainer::*text)() const;
 };
 constexpr ButtonInfo kButtonInfo[kButtons] = {
-    {"BOK", "OK", 0x400, &KivDBContainer::GetOKTitle},
-    {"BApply", "Apply", 0x2000, &KivDBContainer::GetAPPLYTitle},
-    {"", "Preview", 0x10000, nullptr},
-    {"BCancel", "Cancel", 0x800, &KivDBContainer::GetCANCELTitle},
-    {"", "Close", 0x800000, nullptr},
-    {"BHelp", "Help", 0x1000, &KivDBContainer::GetHELPTitle},
+    {"BOK", "OK", KivDlgWndOK, &KivDBContainer::GetOKTitle},
+    {"BApply", "Apply", KivDlgWndAPPLY, &KivDBContainer::GetAPPLYTitle},
+    {"", "Preview", KivDlgWndPREVIEW, nullptr},
+    {"BCancel", "Cancel", KivDlgWndCANCEL, &KivDBContainer::GetCANCELTitle},
+    {"", "Close", KivDlgWndCLOSE, nullptr},
+    {"BHelp", "Help", KivDlgWndHELP, &KivDBContainer::GetHELPTitle},
     {"BFilter", "Filter", 0, &KivDBContainer::GetBFilter},
     {"", "Yes", 0, nullptr},
     {"", "No", 0, nullptr},
@@ -45,23 +45,23 @@ struct ButtonSet {
 };
 constexpr unsigned B(Button b) { return 1u << b; }
 constexpr ButtonSet kButtonSets[] = {
-    {kKivKindDialog, 0x400, B(kOk)},
-    {kKivKindDialog, 0x2000, B(kApply)},
-    {kKivKindDialog, 0x800, B(kCancel)},
-    {kKivKindDialog, 0x1000, B(kHelp)},
-    {kKivKindDialog, 0x2000000, B(kOk) | B(kCancel)},
-    {kKivKindDialog, 0x4000000, B(kOk) | B(kCancel) | B(kPreview)},
-    {kKivKindDialog, 0x8000000, B(kOk) | B(kApply) | B(kClose)},
-    {kKivKindDialog, 0x10000000, B(kClose)},
+    {kKivKindDialog, KivDlgWndOK, B(kOk)},
+    {kKivKindDialog, KivDlgWndAPPLY, B(kApply)},
+    {kKivKindDialog, KivDlgWndCANCEL, B(kCancel)},
+    {kKivKindDialog, KivDlgWndHELP, B(kHelp)},
+    {kKivKindDialog, KivDlgWndBtnOKCancel, B(kOk) | B(kCancel)},
+    {kKivKindDialog, KivDlgWndBtnOKCancelPreview, B(kOk) | B(kCancel) | B(kPreview)},
+    {kKivKindDialog, KivDlgWndBtnOKApplyClose, B(kOk) | B(kApply) | B(kClose)},
+    {kKivKindDialog, KivDlgWndBtnClose, B(kClose)},
     {kKivKindFile, 0, B(kOk) | B(kFilter) | B(kCancel)},
-    {kKivKindFile, 0x1000, B(kHelp)},
-    {kKivKindFile, 0x2000, B(kApply)},
-    {kKivKindNotify, 0x80000, B(kAbort) | B(kRetry) | B(kIgnore)},
-    {kKivKindNotify, 0x100000, B(kOk)},
-    {kKivKindNotify, 0x200000, B(kOk) | B(kCancel)},
-    {kKivKindNotify, 0x400000, B(kRetry) | B(kCancel)},
-    {kKivKindNotify, 0x800000, B(kYes) | B(kNo)},
-    {kKivKindNotify, 0x1000000, B(kYes) | B(kNo) | B(kCancel)},
+    {kKivKindFile, KivDlgWndHELP, B(kHelp)},
+    {kKivKindFile, KivDlgWndAPPLY, B(kApply)},
+    {kKivKindNotify, KivDlgNfyAbortRetryIgnore, B(kAbort) | B(kRetry) | B(kIgnore)},
+    {kKivKindNotify, KivDlgNfyOK, B(kOk)},
+    {kKivKindNotify, KivDlgNfyOKCancel, B(kOk) | B(kCancel)},
+    {kKivKindNotify, KivDlgNfyRetryCancel, B(kRetry) | B(kCancel)},
+    {kKivKindNotify, KivDlgNfyYesNo, B(kYes) | B(kNo)},
+    {kKivKindNotify, KivDlgNfyYesNoCancel, B(kYes) | B(kNo) | B(kCancel)},
 };
 // The order buttons stand in, left to right.
 constexpr Button kButtonOrder[] = {kYes, kNo, kAbort, kRetry, kIgnore, kOk, kFilter, kApply, kPreview, kCancel, kClose, kHelp};
@@ -71,7 +71,8 @@ struct NotifyIcon {
     unsigned long long bit;
     const char* glyph;
 };
-constexpr NotifyIcon kNotifyIcons[] = {{0x4000000, "i"}, {0x8000000, "!"}, {0x2000000, "?"}, {0x10000000, "\xC3\x97"}};
+constexpr NotifyIcon kNotifyIcons[] = {
+    {KivDlgNfyInformation, "i"}, {KivDlgNfyWarning, "!"}, {KivDlgNfyAction, "?"}, {KivDlgNfyError, "\xC3\x97"}};
 
 constexpr int kIcon = 32;
 constexpr int kButtonPad = 10;

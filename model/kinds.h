@@ -27,12 +27,19 @@ struct KivKindInfo {
     KivKindMaker maker;
 };
 
-// The kind codes the layers name in their own per-kind tables.
+// Every kind code by its class name (KivDlgLitteralEditor: kKivKindLiteralEditor).
 inline constexpr int kKivKindDocument = 1, kKivKindDialog = 2, kKivKindNotify = 3, kKivKindFile = 4;
-inline constexpr int kKivKindSplitter = 12, kKivKindTabContainer = 13, kKivKindTabPage = 14, kKivKindFrame = 15;
+inline constexpr int kKivKindContainer = 11, kKivKindSplitter = 12, kKivKindTabContainer = 13, kKivKindTabPage = 14;
+inline constexpr int kKivKindFrame = 15, kKivKindIconBox = 16, kKivKindBlackBox = 19;
 inline constexpr int kKivKindToolBar = 21, kKivKindStatusBar = 22;
 inline constexpr int kKivKindBarMenu = 31, kKivKindSubMenu = 32, kKivKindContextualMenu = 33;
-inline constexpr int kKivKindLabel = 122;
+inline constexpr int kKivKindPushButton = 101, kKivKindRadioButton = 102, kKivKindCheckButton = 103;
+inline constexpr int kKivKindSelectorList = 104, kKivKindMultiList = 105, kKivKindCombo = 106, kKivKindEditor = 107;
+inline constexpr int kKivKindSpinner = 108, kKivKindSlider = 109, kKivKindScrollBar = 110;
+inline constexpr int kKivKindCustomComponent = 111, kKivKindLiteralEditor = 112;
+inline constexpr int kKivKindSeparator = 121, kKivKindLabel = 122, kKivKindProgress = 123;
+inline constexpr int kKivKindPushItem = 131, kKivKindRadioItem = 132, kKivKindCheckItem = 133;
+inline constexpr int kKivKindSeparatorItem = 134;
 
 // The facts of a kind code, or null for a code that names no kind (0 included).
 const KivKindInfo* FindKind(int code);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/translation_fit.h"
+#include "host/toolkit_styles.h"
 #include "model/dialog_node.h"
 #include "model/kinds.h"
 #include "render/html_text.h"
@@ -25,15 +26,20 @@ struct StyleClass {
     const char* css;  // the class to add (kTitleButtons: the markup to add)
 };
 constexpr StyleClass kStyleClasses[] = {
-    {kKivKindLabel, 0x80000, "center"},   {kKivKindLabel, 0x40000, "right"},   {kKivKindLabel, 0x200000, "framed"},
-    {102, 0x40000, "lefttext"},    {103, 0x40000, "lefttext"},   {kKivKindFrame, 0x40000, "notitle"},
-    {kKivKindFrame, 0x80000, "noframe"},
+    {kKivKindLabel, KivDlgLabCenter, "center"},
+    {kKivKindLabel, KivDlgLabRight, "right"},
+    {kKivKindLabel, KivDlgLabFramed, "framed"},
+    {kKivKindRadioButton, KivDlgLabLeftTEXT, "lefttext"},
+    {kKivKindCheckButton, KivDlgLabLeftTEXT, "lefttext"},
+    {kKivKindFrame, KivDlgFraNoTitle, "notitle"},
+    {kKivKindFrame, KivDlgFraNoFrame, "noframe"},
 };
 // Notify icons by style.
-constexpr StyleClass kIconClasses[] = {{3, 0x8000000, "warning"}, {3, 0x10000000, "error"}};
+constexpr StyleClass kIconClasses[] = {{kKivKindNotify, KivDlgNfyWarning, "warning"}, {kKivKindNotify, KivDlgNfyError, "error"}};
 // The title bar's buttons before the close button: kind, style bit (0:
 // always), glyphs. KivDlgWndTitleBarHelp adds the help button.
-constexpr StyleClass kTitleButtons[] = {{1, 0, "<b>&#8211;</b><b>&#9633;</b>"}, {2, 0x1000000, "<b>?</b>"}};
+constexpr StyleClass kTitleButtons[] = {{kKivKindDocument, 0, "<b>&#8211;</b><b>&#9633;</b>"},
+                                        {kKivKindDialog, KivDlgWndTitleBarHelp, "<b>?</b>"}};
 
 void Box(std::string& out, const KivGeoBox& b, int z = 0, const std::string& extra = {}) {
     out += " style=\"left:" + std::to_string(b.x) + "px;top:" + std::to_string(b.y) + "px;width:" + std::to_string(b.width) +

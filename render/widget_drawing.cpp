@@ -8,6 +8,7 @@
 #include "model/component_node.h"
 #include "model/container_node.h"
 #include "model/dialog_node.h"
+#include "model/kinds.h"
 #include "render/html_text.h"
 
 namespace kivrender {
@@ -42,24 +43,41 @@ struct Drawing {
 };
 
 constexpr Drawing kDrawings[] = {
-    {1, "window document", Content::Empty},     {2, "window dialog", Content::Empty},
-    {3, "window notify", Content::Empty},       {4, "window file", Content::Empty},
-    {11, "container", Content::Empty},          {12, "splitter", Content::Empty},
-    {13, "tabs", Content::Empty},               {14, "page", Content::Empty},
-    {15, "frame", Content::FrameTitle},         {16, "iconbox", Content::Empty},
-    {19, "blackbox", Content::Custom},          {21, "toolbar", Content::Empty},
-    {22, "statusbar", Content::Empty},          {31, "barmenu", Content::Empty},
-    {32, "submenu", Content::SubMenuItem},      {33, "ctxmenu", Content::Empty},
-    {101, "push", Content::Text},               {102, "radio", Content::Mark},
-    {103, "check", Content::Mark},              {104, "list", Content::List},
-    {105, "multilist", Content::MultiList},     {106, "combo", Content::Combo},
-    {107, "editor", Content::Field},            {108, "spinner", Content::Spinner},
-    {109, "slider", Content::Slider},           {110, "scrollbar", Content::ScrollBar},
-    {111, "custom", Content::Custom},           {112, "editor literal", Content::Field},
-    {121, "separator", Content::Separator},     {122, "label", Content::Text},
-    {123, "progress", Content::Progress},       {131, "item", Content::Item},
-    {132, "item radioitem", Content::Item},     {133, "item checkitem", Content::Item},
-    {134, "sepitem", Content::Separator},
+    {kKivKindDocument, "window document", Content::Empty},
+    {kKivKindDialog, "window dialog", Content::Empty},
+    {kKivKindNotify, "window notify", Content::Empty},
+    {kKivKindFile, "window file", Content::Empty},
+    {kKivKindContainer, "container", Content::Empty},
+    {kKivKindSplitter, "splitter", Content::Empty},
+    {kKivKindTabContainer, "tabs", Content::Empty},
+    {kKivKindTabPage, "page", Content::Empty},
+    {kKivKindFrame, "frame", Content::FrameTitle},
+    {kKivKindIconBox, "iconbox", Content::Empty},
+    {kKivKindBlackBox, "blackbox", Content::Custom},
+    {kKivKindToolBar, "toolbar", Content::Empty},
+    {kKivKindStatusBar, "statusbar", Content::Empty},
+    {kKivKindBarMenu, "barmenu", Content::Empty},
+    {kKivKindSubMenu, "submenu", Content::SubMenuItem},
+    {kKivKindContextualMenu, "ctxmenu", Content::Empty},
+    {kKivKindPushButton, "push", Content::Text},
+    {kKivKindRadioButton, "radio", Content::Mark},
+    {kKivKindCheckButton, "check", Content::Mark},
+    {kKivKindSelectorList, "list", Content::List},
+    {kKivKindMultiList, "multilist", Content::MultiList},
+    {kKivKindCombo, "combo", Content::Combo},
+    {kKivKindEditor, "editor", Content::Field},
+    {kKivKindSpinner, "spinner", Content::Spinner},
+    {kKivKindSlider, "slider", Content::Slider},
+    {kKivKindScrollBar, "scrollbar", Content::ScrollBar},
+    {kKivKindCustomComponent, "custom", Content::Custom},
+    {kKivKindLiteralEditor, "editor literal", Content::Field},
+    {kKivKindSeparator, "separator", Content::Separator},
+    {kKivKindLabel, "label", Content::Text},
+    {kKivKindProgress, "progress", Content::Progress},
+    {kKivKindPushItem, "item", Content::Item},
+    {kKivKindRadioItem, "item radioitem", Content::Item},
+    {kKivKindCheckItem, "item checkitem", Content::Item},
+    {kKivKindSeparatorItem, "sepitem", Content::Separator},
 };
 constexpr Drawing kUnknown = {0, "unknown", Content::Custom};
 

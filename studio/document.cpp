@@ -9,6 +9,7 @@
 #include "generator/resource_generator.h"
 #include "model/container_node.h"
 #include "model/dialog_node.h"
+#include "model/kinds.h"
 #include "session/catalog_names.h"
 #include "session/description_load.h"
 #include "session/file_write.h"
@@ -130,7 +131,7 @@ std::unique_ptr<Document> Document::Open(const DescriptionFile& file, std::vecto
 }
 
 std::unique_ptr<Document> Document::Create(const DescriptionFile& file, int kind, std::string& error) {
-    if (kind < 1 || kind > 4) {
+    if (KindOrNone(kind).group != KivKindGroup::Window) {
         error = "a new dialog is a window: kind 1 to 4";
         return nullptr;
     }

@@ -235,7 +235,7 @@ std::string Add(TreeSet& trees, const json& operation, std::vector<UndoStep>& un
     if (std::string why = Text(operation, "name", name); !why.empty()) return why;
     if (std::string why = CheckNewName(trees, name); !why.empty()) return why;
     // Black boxes are written but not read back; windows have no parent.
-    if (!FindKind(kind) || kind == 19) return "kind " + std::to_string(kind) + " cannot be added";
+    if (!FindKind(kind) || kind == kKivKindBlackBox) return "kind " + std::to_string(kind) + " cannot be added";
     if (!parents.front()->CanHaveSuchAChild(kind))
         return std::string(GetDLGString(parents.front()->GetKind()).CastToCharPtr()) + " " +
                parents.front()->GetName().CastToCharPtr() + " cannot hold a " + GetDLGString(kind).CastToCharPtr();

@@ -1,12 +1,18 @@
 #include "studio/properties.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
+
+#include "host/toolkit_styles.h"
 
 #include "model/component_node.h"
 #include "model/container_node.h"
 #include "model/conversions.h"
 #include "model/dialog_node.h"
+#include "model/kinds.h"
+#include "reader/catalog_keys.h"
 
 using nlohmann::json;
 
@@ -24,19 +30,25 @@ bool Kinds(int kind) {
     return ((kind == Codes) || ...);
 }
 bool AnyKind(int) { return true; }
-bool Between(int kind, int low, int high) { return kind >= low && kind <= high; }
 
-// Texts the writer puts in the message catalog, by kind.
-bool HasTitle(int k) { return Kinds<1, 2, 3, 4, 14, 15, 32, 101, 102, 103, 122>(k) || Between(k, 131, 133); }
-bool HasMnemonic(int k) { return k == 32 || Between(k, 131, 133); }
-bool HasAccelerator(int k) { return Between(k, 131, 133); }
-bool HasHelp(int k) { return k == 32 || Between(k, 101, 109) || Kinds<111, 112, 123>(k) || Between(k, 131, 133); }
-bool HasShortHelp(int k) { return k == 32 || Between(k, 101, 109) || Kinds<111, 112, 123>(k); }
-bool HasLongHelp(int k) { return Between(k, 101, 109) || Kinds<111, 112, 123>(k); }
-bool HasIcons(int k) { return Kinds<1, 101, 102, 103, 122>(k); }
+// The catalog texts and icon names a kind carries: the key words the
+// reader looks up for it (the writer writes the same).
+template <std::size_t N>
+struct KeyWord {
+    char text[N];
+    constexpr KeyWord(const char (&word)[N]) { std::copy_n(word, N, text); }
+};
+template <KeyWord Word>
+bool Reads(int kind) {
+    for (int i = 0; i < KivDBCatalogKeyCount(kind); ++i)
+        if (const char* key = KivDBCatalogKeyAt(kind, i).word; key && std::string_view(key) == Word.text) return true;
+    return false;
+}
 // The writer writes ROWRES and COLRES for these kinds only.
-bool HasGridFlags(int k) { return Kinds<1, 2, 14, 15>(k); }
-bool HasSize(int k) { return Between(k, 1, 4) || k == 11; }
+bool HasGridFlags(int k) { return Kinds<kKivKindDocument, kKivKindDialog, kKivKindTabPage, kKivKindFrame>(k); }
+bool HasSize(int k) {
+    return Kinds<kKivKindDocument, kKivKindDialog, kKivKindNotify, kKivKindFile, kKivKindContainer>(k);
+}
 
 KivDBContainer* AsContainer(KivDBDialog& node) { return dynamic_cast<KivDBContainer*>(&node); }
 const KivDBContainer* AsContainer(const KivDBDialog& node) { return dynamic_cast<const KivDBContainer*>(&node); }
@@ -119,7 +131,7 @@ std::string NeedCatalogText(const json& value, std::string& out) {
     }
 #define ICON_PROPERTY(KEY, GET, SET)                                                                        \
     Property {                                                                                             \
-        KEY, true, HasIcons, [](const KivDBDialog& n) { return TextValue(n.GET().View()); },                \
+        KEY, true, Reads<"Icon">, [](const KivDBDialog& n) { return TextValue(n.GET().View()); },          \
             [](KivDBDialog& n, const json& v) {                                                            \
                 std::string s;                                                                             \
                 if (std::string why = NeedIconName(v, s); !why.empty()) return why;                        \
@@ -300,10 +312,13 @@ std::string NeedPositiveCount(const json& value, int& out) {
 // The writer writes unit, magnitude and precision only for values shown
 // as doubles, and a combo's text sizes only when it does not drop down.
 const char* NeedsDouble(const KivDBDialog& node) {
-    return (node.GetStyle() & 0x20000) ? nullptr : "the style Double (CmbDouble, EdtDouble or SpnDouble)";
+    // One bit of the same value on each of those kinds.
+    static_assert(KivDlgCmbDouble == KivDlgEdtDouble && KivDlgEdtDouble == KivDlgSpnDouble);
+    return (node.GetStyle() & KivDlgCmbDouble) ? nullptr : "the style Double (CmbDouble, EdtDouble or SpnDouble)";
 }
 const char* NeedsNoDropDown(const KivDBDialog& node) {
-    return node.GetKind() == 106 && (node.GetStyle() & 0x40000) ? "a combo without the style CmbDropDown" : nullptr;
+    return node.GetKind() == kKivKindCombo && (node.GetStyle() & KivDlgCmbDropDown) ? "a combo without the style CmbDropDown"
+                                                                                    : nullptr;
 }
 
 template <typename P>
@@ -328,57 +343,57 @@ const std::vector<Property>& Properties() {
          [](KivDBDialog& n, const json& v) { return SetFlags(n, v, true); }},
         {"row_flags", false, HasGridFlags, [](const KivDBDialog& n) { return GetFlags(n, false); },
          [](KivDBDialog& n, const json& v) { return SetFlags(n, v, false); }},
-        {"default_button", false, Kinds<2>, GetDefaultButton, SetDefaultButton},
-        TEXT_PROPERTY("title", HasTitle, GetTitle, SetTitle),
-        TEXT_PROPERTY("mnemonic", HasMnemonic, GetMnemonic, SetMnemonic),
-        TEXT_PROPERTY("accelerator", HasAccelerator, GetAccelerator, SetAccelerator),
-        TEXT_PROPERTY("help", HasHelp, GetHelp, SetHelp),
-        TEXT_PROPERTY("short_help", HasShortHelp, GetShortHelp, SetShortHelp),
-        TEXT_PROPERTY("long_help", HasLongHelp, GetLongHelp, SetLongHelp),
-        CONTAINER_TEXT("ok_title", (Kinds<2, 4>), GetOKTitle, SetOKTitle),
-        CONTAINER_TEXT("apply_title", (Kinds<2, 4>), GetAPPLYTitle, SetAPPLYTitle),
-        CONTAINER_TEXT("cancel_title", (Kinds<2, 4>), GetCANCELTitle, SetCANCELTitle),
-        CONTAINER_TEXT("help_title", (Kinds<2, 4>), GetHELPTitle, SetHELPTitle),
-        CONTAINER_TEXT("filter_title", Kinds<4>, GetBFilter, SetBFilter),
-        CONTAINER_TEXT("filter_label", Kinds<4>, GetFilterLabel, SetFilterLabel),
-        CONTAINER_TEXT("directories_label", Kinds<4>, GetDirectoriesLabel, SetDirectoriesLabel),
-        CONTAINER_TEXT("files_label", Kinds<4>, GetFilesLabel, SetFilesLabel),
-        CONTAINER_TEXT("selection_label", Kinds<4>, GetSelectionLabel, SetSelectionLabel),
+        {"default_button", false, Kinds<kKivKindDialog>, GetDefaultButton, SetDefaultButton},
+        TEXT_PROPERTY("title", Reads<"Title">, GetTitle, SetTitle),
+        TEXT_PROPERTY("mnemonic", Reads<"Mnemonic">, GetMnemonic, SetMnemonic),
+        TEXT_PROPERTY("accelerator", Reads<"Accelerator">, GetAccelerator, SetAccelerator),
+        TEXT_PROPERTY("help", Reads<"Help">, GetHelp, SetHelp),
+        TEXT_PROPERTY("short_help", Reads<"ShortHelp">, GetShortHelp, SetShortHelp),
+        TEXT_PROPERTY("long_help", Reads<"LongHelp">, GetLongHelp, SetLongHelp),
+        CONTAINER_TEXT("ok_title", Reads<"BOK">, GetOKTitle, SetOKTitle),
+        CONTAINER_TEXT("apply_title", Reads<"BApply">, GetAPPLYTitle, SetAPPLYTitle),
+        CONTAINER_TEXT("cancel_title", Reads<"BCancel">, GetCANCELTitle, SetCANCELTitle),
+        CONTAINER_TEXT("help_title", Reads<"BHelp">, GetHELPTitle, SetHELPTitle),
+        CONTAINER_TEXT("filter_title", Reads<"BFilter">, GetBFilter, SetBFilter),
+        CONTAINER_TEXT("filter_label", Reads<"FilterLabel">, GetFilterLabel, SetFilterLabel),
+        CONTAINER_TEXT("directories_label", Reads<"DirectoriesLabel">, GetDirectoriesLabel, SetDirectoriesLabel),
+        CONTAINER_TEXT("files_label", Reads<"FilesLabel">, GetFilesLabel, SetFilesLabel),
+        CONTAINER_TEXT("selection_label", Reads<"SelectionLabel">, GetSelectionLabel, SetSelectionLabel),
         ICON_PROPERTY("icon", GetIconName, SetIconName),
         ICON_PROPERTY("icon_selected", GetIconSelName, SetIconSelName),
         ICON_PROPERTY("icon_focus", GetIconFocusName, SetIconFocusName),
         ICON_PROPERTY("icon_disabled", GetIconDisabledName, SetIconDisabledName),
-        Property{"icon_type", true, HasIcons, [](const KivDBDialog& n) { return json(n.GetIconType()); },
+        Property{"icon_type", true, Reads<"Icon">, [](const KivDBDialog& n) { return json(n.GetIconType()); },
                  [](KivDBDialog& n, const json& v) {
                      int t = 0;
                      if (std::string why = NeedIconType(v, t); !why.empty()) return why;
                      n.SetIconType(t);
                      return std::string();
                  }},
-        With(COMPONENT_VALUE("text_width", (Kinds<104, 105, 106, 107, 108>), int, NeedCount, GetTextWidth, SetTextWidth),
+        With(COMPONENT_VALUE("text_width", (Kinds<kKivKindSelectorList, kKivKindMultiList, kKivKindCombo, kKivKindEditor, kKivKindSpinner>), int, NeedCount, GetTextWidth, SetTextWidth),
              NeedsNoDropDown),
-        With(COMPONENT_VALUE("text_height", (Kinds<104, 106, 107>), int, NeedCount, GetTextHeight, SetTextHeight),
+        With(COMPONENT_VALUE("text_height", (Kinds<kKivKindSelectorList, kKivKindCombo, kKivKindEditor>), int, NeedCount, GetTextHeight, SetTextHeight),
              NeedsNoDropDown),
-        COMPONENT_VALUE("max_char_width", Kinds<107>, int, NeedCount, GetMaxCharWidth, SetMaxCharWidth),
-        COMPONENT_VALUE("column_count", Kinds<105>, int, NeedPositiveCount, GetColumnCount, SetColumnCount),
-        COMPONENT_VALUE("visible_column_count", Kinds<105>, int, NeedCount, GetVisibleColumnCount, SetVisibleColumnCount),
-        COMPONENT_VALUE("visible_line_count", Kinds<105>, int, NeedCount, GetVisibleLineCount, SetVisibleLineCount),
-        With(COMPONENT_WORD("unit", (Kinds<106, 107, 108>), GetValUnit, SetValUnit), NeedsDouble),
-        With(COMPONENT_WORD("magnitude", (Kinds<106, 107, 108>), GetValMagnitude, SetValMagnitude), NeedsDouble),
-        With(COMPONENT_VALUE("precision", (Kinds<106, 107, 108>), int, NeedCount, GetValPrecision, SetValPrecision),
+        COMPONENT_VALUE("max_char_width", Kinds<kKivKindEditor>, int, NeedCount, GetMaxCharWidth, SetMaxCharWidth),
+        COMPONENT_VALUE("column_count", Kinds<kKivKindMultiList>, int, NeedPositiveCount, GetColumnCount, SetColumnCount),
+        COMPONENT_VALUE("visible_column_count", Kinds<kKivKindMultiList>, int, NeedCount, GetVisibleColumnCount, SetVisibleColumnCount),
+        COMPONENT_VALUE("visible_line_count", Kinds<kKivKindMultiList>, int, NeedCount, GetVisibleLineCount, SetVisibleLineCount),
+        With(COMPONENT_WORD("unit", (Kinds<kKivKindCombo, kKivKindEditor, kKivKindSpinner>), GetValUnit, SetValUnit), NeedsDouble),
+        With(COMPONENT_WORD("magnitude", (Kinds<kKivKindCombo, kKivKindEditor, kKivKindSpinner>), GetValMagnitude, SetValMagnitude), NeedsDouble),
+        With(COMPONENT_VALUE("precision", (Kinds<kKivKindCombo, kKivKindEditor, kKivKindSpinner>), int, NeedCount, GetValPrecision, SetValPrecision),
              NeedsDouble),
-        Property{"value_format", false, Kinds<108>,
+        Property{"value_format", false, Kinds<kKivKindSpinner>,
                  [](const KivDBDialog& n) { return AsComponent(n) ? TextValue(AsComponent(n)->GetValueFormat().View()) : json(""); },
                  SetValueFormat},
-        COMPONENT_VALUE("real_min", (Kinds<108, 109>), float, NeedReal, GetFloatRangeMin, SetFloatRangeMin),
-        COMPONENT_VALUE("real_max", (Kinds<108, 109>), float, NeedReal, GetFloatRangeMax, SetFloatRangeMax),
-        COMPONENT_VALUE("real_step_count", Kinds<108>, float, NeedReal, GetFloatRangeStepCount, SetFloatRangeStepCount),
-        COMPONENT_VALUE("decimal_point", Kinds<109>, int, NeedCount, GetDecimalPoint, SetDecimalPoint),
-        COMPONENT_VALUE("int_min", (Kinds<110, 123>), int, NeedCount, GetIntRangeMin, SetIntRangeMin),
-        COMPONENT_VALUE("int_max", (Kinds<110, 123>), int, NeedCount, GetIntRangeMax, SetIntRangeMax),
-        COMPONENT_VALUE("int_step", Kinds<123>, int, NeedCount, GetIntRangeStep, SetIntRangeStep),
-        COMPONENT_VALUE("box_size", Kinds<110>, int, NeedCount, GetBoxSize, SetBoxSize),
-        Property{"custom_code", false, (Kinds<111, 112>),
+        COMPONENT_VALUE("real_min", (Kinds<kKivKindSpinner, kKivKindSlider>), float, NeedReal, GetFloatRangeMin, SetFloatRangeMin),
+        COMPONENT_VALUE("real_max", (Kinds<kKivKindSpinner, kKivKindSlider>), float, NeedReal, GetFloatRangeMax, SetFloatRangeMax),
+        COMPONENT_VALUE("real_step_count", Kinds<kKivKindSpinner>, float, NeedReal, GetFloatRangeStepCount, SetFloatRangeStepCount),
+        COMPONENT_VALUE("decimal_point", Kinds<kKivKindSlider>, int, NeedCount, GetDecimalPoint, SetDecimalPoint),
+        COMPONENT_VALUE("int_min", (Kinds<kKivKindScrollBar, kKivKindProgress>), int, NeedCount, GetIntRangeMin, SetIntRangeMin),
+        COMPONENT_VALUE("int_max", (Kinds<kKivKindScrollBar, kKivKindProgress>), int, NeedCount, GetIntRangeMax, SetIntRangeMax),
+        COMPONENT_VALUE("int_step", Kinds<kKivKindProgress>, int, NeedCount, GetIntRangeStep, SetIntRangeStep),
+        COMPONENT_VALUE("box_size", Kinds<kKivKindScrollBar>, int, NeedCount, GetBoxSize, SetBoxSize),
+        Property{"custom_code", false, (Kinds<kKivKindCustomComponent, kKivKindLiteralEditor>),
                  [](const KivDBDialog& n) { return AsComponent(n) ? TextValue(AsComponent(n)->GetCustomCode().View()) : json(""); },
                  SetCustomCode},
     };
