@@ -129,6 +129,150 @@ std::string StudioServer::OpenDocument(const DescriptionFile& file, std::string&
     return id;
 }
 
+// The routes, one handler each; every request has passed the access rules
+// of the pre-routing handler before it gets here.
+struct StudioServer::Handlers {
+    using Request = httplib::Request;
+    using Response = httplib::Response;
+    struct Route {
+        bool post;
+        const char* pattern;  // the whole path, as a regular expression
+        void (*handle)(StudioServer&, const Request&, Response&);
+    };
+    static const Route kRoutes[];
+
+    // Only the names compiled in answer; nothing is read from disk.
+    static void Serve(const std::string& path, Response& response) {
+        const Asset* found = FindAsset(path);
+        if (!found) return Fail(response, 404, "no such asset");
+        response.set_content(found->data, found->size, found->content_type);
+    }
+    static void Page(StudioServer&, const Request&, Response& response) { Serve("/index.html", response); }
+    static void PageAsset(StudioServer&, const Request& request, Response& response) { Serve(request.path, response); }
+
+    static void Session(StudioServer& server, const Request&, Response& response) {
+        json properties = json::array();
+        for (const Property& p : Properties()) properties.push_back({{"key", p.key}, {"text", p.text}});
+        json files = json::array();
+        for (const DescriptionFile& f : server.served_.List())
+            files.push_back({{"id", f.id}, {"name", TextValue(f.name)}, {"directory", TextValue(f.directory)}});
+        json roots = json::array();
+        for (const std::string& r : server.served_.roots()) roots.push_back(TextValue(r));
+        Send(response, {200, {{"kinds", KindsJson()}, {"properties", properties}, {"files", files}, {"roots", roots},
+                              {"start", server.start_}, {"preview", HasPreview()}}});
+    }
+
+    static void Open(StudioServer& server, const Request& request, Response& response) {
+        json body;
+        if (!Body(request, response, body)) return;
+        if (!body.is_object() || !body.contains("file") || !body["file"].is_string())
+            return Fail(response, 400, "{\"file\": id} expected");
+        std::optional<DescriptionFile> file = server.served_.Find(body["file"].get<std::string>());
+        if (!file) return Fail(response, 404, "no description of that id");
+        std::string error;
+        std::string id = server.OpenDocument(*file, error);
+        if (id.empty()) return Fail(response, 422, error);
+        Send(response, {200, {{"doc", id}}});
+    }
+
+    static void New(StudioServer& server, const Request& request, Response& response) {
+        json body;
+        if (!Body(request, response, body)) return;
+        if (!body.is_object() || !body.contains("root") || !body["root"].is_number_unsigned() || !body.contains("name") ||
+            !body["name"].is_string() || !body.contains("kind") || !body["kind"].is_number_integer())
+            return Fail(response, 400, "{\"root\": index, \"name\": NAME, \"kind\": 1..4} expected");
+        std::optional<DescriptionFile> file =
+            server.served_.Planned(body["root"].get<std::size_t>(), body["name"].get<std::string>());
+        if (!file) return Fail(response, 400, "a name is letters and digits only, in a served directory");
+        std::string error;
+        std::unique_ptr<Document> document = Document::Create(*file, body["kind"].get<int>(), error);
+        if (!document) return Fail(response, 400, error);
+        std::lock_guard<std::mutex> lock(server.mutex_);
+        if (server.document_of_file_.count(file->file)) return Fail(response, 409, file->name + " is open already");
+        std::string id = "d" + std::to_string(server.next_document_++);
+        server.documents_[id] = std::move(document);
+        server.document_of_file_[file->file] = id;
+        Send(response, {200, {{"doc", id}}});
+    }
+
+    static void State(StudioServer& server, const Request& request, Response& response) {
+        std::shared_ptr<Document> document = server.FindDocument(request.matches[1]);
+        if (!document) return Fail(response, 404, "no document of that id");
+        std::string code = request.get_param_value("lang");
+        int language = document->LanguageIndex(code);
+        if (language < 0) return Fail(response, 400, "no catalog language " + code);
+        json state = document->State(static_cast<std::size_t>(language));
+        state["doc"] = std::string(request.matches[1]);
+        Send(response, {200, state});
+    }
+
+    // The preview's own page, shown in a sandboxed frame of the studio's: it
+    // may run its inline script and use its embedded font, and be framed by
+    // this origin only.
+    static void Preview(StudioServer& server, const Request& request, Response& response) {
+        std::shared_ptr<Document> document = server.FindDocument(request.matches[1]);
+        if (!document) return Fail(response, 404, "no document of that id");
+        int language = document->LanguageIndex(request.get_param_value("lang"));
+        if (language < 0) return Fail(response, 400, "no catalog language " + request.get_param_value("lang"));
+        std::string error;
+        std::string page = document->Preview(static_cast<std::size_t>(language), error);
+        if (page.empty()) return Fail(response, 503, error);
+        response.headers.erase("Content-Security-Policy");
+        response.headers.erase("X-Frame-Options");
+        response.set_header("Content-Security-Policy",
+                            "default-src 'none'; font-src data:; style-src 'unsafe-inline'; script-src 'unsafe-inline'; "
+                            "img-src data:; frame-ancestors 'self'; sandbox allow-scripts");
+        response.set_header("X-Frame-Options", "SAMEORIGIN");
+        response.set_content(page, "text/html; charset=utf-8");
+    }
+
+    static void Wait(StudioServer& server, const Request& request, Response& response) {
+        std::shared_ptr<Document> document = server.FindDocument(request.matches[1]);
+        if (!document) return Fail(response, 404, "no document of that id");
+        std::string since = request.get_param_value("since");
+        char* end = nullptr;
+        long seen = std::strtol(since.c_str(), &end, 10);
+        if (since.empty() || *end != '\0') return Fail(response, 400, "since=VERSION expected");
+        // In slices, so that stopping the server does not wait for a whole patience.
+        auto deadline = std::chrono::steady_clock::now() + server.patience_;
+        long version = document->Version();
+        while (version <= seen && !server.stopping_ && std::chrono::steady_clock::now() < deadline)
+            version = document->WaitNewer(seen, std::chrono::milliseconds(200));
+        Send(response, {200, {{"version", version}}});
+    }
+
+    // A user action on a document, with the request's JSON body.
+    template <Reply (*Run)(Document&, const json&)>
+    static void Act(StudioServer& server, const Request& request, Response& response) {
+        std::shared_ptr<Document> document = server.FindDocument(request.matches[1]);
+        if (!document) return Fail(response, 404, "no document of that id");
+        json body;
+        if (!Body(request, response, body)) return;
+        Send(response, Run(*document, body));
+    }
+    static Reply Apply(Document& d, const json& body) { return d.Apply(body); }
+    static Reply Undo(Document& d, const json&) { return d.Undo(); }
+    static Reply Redo(Document& d, const json&) { return d.Redo(); }
+    static Reply Save(Document& d, const json& body) { return d.Save(body); }
+    static Reply Reload(Document& d, const json&) { return d.Reload(); }
+};
+
+const StudioServer::Handlers::Route StudioServer::Handlers::kRoutes[] = {
+    {false, "/", Page},
+    {false, R"(/[a-z]+\.(js|css))", PageAsset},
+    {false, "/api/session", Session},
+    {true, "/api/open", Open},
+    {true, "/api/new", New},
+    {false, R"(/api/doc/([a-z0-9]+))", State},
+    {false, R"(/api/doc/([a-z0-9]+)/preview)", Preview},
+    {false, R"(/api/doc/([a-z0-9]+)/wait)", Wait},
+    {true, R"(/api/doc/([a-z0-9]+)/apply)", Act<Apply>},
+    {true, R"(/api/doc/([a-z0-9]+)/undo)", Act<Undo>},
+    {true, R"(/api/doc/([a-z0-9]+)/redo)", Act<Redo>},
+    {true, R"(/api/doc/([a-z0-9]+)/save)", Act<Save>},
+    {true, R"(/api/doc/([a-z0-9]+)/reload)", Act<Reload>},
+};
+
 void StudioServer::Routes() {
     httplib::Server& http = *http_;
 
@@ -150,121 +294,13 @@ void StudioServer::Routes() {
     http.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
         Fail(response, 500, "internal error");
     });
-
-    // Only the names compiled in answer; nothing is read from disk.
-    auto serve = [](const std::string& path, httplib::Response& response) {
-        const Asset* found = FindAsset(path);
-        if (!found) return Fail(response, 404, "no such asset");
-        response.set_content(found->data, found->size, found->content_type);
-    };
-    http.Get("/", [serve](const httplib::Request&, httplib::Response& response) { serve("/index.html", response); });
-    http.Get(R"(/[a-z]+\.(js|css))",
-             [serve](const httplib::Request& request, httplib::Response& response) { serve(request.path, response); });
-
-    http.Get("/api/session", [this](const httplib::Request&, httplib::Response& response) {
-        json properties = json::array();
-        for (const Property& p : Properties()) properties.push_back({{"key", p.key}, {"text", p.text}});
-        json files = json::array();
-        for (const DescriptionFile& f : served_.List())
-            files.push_back({{"id", f.id}, {"name", TextValue(f.name)}, {"directory", TextValue(f.directory)}});
-        json roots = json::array();
-        for (const std::string& r : served_.roots()) roots.push_back(TextValue(r));
-        Send(response, {200, {{"kinds", KindsJson()}, {"properties", properties}, {"files", files}, {"roots", roots},
-                              {"start", start_}, {"preview", HasPreview()}}});
-    });
-
-    http.Post("/api/open", [this](const httplib::Request& request, httplib::Response& response) {
-        json body;
-        if (!Body(request, response, body)) return;
-        if (!body.is_object() || !body.contains("file") || !body["file"].is_string())
-            return Fail(response, 400, "{\"file\": id} expected");
-        std::optional<DescriptionFile> file = served_.Find(body["file"].get<std::string>());
-        if (!file) return Fail(response, 404, "no description of that id");
-        std::string error;
-        std::string id = OpenDocument(*file, error);
-        if (id.empty()) return Fail(response, 422, error);
-        Send(response, {200, {{"doc", id}}});
-    });
-
-    http.Post("/api/new", [this](const httplib::Request& request, httplib::Response& response) {
-        json body;
-        if (!Body(request, response, body)) return;
-        if (!body.is_object() || !body.contains("root") || !body["root"].is_number_unsigned() || !body.contains("name") ||
-            !body["name"].is_string() || !body.contains("kind") || !body["kind"].is_number_integer())
-            return Fail(response, 400, "{\"root\": index, \"name\": NAME, \"kind\": 1..4} expected");
-        std::optional<DescriptionFile> file = served_.Planned(body["root"].get<std::size_t>(), body["name"].get<std::string>());
-        if (!file) return Fail(response, 400, "a name is letters and digits only, in a served directory");
-        std::string error;
-        std::unique_ptr<Document> document = Document::Create(*file, body["kind"].get<int>(), error);
-        if (!document) return Fail(response, 400, error);
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (document_of_file_.count(file->file)) return Fail(response, 409, file->name + " is open already");
-        std::string id = "d" + std::to_string(next_document_++);
-        documents_[id] = std::move(document);
-        document_of_file_[file->file] = id;
-        Send(response, {200, {{"doc", id}}});
-    });
-
-    http.Get(R"(/api/doc/([a-z0-9]+))", [this](const httplib::Request& request, httplib::Response& response) {
-        std::shared_ptr<Document> document = FindDocument(request.matches[1]);
-        if (!document) return Fail(response, 404, "no document of that id");
-        std::string code = request.get_param_value("lang");
-        int language = document->LanguageIndex(code);
-        if (language < 0) return Fail(response, 400, "no catalog language " + code);
-        json state = document->State(static_cast<std::size_t>(language));
-        state["doc"] = std::string(request.matches[1]);
-        Send(response, {200, state});
-    });
-
-    // The preview's own page, shown in a sandboxed frame of the studio's: it
-    // may run its inline script and use its embedded font, and be framed by
-    // this origin only.
-    http.Get(R"(/api/doc/([a-z0-9]+)/preview)", [this](const httplib::Request& request, httplib::Response& response) {
-        std::shared_ptr<Document> document = FindDocument(request.matches[1]);
-        if (!document) return Fail(response, 404, "no document of that id");
-        int language = document->LanguageIndex(request.get_param_value("lang"));
-        if (language < 0) return Fail(response, 400, "no catalog language " + request.get_param_value("lang"));
-        std::string error;
-        std::string page = document->Preview(static_cast<std::size_t>(language), error);
-        if (page.empty()) return Fail(response, 503, error);
-        response.headers.erase("Content-Security-Policy");
-        response.headers.erase("X-Frame-Options");
-        response.set_header("Content-Security-Policy",
-                            "default-src 'none'; font-src data:; style-src 'unsafe-inline'; script-src 'unsafe-inline'; "
-                            "img-src data:; frame-ancestors 'self'; sandbox allow-scripts");
-        response.set_header("X-Frame-Options", "SAMEORIGIN");
-        response.set_content(page, "text/html; charset=utf-8");
-    });
-
-    http.Get(R"(/api/doc/([a-z0-9]+)/wait)", [this](const httplib::Request& request, httplib::Response& response) {
-        std::shared_ptr<Document> document = FindDocument(request.matches[1]);
-        if (!document) return Fail(response, 404, "no document of that id");
-        std::string since = request.get_param_value("since");
-        char* end = nullptr;
-        long seen = std::strtol(since.c_str(), &end, 10);
-        if (since.empty() || *end != '\0') return Fail(response, 400, "since=VERSION expected");
-        // In slices, so that stopping the server does not wait for a whole patience.
-        auto deadline = std::chrono::steady_clock::now() + patience_;
-        long version = document->Version();
-        while (version <= seen && !stopping_ && std::chrono::steady_clock::now() < deadline)
-            version = document->WaitNewer(seen, std::chrono::milliseconds(200));
-        Send(response, {200, {{"version", version}}});
-    });
-
-    auto action = [this](Reply (*run)(Document&, const json&)) {
-        return [this, run](const httplib::Request& request, httplib::Response& response) {
-            std::shared_ptr<Document> document = FindDocument(request.matches[1]);
-            if (!document) return Fail(response, 404, "no document of that id");
-            json body;
-            if (!Body(request, response, body)) return;
-            Send(response, run(*document, body));
+    for (const Handlers::Route& route : Handlers::kRoutes) {
+        auto handle = [this, &route](const httplib::Request& request, httplib::Response& response) {
+            route.handle(*this, request, response);
         };
-    };
-    http.Post(R"(/api/doc/([a-z0-9]+)/apply)", action([](Document& d, const json& b) { return d.Apply(b); }));
-    http.Post(R"(/api/doc/([a-z0-9]+)/undo)", action([](Document& d, const json&) { return d.Undo(); }));
-    http.Post(R"(/api/doc/([a-z0-9]+)/redo)", action([](Document& d, const json&) { return d.Redo(); }));
-    http.Post(R"(/api/doc/([a-z0-9]+)/save)", action([](Document& d, const json& b) { return d.Save(b); }));
-    http.Post(R"(/api/doc/([a-z0-9]+)/reload)", action([](Document& d, const json&) { return d.Reload(); }));
+        if (route.post) http.Post(route.pattern, handle);
+        else http.Get(route.pattern, handle);
+    }
 }
 
 }  // namespace kivdb_studio

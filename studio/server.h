@@ -57,6 +57,7 @@ public:
     void SetWaitPatience(std::chrono::milliseconds patience) { patience_ = patience; }
 
 private:
+    struct Handlers;  // the routes, one handler each (server.cpp)
     void Routes();
     std::shared_ptr<Document> FindDocument(const std::string& id);
 
