@@ -86,22 +86,28 @@ TEST(RewriteVerdict, StudioFmtAndLayoutCleanAgreeOverTheCorpora) {
 #ifndef KIVDB_TOOL
     GTEST_SKIP() << "the kivdb command is not built";
 #else
-    int compared = 0, refused = 0, cleaned = 0;
+    // Every description in one served directory, and fmt over all of them at once.
+    TempDir dir;
+    std::vector<std::string> files;
+    std::string fmt_arguments = "fmt";
     for (const fs::path& input : CorpusFiles()) {
-        SCOPED_TRACE(input.string());
-        TempDir dir;
-        const std::string file = dir.Path() + "/Verdict.KivDlg";
-        dir.Write("Verdict.KivDlg", DescriptionPart(studio_test::Content(input.string())));
-        std::vector<std::string> refused_paths;
-        kivdb_studio::ServedDirectories served({dir.Path()}, refused_paths);
-        std::vector<kivdb_studio::DescriptionFile> listed = served.List();
-        ASSERT_EQ(listed.size(), 1u);
+        const std::string name = "V" + std::to_string(files.size());
+        files.push_back(dir.Path() + "/" + name + ".KivDlg");
+        dir.Write(name + ".KivDlg", DescriptionPart(studio_test::Content(input.string())));
+        fmt_arguments += " " + files.back();
+    }
+    std::string fmt_errors;
+    RunCommand(fmt_arguments, fmt_errors);
+    std::vector<std::string> refused_paths;
+    kivdb_studio::ServedDirectories served({dir.Path()}, refused_paths);
+    int compared = 0, refused = 0, cleaned = 0;
+    for (const kivdb_studio::DescriptionFile& listed : served.List()) {
+        const std::string& file = listed.file;
+        SCOPED_TRACE(file);
         std::string error;
-        auto document = kivdb_studio::Document::Open(listed[0], served.Languages(listed[0]), error);
-        std::string fmt_errors;
-        const int fmt_status = RunCommand("fmt " + file, fmt_errors);
+        auto document = kivdb_studio::Document::Open(listed, served.Languages(listed), error);
         if (!document) {
-            EXPECT_NE(fmt_status, 0) << "the studio does not open it, fmt rewrites it";
+            EXPECT_FALSE(CommandLosses(fmt_errors, file).empty()) << "the studio does not open it, fmt rewrites it";
             continue;
         }
         // An edit of the root, so that the save rewrites the description.
@@ -125,6 +131,7 @@ TEST(RewriteVerdict, StudioFmtAndLayoutCleanAgreeOverTheCorpora) {
         ++compared;
         refused += !studio.empty();
     }
+    EXPECT_EQ(files.size(), served.List().size());
     // The corpora hold rewrites that lose something and rewrites that lose nothing.
     EXPECT_GT(compared, 20);
     EXPECT_GT(refused, 2);
