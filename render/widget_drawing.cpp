@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "host/toolkit_styles.h"
 #include "model/component_node.h"
 #include "model/container_node.h"
 #include "model/dialog_node.h"
@@ -86,8 +87,6 @@ const Drawing& DrawingOf(int kind) {
     return it != std::end(kDrawings) ? *it : kUnknown;
 }
 
-constexpr unsigned long kChecked = 0x40000;
-constexpr unsigned long long kVertical = 0x80000;
 
 void Span(std::string& out, const char* css, std::string_view text) {
     out += "<span class=\"";
@@ -99,7 +98,7 @@ void Span(std::string& out, const char* css, std::string_view text) {
 
 bool IsChecked(const KivDBDialog& node) {
     const auto* c = dynamic_cast<const KivDBComponent*>(&node);
-    return c && c->GetState() == kChecked;
+    return c && c->GetState() == KivDlgCheck;
 }
 
 void AppendValue(std::string& out, const KivDBDialog& node) {
@@ -148,14 +147,14 @@ void AppendWidgetContent(std::string& out, const KivGeoLayout& layout, int index
             break;
         }
         case Content::Slider:
-            out += (node.GetStyle() & kVertical) ? "<i class=\"track v\"></i><i class=\"thumb v\"></i>"
+            out += (node.GetStyle() & KivDlgCtrVertical) ? "<i class=\"track v\"></i><i class=\"thumb v\"></i>"
                                                  : "<i class=\"track\"></i><i class=\"thumb\"></i>";
             break;
         case Content::ScrollBar:
-            out += (node.GetStyle() & kVertical) ? "<i class=\"sthumb v\"></i>" : "<i class=\"sthumb\"></i>";
+            out += (node.GetStyle() & KivDlgCtrVertical) ? "<i class=\"sthumb v\"></i>" : "<i class=\"sthumb\"></i>";
             break;
         case Content::Progress: out += "<i class=\"fill\"></i>"; break;
-        case Content::Separator: out += (node.GetStyle() & kVertical) ? "<i class=\"line v\"></i>" : "<i class=\"line\"></i>"; break;
+        case Content::Separator: out += (node.GetStyle() & KivDlgCtrVertical) ? "<i class=\"line v\"></i>" : "<i class=\"line\"></i>"; break;
         case Content::Custom: Span(out, "name", node.GetName().View()); break;
         case Content::FrameTitle:
             if (!w.text_word.empty() && !w.text.empty()) Span(out, "legend", w.text);
