@@ -4,6 +4,8 @@
 
 namespace kivdb_lsp {
 
+int DiagnosticSeverity(KivDBSeverity severity) { return severity == KivDBSeverity::Error ? 1 : 2; }
+
 namespace {
 
 Span SpanOfPlaces(const KivDBTextSpan& span) { return {span.begin.offset, span.end.offset}; }
@@ -11,7 +13,7 @@ Span SpanOfPlaces(const KivDBTextSpan& span) { return {span.begin.offset, span.e
 Problem FromChecker(const KivDBProblem& found) {
     Problem problem;
     problem.span = SpanOfPlaces(found.span);
-    problem.severity = found.severity == KivDBSeverity::Error ? 1 : 2;
+    problem.severity = DiagnosticSeverity(found.severity);
     problem.code = found.code;
     problem.message = found.message;
     if (found.fixit) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "check/checker.h"
 #include "lsp/outline.h"
 #include "session/description_load.h"
 
@@ -37,6 +38,9 @@ struct Problem {
 struct Analysis {
     Outline outline;
 };
+
+// A problem's severity as the protocol numbers it.
+int DiagnosticSeverity(KivDBSeverity severity);
 
 // The problems of a text: what the diagnostics publish. `catalogs` also
 // checks the texts the dialog needs from its catalogs along `search_path`.

@@ -44,7 +44,8 @@ std::string DescriptionName(const std::string& uri) {
     std::size_t cut = path.find_first_of("?#");
     if (cut != std::string_view::npos) path = path.substr(0, cut);
     std::size_t slash = path.rfind('/');
-    return kivdb_session::DescriptionNameOf(PercentDecoded(slash == std::string_view::npos ? path : path.substr(slash + 1)));
+    const std::string_view file_name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    return kivdb_session::DescriptionNameOf(PercentDecoded(file_name));
 }
 
 Document::Document(std::string uri, int version, std::string text)

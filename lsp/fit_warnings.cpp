@@ -36,7 +36,7 @@ std::vector<Problem> FitWarnings(const std::string& text, const std::string& nam
         Problem warning;
         warning.span = SpanOf(block->name_span);
         const KivDBProblemCode& fit = KivDBCodeRow(KivDBCode::TranslationFit);
-        warning.severity = fit.severity == KivDBSeverity::Error ? 1 : 2;
+        warning.severity = DiagnosticSeverity(fit.severity);
         warning.code = fit.code;
         warning.message = KivGeoDescribeMisfit(layout, misfit);
         warnings.push_back(std::move(warning));

@@ -117,7 +117,9 @@ nlohmann::json Hover(World& world, const nlohmann::json& params) {
     if (!keys.empty()) {
         out += "| Key | Catalog | Text |\n|---|---|---|\n" + keys + "\n";
         if (!world.options.catalogs) out += "*Catalogs are not read (--no-catalogs).*\n\n";
-        else if (!catalogs.have_messages) out += "*No message catalog " + kivdb_session::CatalogFileName(document.Name(), kivdb_session::Catalog::kMessages) + " on the search path.*\n\n";
+        else if (!catalogs.have_messages)
+            out += "*No message catalog " + kivdb_session::CatalogFileName(document.Name(), kivdb_session::Catalog::kMessages) +
+                   " on the search path.*\n\n";
     }
 
     if (const KivDBStatementSpan* statement = block.Statement("STYLE")) {
