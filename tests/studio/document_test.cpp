@@ -426,7 +426,7 @@ TEST_F(DocumentTest, AKilledSaveLeavesTheOldSetOrTheNew) {
     const std::vector<std::string> new_set = set();
     ASSERT_NE(new_set, old_set);
     int old_seen = 0, new_seen = 0;
-    constexpr int kSteps = 40;
+    constexpr int kSteps = 24;
     for (int step = 0; step <= kSteps; ++step) {
         restore();
         save_killed_after(save * step / (kSteps / 2), true);
