@@ -1,0 +1,66 @@
+#include "translation/catalog_notes.h"
+
+#include "host/catalog_text.h"
+
+namespace kivdb_translation {
+
+namespace {
+
+struct LineSpan {
+    std::size_t begin, end;  // end: before the carriage return and line feed
+};
+
+// The line before the one beginning at `begin`; false at the top.
+bool LineAbove(std::string_view text, std::size_t begin, LineSpan& line) {
+    if (begin == 0 || begin > text.size()) return false;
+    std::size_t end = begin - 1;  // its line feed
+    const std::size_t feed = end == 0 ? std::string_view::npos : text.rfind('\n', end - 1);
+    line.begin = feed == std::string_view::npos ? 0 : feed + 1;
+    if (end > line.begin && text[end - 1] == '\r') --end;
+    line.end = end;
+    return true;
+}
+
+// The comment's text after `marker`, or false when the line is not one.
+bool After(std::string_view text, const LineSpan& line, std::string_view marker, std::string_view& rest) {
+    std::string_view l = text.substr(line.begin, line.end - line.begin);
+    while (!l.empty() && kiv_catalog_text::IsBlank(l.front())) l.remove_prefix(1);
+    if (l.substr(0, marker.size()) != marker) return false;
+    rest = l.substr(marker.size());
+    return true;
+}
+
+}  // namespace
+
+EntryNotes NotesAbove(std::string_view text, std::size_t line_begin) {
+    EntryNotes notes;
+    LineSpan line;
+    std::string_view rest;
+    if (!LineAbove(text, line_begin, line)) return notes;
+    if (After(text, line, kiv_catalog_text::kFuzzyMarker, rest)) {
+        notes.fuzzy_begin = line.begin;
+        notes.fuzzy_end = line.end;
+        if (!LineAbove(text, line.begin, line)) return notes;
+    }
+    if (After(text, line, kiv_catalog_text::kSourceNote, rest)) {
+        notes.source_begin = line.begin;
+        notes.source_end = line.end;
+        notes.source = DecodedValue(rest);
+    }
+    return notes;
+}
+
+std::string DecodedValue(std::string_view raw) {
+    std::string text;
+    kiv_catalog_text::AppendUnescaped(text, raw);
+    return text;
+}
+
+std::string NotedText(std::string_view text) {
+    std::string noted;
+    for (char c : text)
+        if (c != '\r') noted += c;
+    return noted;
+}
+
+}  // namespace kivdb_translation
