@@ -160,7 +160,7 @@ constexpr FindingWords kFindingWords[] = {
     {FindingKind::kStray, "not a key = \"value\"; entry: the catalog skips this line", ""},
     {FindingKind::kEmpty, "empty \"", "\""},
     {FindingKind::kReview, "\"",
-     "\" was offered from a renamed node: review it, then remove the \"// fuzzy\" line above it"},
+     "\" is marked for review: review it, then remove the \"// fuzzy\" line above it"},
 };
 
 std::string FindingText(const Finding& f, const CatalogFile& file) {

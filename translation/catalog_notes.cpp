@@ -53,6 +53,13 @@ EntryNotes NotesAbove(std::string_view text, std::size_t line_begin) {
 std::string DecodedValue(std::string_view raw) {
     std::string text;
     kiv_catalog_text::AppendUnescaped(text, raw);
+    // A value over several lines of a CRLF file breaks them with the
+    // file's line ends: its texts break at line feeds alone, as XML and PO
+    // tools read them.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) text[kept++] = text[i];
+    text.resize(kept);
     return text;
 }
 

@@ -24,7 +24,7 @@ struct EntryNotes {
 // above its marker.
 EntryNotes NotesAbove(std::string_view text, std::size_t line_begin);
 
-// The text a catalog value stands for.
+// The text a catalog value stands for, its lines broken by line feeds.
 std::string DecodedValue(std::string_view raw);
 
 // A source text as a catalog shows it in a source note: carriage returns
