@@ -575,7 +575,6 @@ Command AddCatalogsCommand(CLI::App& tool) {
     auto translation = std::make_shared<TranslationOptions>();
     app->add_option("--export", translation->format,
                     "Write the language's texts for translators, as a gettext PO or an XLIFF 1.2 file")
-        ->check(CLI::IsMember({"po", "xliff"}))
         ->type_name("po|xliff");
     app->add_option("--import", translation->file,
                     "Take a translator's PO or XLIFF file into the language's message catalog: printed, or "
@@ -585,6 +584,8 @@ Command AddCatalogsCommand(CLI::App& tool) {
         ->type_name("OUT");
     app->callback([options, translation] {
         const bool exporting = !translation->format.empty(), importing = !translation->file.empty();
+        if (exporting && translation->format != "po" && translation->format != "xliff")
+            throw CLI::ValidationError("--export: po or xliff, not \"" + translation->format + "\"");
         if ((exporting || importing) && (options->update || options->init || options->stats || exporting == importing))
             throw CLI::ValidationError("--export and --import go alone: not together, nor with --update, --init or --stats");
         if (!translation->output.empty() && !exporting) throw CLI::ValidationError("--output requires --export");

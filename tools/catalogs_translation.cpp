@@ -208,7 +208,8 @@ int RunCatalogsImport(const std::string& argument, const CommonOptions& common, 
     }
     int review = 0;
     for (const tr::CatalogChange& change : changes) review += change.fuzzy;
-    std::printf("%s: %zu texts written, %d of them to review\n", target.path.c_str(), changes.size(), review);
+    std::printf("%s: %zu text%s written, %d to review\n", target.path.c_str(), changes.size(),
+                changes.size() == 1 ? "" : "s", review);
     return kSuccess;
 }
 
