@@ -109,7 +109,8 @@ struct Language {
                         target.file.lines[static_cast<std::size_t>(entry.first_line)].data() - target.text.data());
                     const tr::EntryNotes notes = tr::NotesAbove(target.text, line_begin);
                     const bool source_changed = notes.has_source() && notes.source != tr::NotedText(unit.source);
-                    unit.fuzzy = notes.fuzzy() || (source_changed && !unit.translation.empty());
+                    // Review state belongs to a translation: an empty entry is untranslated.
+                    unit.fuzzy = !unit.translation.empty() && (notes.fuzzy() || source_changed);
                     if (unit.fuzzy && source_changed) unit.previous_source = notes.source;
                 }
                 unit.note = (block ? std::string(block->class_name) + " " : std::string()) +
