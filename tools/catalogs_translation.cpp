@@ -85,9 +85,15 @@ struct Language {
         return fs::path(folder).filename().string();
     }
 
+    // A text no translator's file can hold, where a catalog has it.
+    struct Unwritable {
+        std::string where;
+        std::string words;
+    };
+
     // Every text the source language gives, in the dialog's order. Icon
     // names are left to the resource catalogs: they are no translator's.
-    tr::TranslationFile Units() const {
+    tr::TranslationFile Units(std::vector<Unwritable>* unwritable = nullptr) const {
         tr::TranslationFile file;
         file.project = source.name;
         file.language = Code();
@@ -101,10 +107,21 @@ struct Language {
                 unit.source = tr::DecodedValue(sources.Value(slot));
                 if (unit.source.empty()) continue;
                 unit.key = std::string(prefix).append(words.Word(w));
+                auto check = [&](const Messages& messages, const std::string& text) {
+                    const char* why = unwritable ? tr::UnwritableText(text) : nullptr;
+                    if (!why) return;
+                    const int e = messages.slot_entry[static_cast<std::size_t>(slot)];
+                    const int line = messages.file.entries[static_cast<std::size_t>(e)].first_line + 1;
+                    unwritable->push_back({messages.path + ":" + std::to_string(line),
+                                           "the text of \"" + unit.key + "\" holds " + why +
+                                               ", which translators' files cannot"});
+                };
+                check(sources, unit.key + unit.source);
                 const int e = target.slot_entry[static_cast<std::size_t>(slot)];
                 if (has_source && e >= 0) {
                     const CatalogEntry& entry = target.file.entries[static_cast<std::size_t>(e)];
                     unit.translation = tr::DecodedValue(entry.value);
+                    check(target, unit.translation);
                     const std::size_t line_begin = static_cast<std::size_t>(
                         target.file.lines[static_cast<std::size_t>(entry.first_line)].data() - target.text.data());
                     const tr::EntryNotes notes = tr::NotesAbove(target.text, line_begin);
@@ -134,7 +151,10 @@ int RunCatalogsExport(const std::string& argument, const CommonOptions& common, 
                       const std::string& output) {
     Language language;
     if (!language.Open(argument, common)) return kFailure;
-    const tr::TranslationFile file = language.Units();
+    std::vector<Language::Unwritable> unwritable;
+    const tr::TranslationFile file = language.Units(&unwritable);
+    for (const Language::Unwritable& u : unwritable) PrintMessage(Severity::kError, u.where, u.words);
+    if (!unwritable.empty()) return kFailure;
     std::string text;
     if (format == "xliff") {
         text = tr::WriteXliff(file);

@@ -51,16 +51,35 @@ EntryNotes NotesAbove(std::string_view text, std::size_t line_begin) {
 }
 
 std::string DecodedValue(std::string_view raw) {
-    std::string text;
-    kiv_catalog_text::AppendUnescaped(text, raw);
     // A value over several lines of a CRLF file breaks them with the
     // file's line ends: its texts break at line feeds alone, as XML and PO
     // tools read them.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) text[kept++] = text[i];
-    text.resize(kept);
+    std::string lines;
+    for (std::size_t i = 0; i < raw.size(); ++i)
+        if (!(raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')) lines += raw[i];
+    std::string text;
+    kiv_catalog_text::AppendUnescaped(text, lines);
     return text;
+}
+
+const char* UnwritableText(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return "a control character";
+        // UTF-8: the length its first byte gives, continuation bytes, no
+        // overlong form, no surrogate, nothing past U+10FFFF.
+        const int length = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) return "bytes that are not UTF-8";
+        for (int k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0xC0) != 0x80)
+                return "bytes that are not UTF-8";
+        const unsigned char second = length > 1 ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second > 0x9F) || (c == 0xF0 && second < 0x90) ||
+            (c == 0xF4 && second > 0x8F))
+            return "bytes that are not UTF-8";
+        i += static_cast<std::size_t>(length);
+    }
+    return nullptr;
 }
 
 std::string NotedText(std::string_view text) {

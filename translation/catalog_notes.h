@@ -27,6 +27,10 @@ EntryNotes NotesAbove(std::string_view text, std::size_t line_begin);
 // The text a catalog value stands for, its lines broken by line feeds.
 std::string DecodedValue(std::string_view raw);
 
+// Why a text cannot go into a translator's file (PO and XLIFF are UTF-8,
+// and XML holds no control characters but tabs and line ends), or null.
+const char* UnwritableText(std::string_view text);
+
 // A source text as a catalog shows it in a source note: carriage returns
 // dropped, so that it compares with the note read back.
 std::string NotedText(std::string_view text);

@@ -27,16 +27,44 @@ thread_local Reports* reports = nullptr;
 
 void Report(int severity, po_message_t, const char*, std::size_t line, std::size_t, int, const char* text) {
     if (severity == PO_SEVERITY_WARNING || !reports) return;
-    std::string words = text ? text : "";
-    while (!words.empty() && (words.back() == '\n' || words.back() == ' ')) words.pop_back();
-    reports->problems->push_back({line == static_cast<std::size_t>(-1) ? 0 : static_cast<int>(line), words});
+    {
+        std::string words = text ? text : "";
+        while (!words.empty() && (words.back() == '\n' || words.back() == ' ')) words.pop_back();
+        reports->problems->push_back({line == static_cast<std::size_t>(-1) ? 0 : static_cast<int>(line), words});
+    }  // nothing of this call left for the jump to skip
     if (severity == PO_SEVERITY_FATAL_ERROR) std::longjmp(reports->fatal, 1);
 }
+
 void Report2(int severity, po_message_t m1, const char* f1, std::size_t l1, std::size_t c1, int ml1, const char* t1,
              po_message_t, const char*, std::size_t, std::size_t, int, const char*) {
     Report(severity, m1, f1, l1, c1, ml1, t1);
 }
 const po_xerror_handler kHandler = {Report, Report2};
+
+// Runs a call into the library so that a fatal report ends the call, not
+// the program: false then. Nothing here or in `call` has a destructor to
+// be skipped by the jump.
+bool Guarded(void (*call)(void*), void* data) {
+    if (setjmp(reports->fatal) != 0) return false;
+    call(data);
+    return true;
+}
+struct ReadCall {
+    const char* path;
+    po_file_t file = nullptr;
+};
+void Read(void* data) {
+    ReadCall* c = static_cast<ReadCall*>(data);
+    c->file = po_file_read(c->path, &kHandler);
+}
+struct WriteCall {
+    po_file_t file;
+    const char* path;
+};
+void Write(void* data) {
+    const WriteCall* c = static_cast<const WriteCall*>(data);
+    po_file_write(c->file, c->path, &kHandler);
+}
 
 struct FreeFile {
     void operator()(po_file_t f) const { po_file_free(f); }
@@ -123,7 +151,8 @@ bool WritePo(const TranslationFile& file, std::string& text, std::string& error)
         }
     }
     const std::string path = "/proc/self/fd/" + std::to_string(fd);
-    if (setjmp(here.fatal) == 0) po_file_write(po.get(), path.c_str(), &kHandler);
+    WriteCall call{po.get(), path.c_str()};
+    Guarded(Write, &call);
     reports = nullptr;
     bool ok = problems.empty();
     if (ok) {
@@ -161,7 +190,8 @@ bool ReadPo(const std::string& path, TranslationFile& file, std::vector<Translat
     reports = &here;
     // A fatal report leaves the library's own reading behind, unfreed: it
     // comes only after many errors, and the command ends then.
-    FilePtr po(setjmp(here.fatal) == 0 ? po_file_read(path.c_str(), &kHandler) : nullptr);
+    ReadCall call{path.c_str()};
+    FilePtr po(Guarded(Read, &call) ? call.file : nullptr);
     reports = nullptr;
     if (!po || problems.size() > before) {
         if (problems.size() == before) problems.push_back({0, "not a PO file"});
