@@ -1,28 +1,8 @@
 # Translators' files: a language starts, goes out as PO and XLIFF, comes
 # back translated; review state travels both ways; a file with a problem
 # changes nothing.
-mkdir -p tr
-cat >tr/Form.KivDlg <<'END'
-KivDlgDialog Form
-{
-  STYLE = KivDlgWndOK|KivDlgGridLayout;
-}
-
-KivDlgFrame Identity
-{
-  FATHER = Form;
-  STYLE = KivDlgGridLayout;
-  GRID = { 0, 0, 1, 1, 0 };
-}
-
-KivDlgPushButton Save
-{
-  FATHER = Form;
-  GRID = { 1, 0, 1, 1, 0 };
-}
-END
-printf 'Title = "Form";\nBOK = "OK";\nIdentity.Title = "Identity";\nSave.Title = "&Save";\nSave.Help = "Saves\\nthe form";\n' >tr/Form.KivMsg
-printf 'Save.Icon = "save";\n' >tr/Form.KivRsc
+# A frame and a button, with their texts and an icon.
+cp -R data/form tr
 # A new language keeps the source's icons.
 kivdb catalogs --path tr/fr tr/Form.KivDlg --init -i
 cat tr/fr/Form.KivRsc
