@@ -591,7 +591,6 @@ Command AddCatalogsCommand(CLI::App& tool) {
         if (!translation->output.empty() && !exporting) throw CLI::ValidationError("--output requires --export");
         if (options->in_place && !options->update && !options->init && !importing)
             throw CLI::ValidationError("--in-place requires --update, --init or --import");
-        if (exporting && options->in_place) throw CLI::ValidationError("--export writes no catalog: no --in-place");
     });
     app->add_flag("--stats", options->stats,
                   "Print per catalog how many texts are translated, to review, empty, missing and unused");
