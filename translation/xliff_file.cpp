@@ -124,7 +124,15 @@ std::string WriteXliff(const TranslationFile& file) {
     }
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    return out.str();
+    // XML reads a carriage return in a text as a line end; only a character
+    // reference keeps it. pugixml writes the texts' ones as they are, and
+    // no other.
+    std::string text;
+    for (char c : out.str()) {
+        if (c == '\r') text += "&#13;";
+        else text += c;
+    }
+    return text;
 }
 
 bool ReadXliff(std::string_view text, TranslationFile& file, std::vector<TranslationProblem>& problems) {

@@ -8,7 +8,7 @@ namespace {
 TEST(XliffFile, ReadsBackWhatItWrites) {
     TranslationFile written{"Form", "fr", {}};
     const std::pair<const char*, const char*> texts[] = {
-        {"&Save <now>", "&Enregistrer"}, {"two\nlines\n", "deux\nlignes\n"}, {"  blanks  ", " "}, {"none", ""},
+        {"&Save <now>", "&Enregistrer"}, {"two\nlines\n", "deux\r\nlignes\r"}, {"  blanks  ", " "}, {"none", ""},
     };
     int n = 0;
     for (auto [source, translation] : texts) {
