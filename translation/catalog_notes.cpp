@@ -37,9 +37,10 @@ EntryNotes NotesAbove(std::string_view text, std::size_t line_begin) {
     LineSpan line;
     std::string_view rest;
     if (!LineAbove(text, line_begin, line)) return notes;
-    if (After(text, line, kiv_catalog_text::kFuzzyMarker, rest)) {
+    // Markers may stand one above another: they count as one.
+    while (After(text, line, kiv_catalog_text::kFuzzyMarker, rest)) {
+        if (!notes.fuzzy()) notes.fuzzy_end = line.end;
         notes.fuzzy_begin = line.begin;
-        notes.fuzzy_end = line.end;
         if (!LineAbove(text, line.begin, line)) return notes;
     }
     if (After(text, line, kiv_catalog_text::kSourceNote, rest)) {

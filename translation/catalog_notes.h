@@ -11,7 +11,7 @@
 namespace kivdb_translation {
 
 struct EntryNotes {
-    // Each as the byte range of its line in the text, without the line's end.
+    // Each as the byte range of its lines in the text, without the last line's end.
     std::size_t fuzzy_begin = std::string_view::npos, fuzzy_end = 0;
     std::size_t source_begin = std::string_view::npos, source_end = 0;
     std::string source;  // the source note's text, as the catalog reads it
@@ -20,8 +20,8 @@ struct EntryNotes {
 };
 
 // The notes of the entry whose first line begins at byte `line_begin`: the
-// fuzzy marker on the line above, the source note above the entry or
-// above its marker.
+// fuzzy markers on the lines right above (their lines as one range), the
+// source note above the entry or above its markers.
 EntryNotes NotesAbove(std::string_view text, std::size_t line_begin);
 
 // The text a catalog value stands for, its lines broken by line feeds.
