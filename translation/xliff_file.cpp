@@ -3,7 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <sstream>
+#include <string>
 
 namespace kivdb_translation {
 
@@ -40,6 +40,26 @@ bool TextOf(const pugi::xml_node& element, std::string& text, pugi::xml_node& ma
     }
     return true;
 }
+
+// Collects the document's text. XML reads a carriage return in a text as
+// a line end; only a character reference keeps it. pugixml writes the
+// texts' ones as they are, and no other.
+class TextWriter : public pugi::xml_writer {
+public:
+    explicit TextWriter(std::string& text) : text_(text) {}
+    void write(const void* data, std::size_t size) override {
+        const std::string_view bytes(static_cast<const char*>(data), size);
+        for (std::size_t at = 0; at < bytes.size();) {
+            const std::size_t cr = std::min(bytes.find('\r', at), bytes.size());
+            text_.append(bytes.substr(at, cr - at));
+            if (cr < bytes.size()) text_.append("&#13;");
+            at = cr + 1;
+        }
+    }
+
+private:
+    std::string& text_;
+};
 
 struct Reader {
     const LineOf& line_of;
@@ -122,16 +142,9 @@ std::string WriteXliff(const TranslationFile& file) {
             note.text() = unit.note.c_str();
         }
     }
-    std::ostringstream out;
-    doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    // XML reads a carriage return in a text as a line end; only a character
-    // reference keeps it. pugixml writes the texts' ones as they are, and
-    // no other.
     std::string text;
-    for (char c : out.str()) {
-        if (c == '\r') text += "&#13;";
-        else text += c;
-    }
+    TextWriter writer(text);
+    doc.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
     return text;
 }
 

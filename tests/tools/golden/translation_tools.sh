@@ -36,3 +36,7 @@ for lang in examples/fr tt/fr; do
   xliff2po --progress=none "tt/$name.xlf" "tt/$name.xliff2po.po"
   "$python" "$checks/same_entries.py" "$po" "tt/$name.xliff2po.po"
 done
+# The source language alone gives a template that gettext's tools take too.
+"$kivdb_binary" catalogs --export po tt/Form.KivDlg -o tt/Form.pot
+msgfmt --check --statistics -o /dev/null tt/Form.pot 2>&1
+msgcat tt/Form.pot -o /dev/null && echo "msgcat: the template read"
