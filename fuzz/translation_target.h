@@ -35,6 +35,7 @@ inline tr::TranslationFile UnitsOf(std::string_view catalog, bool& writable) {
     for (std::size_t i = 0; i < catalog.size(); ++i)
         if (catalog[i] == '\n') line_begins.push_back(i + 1);
     writable = true;
+    std::size_t floor = 0;  // where the entry before ends
     KivScanCatalogText(
         catalog,
         [&](const KivCatalogEntry& e) {
@@ -43,7 +44,9 @@ inline tr::TranslationFile UnitsOf(std::string_view catalog, bool& writable) {
             unit.translation = tr::DecodedValue(e.value);
             unit.source = unit.translation;
             unit.fuzzy = !unit.translation.empty() &&
-                         tr::NotesAbove(catalog, line_begins[static_cast<std::size_t>(e.first_line)]).fuzzy();
+                         tr::NotesAbove(catalog, line_begins[static_cast<std::size_t>(e.first_line)], floor).fuzzy();
+            const std::size_t next = static_cast<std::size_t>(e.last_line) + 1;
+            floor = next < line_begins.size() ? line_begins[next] : catalog.size();
             if (tr::UnwritableText(unit.key + unit.translation)) writable = false;
             if (!last.count(unit.key)) order.push_back(unit.key);
             last[unit.key] = unit;

@@ -30,6 +30,11 @@ struct Messages {
     std::string text;
     CatalogFile file;
     std::vector<int> slot_entry;
+    // Where a line begins in the text; its end past the last line.
+    std::size_t LineBegin(int line) const {
+        const std::size_t l = static_cast<std::size_t>(line);
+        return l < file.lines.size() ? static_cast<std::size_t>(file.lines[l].data() - text.data()) : text.size();
+    }
     std::string_view Value(int slot) const {
         const int e = slot_entry[static_cast<std::size_t>(slot)];
         return e < 0 ? std::string_view() : file.entries[static_cast<std::size_t>(e)].value;
@@ -122,9 +127,9 @@ struct Language {
                     const CatalogEntry& entry = target.file.entries[static_cast<std::size_t>(e)];
                     unit.translation = tr::DecodedValue(entry.value);
                     check(target, unit.translation);
-                    const std::size_t line_begin = static_cast<std::size_t>(
-                        target.file.lines[static_cast<std::size_t>(entry.first_line)].data() - target.text.data());
-                    const tr::EntryNotes notes = tr::NotesAbove(target.text, line_begin);
+                    const tr::EntryNotes notes =
+                        tr::NotesAbove(target.text, target.LineBegin(entry.first_line),
+                                       e > 0 ? target.LineBegin(target.file.entries[static_cast<std::size_t>(e - 1)].last_line + 1) : 0);
                     const bool source_changed = notes.has_source() && notes.source != tr::NotedText(unit.source);
                     // Review state belongs to a translation: an empty entry is untranslated.
                     unit.fuzzy = !unit.translation.empty() && (notes.fuzzy() || source_changed);

@@ -10,15 +10,16 @@ struct LineSpan {
     std::size_t begin, end;  // end: before the carriage return and line feed
 };
 
-// The line before the one beginning at `begin`; false at the top.
-bool LineAbove(std::string_view text, std::size_t begin, LineSpan& line) {
-    if (begin == 0 || begin > text.size()) return false;
+// The line before the one beginning at `begin`; false at the top, or
+// when it begins before `floor`.
+bool LineAbove(std::string_view text, std::size_t begin, std::size_t floor, LineSpan& line) {
+    if (begin == 0 || begin > text.size() || begin <= floor) return false;
     std::size_t end = begin - 1;  // its line feed
     const std::size_t feed = end == 0 ? std::string_view::npos : text.rfind('\n', end - 1);
     line.begin = feed == std::string_view::npos ? 0 : feed + 1;
     if (end > line.begin && text[end - 1] == '\r') --end;
     line.end = end;
-    return true;
+    return line.begin >= floor;
 }
 
 // The comment's text after `marker`, or false when the line is not one.
@@ -32,16 +33,16 @@ bool After(std::string_view text, const LineSpan& line, std::string_view marker,
 
 }  // namespace
 
-EntryNotes NotesAbove(std::string_view text, std::size_t line_begin) {
+EntryNotes NotesAbove(std::string_view text, std::size_t line_begin, std::size_t floor) {
     EntryNotes notes;
     LineSpan line;
     std::string_view rest;
-    if (!LineAbove(text, line_begin, line)) return notes;
+    if (!LineAbove(text, line_begin, floor, line)) return notes;
     // Markers may stand one above another: they count as one.
     while (After(text, line, kiv_catalog_text::kFuzzyMarker, rest)) {
         if (!notes.fuzzy()) notes.fuzzy_end = line.end;
         notes.fuzzy_begin = line.begin;
-        if (!LineAbove(text, line.begin, line)) return notes;
+        if (!LineAbove(text, line.begin, floor, line)) return notes;
     }
     if (After(text, line, kiv_catalog_text::kSourceNote, rest)) {
         notes.source_begin = line.begin;

@@ -21,8 +21,10 @@ struct EntryNotes {
 
 // The notes of the entry whose first line begins at byte `line_begin`: the
 // fuzzy markers on the lines right above (their lines as one range), the
-// source note above the entry or above its markers.
-EntryNotes NotesAbove(std::string_view text, std::size_t line_begin);
+// source note above the entry or above its markers. Only lines from byte
+// `floor` on count: the lines before it belong to the entry before, whose
+// value may well hold a line that looks like a note.
+EntryNotes NotesAbove(std::string_view text, std::size_t line_begin, std::size_t floor);
 
 // The text a catalog value stands for, its lines broken by line feeds.
 std::string DecodedValue(std::string_view raw);

@@ -34,15 +34,19 @@ bool RewriteCatalog(std::string_view text, const std::vector<CatalogChange>& cha
     struct Read {
         std::string_view value;
         std::size_t line_begin;
+        std::size_t floor;  // where the entry before it ends
     };
     std::map<std::string_view, Read> read;  // the last entry of each key, as the catalogs read it
     std::vector<std::size_t> line_begins{0};
     for (std::size_t i = 0; i < text.size(); ++i)
         if (text[i] == '\n') line_begins.push_back(i + 1);
+    std::size_t floor = 0;
     KivScanCatalogText(
         text,
         [&](const KivCatalogEntry& e) {
-            read[e.key] = {e.value, line_begins[static_cast<std::size_t>(e.first_line)]};
+            read[e.key] = {e.value, line_begins[static_cast<std::size_t>(e.first_line)], floor};
+            const std::size_t next = static_cast<std::size_t>(e.last_line) + 1;
+            floor = next < line_begins.size() ? line_begins[next] : text.size();
         },
         [](int) {});
     const std::size_t first_feed = text.find('\n');
@@ -70,7 +74,7 @@ bool RewriteCatalog(std::string_view text, const std::vector<CatalogChange>& cha
         const Read& entry = found->second;
         const std::size_t value_at = static_cast<std::size_t>(entry.value.data() - text.data());
         splices.push_back({value_at, value_at + entry.value.size(), raw});
-        const EntryNotes notes = NotesAbove(text, entry.line_begin);
+        const EntryNotes notes = NotesAbove(text, entry.line_begin, entry.floor);
         if (change.fuzzy && !notes.fuzzy()) splices.push_back({entry.line_begin, entry.line_begin, marker + eol});
         if (!change.fuzzy && notes.fuzzy()) {
             // The marker's whole line goes, its line end with it.

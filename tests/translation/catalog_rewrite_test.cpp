@@ -31,6 +31,8 @@ const Row kRows[] = {
      "X = \"x\";\nT = \"t\";\n"},
     {"reviewed: markers one above another all go", "// fuzzy: a\r\n// fuzzy: b\r\nT = \"t\";\r\n",
      {{"T", "t", false, "", 1}}, "T = \"t\";\r\n"},
+    {"a line of the value before is no marker", "A = \"a\n// fuzzy: x\";\nT = \"t\";\n", {{"T", "u", false, "", 1}},
+     "A = \"a\n// fuzzy: x\";\nT = \"u\";\n"},
     {"reviewed: the source note follows the source", "  // source: Old\n// fuzzy: x\nT = \"t\";\n",
      {{"T", "t2", false, "New\r\nline", 1}}, "  // source: New\\nline\nT = \"t2\";\n"},
     {"a note that matches stays", "// source: S\nT = \"\";\n", {{"T", "s", false, "S", 1}},
