@@ -19,7 +19,7 @@ void PlanImport(const TranslationFile& current, const TranslationFile& imported,
                 const std::function<bool(std::string_view)>& looked_up, std::vector<CatalogChange>& changes,
                 std::vector<TranslationProblem>& problems) {
     if (!imported.language.empty() && !current.language.empty() && imported.language != current.language)
-        problems.push_back({imported.units.empty() ? 0 : 1, "the file is for the language \"" + imported.language +
+        problems.push_back({0, "the file is for the language \"" + imported.language +
                                                                 "\", the catalogs for \"" + current.language + "\""});
     std::map<std::string_view, const TranslationUnit*> now;
     for (const TranslationUnit& unit : current.units) now.emplace(unit.key, &unit);

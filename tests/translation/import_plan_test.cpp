@@ -42,7 +42,7 @@ const Row kRows[] = {
       "again and translate the new text",
       "15: \"Save.Title\" comes twice: first at line 12"}},
     {"another language", {"", "de", {Unit("Title", "Form", "Formular", false, 4)}}, {"Title"},
-     {"1: the file is for the language \"de\", the catalogs for \"fr\""}},
+     {"0: the file is for the language \"de\", the catalogs for \"fr\""}},
 };
 
 TEST(ImportPlan, ChangesAndProblems) {
