@@ -69,11 +69,20 @@ struct Reader {
     void Problem(const pugi::xml_node& at, std::string words) {
         problems.push_back({line_of(at.offset_debug()), std::move(words)});
     }
-    void Units(const pugi::xml_node& parent) {
-        for (const pugi::xml_node& child : parent.children()) {
-            const std::string_view name = child.name();
-            if (name == "group") Units(child);
-            else if (name == "trans-unit") Unit(child);
+    // The units of a body, in file order, those of its groups included: a
+    // walk with a stack of its own, since groups may nest without bound.
+    void Units(const pugi::xml_node& body) {
+        std::vector<pugi::xml_node> next{body.first_child()};
+        while (!next.empty()) {
+            const pugi::xml_node node = next.back();
+            if (!node) {
+                next.pop_back();
+                continue;
+            }
+            next.back() = node.next_sibling();
+            const std::string_view name = node.name();
+            if (name == "group") next.push_back(node.first_child());
+            else if (name == "trans-unit") Unit(node);
         }
     }
     void Unit(const pugi::xml_node& element) {

@@ -65,6 +65,20 @@ TEST(XliffFile, ReportsBrokenFilesAtTheirLine) {
     }
 }
 
+TEST(XliffFile, GroupsNestedDeepAreRead) {
+    std::string text = "<xliff version=\"1.2\"><file><body>";
+    for (int i = 0; i < 200000; ++i) text += "<group>";
+    text += "<trans-unit id=\"T\"><source>a</source></trans-unit>";
+    for (int i = 0; i < 200000; ++i) text += "</group>";
+    text += "<trans-unit id=\"U\"><source>b</source></trans-unit></body></file></xliff>";
+    TranslationFile read;
+    std::vector<TranslationProblem> problems;
+    ASSERT_TRUE(ReadXliff(text, read, problems));
+    ASSERT_EQ(read.units.size(), 2u);
+    EXPECT_EQ(read.units[0].key, "T");
+    EXPECT_EQ(read.units[1].key, "U");
+}
+
 TEST(XliffFile, ReviewStatesOfOtherTools) {
     const struct {
         const char* unit;
