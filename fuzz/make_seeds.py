@@ -10,6 +10,8 @@ fixtures (every .KivDlg under examples/ and tests/data/).
   of Fill, insertions, Clean and the hand-over.
 - generator: each description's tree encoded as the harness's node
   operations (add child, name, placement, size).
+- translation: each message catalog, the source language's and each
+  language's beside it.
 
 Run it from anywhere: python3 fuzz/make_seeds.py
 """
@@ -130,7 +132,10 @@ def main():
         joined = text + b"\n====\n" + (msg.read_bytes() if msg.exists() else b"") + b"\n====\n" + \
             (rsc.read_bytes() if rsc.exists() else b"")
         write("reader_catalogs", label, joined)
+        if msg.exists():
+            write("translation", label, msg.read_bytes())
         for fr in sorted(path.parent.glob("*/" + path.stem + ".KivMsg")):
+            write("translation", label + "-" + fr.parent.name, fr.read_bytes())
             frsc = fr.with_suffix(".KivRsc")
             write("reader_catalogs", label + "-" + fr.parent.name,
                   text + b"\n====\n" + fr.read_bytes() + b"\n====\n" + (frsc.read_bytes() if frsc.exists() else b""))

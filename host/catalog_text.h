@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 struct KivCatalogEntry {
@@ -25,6 +26,35 @@ struct KivCatalogEntry {
 namespace kiv_catalog_text {
 
 inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// The comment lines the catalog tools put right above an entry: a
+// translation to review (offered from a renamed node, or marked so by a
+// translator), and the source language's text an entry was seeded for.
+inline constexpr std::string_view kFuzzyMarker = "// fuzzy: ";
+inline constexpr std::string_view kSourceNote = "// source: ";
+
+// The source note of a text, on one line: its line feeds shown as "\n",
+// its carriage returns dropped.
+inline std::string SourceNoteLine(std::string_view text) {
+    std::string line(kSourceNote);
+    for (char c : text) {
+        if (c == '\n') line += "\\n";
+        else if (c != '\r') line += c;
+    }
+    return line;
+}
+
+// Appends the text a value stands for: "\n" in it stands for a line feed;
+// the runs between backslashes are copied whole.
+inline void AppendUnescaped(std::string& out, std::string_view raw) {
+    for (std::size_t slash = raw.find('\\'); slash != std::string_view::npos; slash = raw.find('\\')) {
+        out.append(raw.substr(0, slash));
+        const bool line_feed = slash + 1 < raw.size() && raw[slash + 1] == 'n';
+        out.push_back(line_feed ? '\n' : '\\');
+        raw.remove_prefix(slash + (line_feed ? 2 : 1));
+    }
+    out.append(raw);
+}
 
 // The end of the line that starts at `begin`: its line feed or the end of
 // the text.

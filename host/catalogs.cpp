@@ -93,20 +93,6 @@ private:
     std::uint64_t words_[kWordBits / 64] = {};
 };
 
-namespace {
-// "\n" in a value stands for a line feed; the runs between backslashes are
-// copied whole.
-void AppendUnescaped(std::string& out, std::string_view raw) {
-    for (std::size_t slash = raw.find('\\'); slash != std::string_view::npos; slash = raw.find('\\')) {
-        out.append(raw.substr(0, slash));
-        const bool line_feed = slash + 1 < raw.size() && raw[slash + 1] == 'n';
-        out.push_back(line_feed ? '\n' : '\\');
-        raw.remove_prefix(slash + (line_feed ? 2 : 1));
-    }
-    out.append(raw);
-}
-}  // namespace
-
 std::size_t KivCatalogData::SlotOf(std::string_view prefix, std::string_view rest, std::uint32_t hash) const {
     std::size_t mask = tags_.size() - 1;
     const std::uint8_t tag = Tag(hash);
@@ -174,7 +160,7 @@ KivCatalogData::KivCatalogData(std::string text) : text_(std::move(text)) {
                 e.value_length = static_cast<std::uint32_t>(found.value.size());
             } else {
                 e.value = unescaped_.size() | kUnescaped;
-                AppendUnescaped(unescaped_, found.value);
+                kiv_catalog_text::AppendUnescaped(unescaped_, found.value);
                 e.value_length = static_cast<std::uint32_t>(unescaped_.size() - (e.value & ~kUnescaped));
             }
             entries_.push_back(e);

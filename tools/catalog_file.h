@@ -39,7 +39,7 @@ CatalogFile ParseCatalog(std::string_view text);
 std::string_view Uncommented(std::string_view line);
 
 // The marker line above an offered translation.
-constexpr std::string_view kFuzzyMarker = "// fuzzy: ";
+constexpr std::string_view kFuzzyMarker = kiv_catalog_text::kFuzzyMarker;
 
 // Reads a catalog file whole. False with the reason when it exists but
 // cannot be read (a directory, no permission); a file that does not exist

@@ -26,11 +26,11 @@
 #include <string_view>
 #include <vector>
 
-#include "host/environment.h"
 #include "session/catalog_names.h"
 #include "session/file_write.h"
 #include "tools/catalog_file.h"
 #include "tools/catalog_tree.h"
+#include "tools/catalogs_translation.h"
 #include "tools/command.h"
 #include "tools/description.h"
 #include "tools/fit_report.h"
@@ -43,6 +43,12 @@ namespace kivdb_tool {
 
 namespace {
 
+struct TranslationOptions {
+    std::string format;  // --export
+    std::string file;    // --import
+    std::string output;
+};
+
 struct CatalogsOptions {
     CommonOptions common;
     std::string argument;
@@ -52,7 +58,9 @@ struct CatalogsOptions {
     bool stats = false;
 };
 
-constexpr std::string_view kSourceComment = "// source: ";
+// The first line of a new language's resource catalog.
+constexpr std::string_view kIconsSeeded =
+    "// Icons: each starts as the source language's; change those this language shows differently.";
 // The most text one run adds to a catalog. A key holds its node's whole
 // path, so the catalogs of a deep tree grow with the square of its depth;
 // past this bound the run refuses before the cost runs away.
@@ -152,7 +160,7 @@ constexpr FindingWords kFindingWords[] = {
     {FindingKind::kStray, "not a key = \"value\"; entry: the catalog skips this line", ""},
     {FindingKind::kEmpty, "empty \"", "\""},
     {FindingKind::kReview, "\"",
-     "\" was offered from a renamed node: review it, then remove the \"// fuzzy\" line above it"},
+     "\" is marked for review: review it, then remove the \"// fuzzy\" line above it"},
 };
 
 std::string FindingText(const Finding& f, const CatalogFile& file) {
@@ -243,16 +251,6 @@ std::string MergedText(const Catalog& catalog, std::FILE* stream = nullptr) {
     return out;
 }
 
-// A source text on one comment line: its line feeds shown as "\n".
-std::string SourceComment(std::string_view text) {
-    std::string line(kSourceComment);
-    for (char c : text) {
-        if (c == '\n') line += "\\n";
-        else if (c != '\r') line += c;
-    }
-    return line;
-}
-
 // The entries left by a node that is gone, under its parent, by name: a
 // renamed node's translations, which its new name may be offered.
 struct Vanished {
@@ -290,16 +288,9 @@ int RunCatalogs(const CatalogsOptions& options) {
         return block ? block->block.begin.line : 1;
     };
 
-    // One language at a time: the first directory of the search path (the
-    // option, else for a NAME the variable, as the reader takes them), else
-    // the description's own. The description's own catalogs are the source
-    // language's.
-    const char* variable = KivGetEnv("KivMsgCatalogPath");
-    std::string list = options.common.path_given ? options.common.path
-                       : source.has_search_path ? std::string()
-                                                : std::string(variable ? variable : "");
-    std::vector<std::string> directories = kivdb_session::SplitSearchPath(list);
-    std::string directory = directories.empty() ? source.directory : directories.front();
+    // One language at a time; the description's own catalogs are the
+    // source language's.
+    const std::string directory = LanguageDirectory(source, options.common);
     std::error_code not_same;
     const bool has_source = !fs::equivalent(directory, source.directory, not_same);
 
@@ -501,9 +492,18 @@ int RunCatalogs(const CatalogsOptions& options) {
             add(a.key + " = \"" + std::string(old.value) + "\";");
             continue;
         }
-        if (!source_text.empty()) add(SourceComment(source_text));
+        // An icon starts as the source language's: the language's resource
+        // catalog is read instead of the source's, and an empty name would
+        // show no icon at all.
+        if (a.c == kResources) {
+            add(a.key + " = \"" + std::string(source_text) + "\";");
+            continue;
+        }
+        if (!source_text.empty()) add(kiv_catalog_text::SourceNoteLine(source_text));
         add(a.key + " = \"\";");
     }
+    if (Catalog& icons = target[kResources]; !icons.file.exists && !icons.added.empty())
+        icons.added.insert(icons.added.begin(), {-1, std::string(kIconsSeeded)});
     for (Catalog& catalog : target)
         std::stable_sort(catalog.added.begin(), catalog.added.end(),
                          [](const Catalog::Added& a, const Catalog::Added& b) { return a.after < b.after; });
@@ -569,10 +569,28 @@ Command AddCatalogsCommand(CLI::App& tool) {
     app->add_flag("--init", options->init,
                                "Like --update, adding every key the reader looks up (values empty, the source "
                                "texts as comments); what --update does in a directory without catalogs");
-    app->add_flag("-i,--in-place", options->in_place, "With --update or --init: rewrite the catalog files in place");
-    app->callback([options] {
-        if (options->in_place && !options->update && !options->init)
-            throw CLI::ValidationError("--in-place requires --update or --init");
+    app->add_flag("-i,--in-place", options->in_place,
+                  "With --update, --init or --import: rewrite the catalog files in place");
+    // The translators' files (docs/TRANSLATORS.md).
+    auto translation = std::make_shared<TranslationOptions>();
+    app->add_option("--export", translation->format,
+                    "Write the language's texts for translators, as a gettext PO or an XLIFF 1.2 file")
+        ->type_name("po|xliff");
+    app->add_option("--import", translation->file,
+                    "Take a translator's PO or XLIFF file into the language's message catalog: printed, or "
+                    "written with -i; nothing is taken from a file with a problem")
+        ->type_name("FILE.po|FILE.xlf");
+    app->add_option("-o,--output", translation->output, "With --export: the file to write (default: standard output)")
+        ->type_name("OUT");
+    app->callback([options, translation] {
+        const bool exporting = !translation->format.empty(), importing = !translation->file.empty();
+        if (exporting && translation->format != "po" && translation->format != "xliff")
+            throw CLI::ValidationError("--export: po or xliff, not \"" + translation->format + "\"");
+        if ((exporting || importing) && (options->update || options->init || options->stats || exporting == importing))
+            throw CLI::ValidationError("--export and --import go alone: not together, nor with --update, --init or --stats");
+        if (!translation->output.empty() && !exporting) throw CLI::ValidationError("--output requires --export");
+        if (options->in_place && !options->update && !options->init && !importing)
+            throw CLI::ValidationError("--in-place requires --update, --init or --import");
     });
     app->add_flag("--stats", options->stats,
                   "Print per catalog how many texts are translated, to review, empty, missing and unused");
@@ -584,7 +602,12 @@ Command AddCatalogsCommand(CLI::App& tool) {
     // --fit: the texts that do not fit their widgets, as `kivdb preview` reports them.
     auto fit = std::make_shared<bool>(false);
     app->add_flag("--fit", *fit, "Report the texts wider than their widgets at the dialog's size (not with --update, --init or --stats)");
-    return {app, [options, fit] {
+    return {app, [options, fit, translation] {
+                if (*fit && (!translation->format.empty() || !translation->file.empty())) return FitUsageError();
+                if (!translation->format.empty())
+                    return RunCatalogsExport(options->argument, options->common, translation->format, translation->output);
+                if (!translation->file.empty())
+                    return RunCatalogsImport(options->argument, options->common, translation->file, options->in_place);
                 if (!*fit) return RunCatalogs(*options);
                 return options->update || options->init || options->stats ? FitUsageError() : RunFitCheck(options->argument, options->common);
             }};

@@ -18,6 +18,15 @@ namespace fs = std::filesystem;
 
 namespace kivdb_tool {
 
+std::string LanguageDirectory(const DescriptionSource& source, const CommonOptions& options) {
+    const char* variable = KivGetEnv("KivMsgCatalogPath");
+    const std::string list = options.path_given      ? options.path
+                             : source.has_search_path ? std::string()
+                                                      : std::string(variable ? variable : "");
+    const std::vector<std::string> directories = kivdb_session::SplitSearchPath(list);
+    return directories.empty() ? source.directory : directories.front();
+}
+
 namespace {
 
 using kivdb_session::DescriptionFileName;

@@ -73,4 +73,10 @@ TreePtr LoadOrReport(const DescriptionSource& source, int mode);
 // printed and the result is not ok().
 Loaded LoadMappedOrReport(const DescriptionSource& source, int mode);
 
+// The catalog directory (one language) a catalogs run works on: the first
+// directory of the search path (the option, else for a NAME the variable,
+// as the reader takes them), else the description's own, which holds the
+// source language's catalogs.
+std::string LanguageDirectory(const DescriptionSource& source, const CommonOptions& options);
+
 }  // namespace kivdb_tool
