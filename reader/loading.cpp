@@ -125,9 +125,8 @@ void KivDBStartText(KivDBParserState& s, const KivString& name, const char* path
 
 void KivDBReleaseNodes(KivDBParserState& s) { ReleaseLeftovers(s, nullptr); }
 
-namespace {
-// Reads the text now in the storage; the one road of files and texts.
-int Parse(KivDBParserState& s, const KivString& name, const char* path) {
+// The one road of files and texts.
+int KivDBParseText(KivDBParserState& s, const KivString& name, const char* path) {
     KivDBStartText(s, name, path);
 
     int blocks = 0;
@@ -156,6 +155,7 @@ int Parse(KivDBParserState& s, const KivString& name, const char* path) {
     return 1;
 }
 
+namespace {
 int Load(KivDBParserState& s, const KivString& name, const char* path) {
     s.root = nullptr;
     s.line = 0;
@@ -165,14 +165,14 @@ int Load(KivDBParserState& s, const KivString& name, const char* path) {
     if (!file) return KivDBRecord(s, KivDBMessage::UnableToAccess, 0, name.CastToCharPtr());
     if (!ReadWhole(file.get(), s)) return KivDBRecord(s, KivDBMessage::ErrorReading, 0, name.CastToCharPtr());
     file.reset();
-    return Parse(s, name, path);
+    return KivDBParseText(s, name, path);
 }
 
 int LoadText(KivDBParserState& s, const char* text, std::size_t length, const KivString& name, const char* path) {
     s.root = nullptr;
     s.line = 0;
     KivDBTakeText(s, text, length);
-    return Parse(s, name, path);
+    return KivDBParseText(s, name, path);
 }
 
 // Nothing escapes the library (storage runs out, in practice); the nodes

@@ -105,6 +105,9 @@ struct KivDBParserState {
     const char* pos = nullptr;
     int line = 0;
     bool fatal = false;  // a message that must end the load as it stands
+    // Every statement read by the exact road, the fast path left out (to
+    // compare the two).
+    bool exact_statements = false;
     char scratch[256] = {};
 
     // Error.
@@ -217,8 +220,16 @@ int KivDBExpectEqual(KivDBParserState& s);
 int KivDBExpectComa(KivDBParserState& s);
 int KivDBExpectValue(KivDBParserState& s, int* value, bool allow_sign = true);
 int KivDBExpectValue(KivDBParserState& s, float* value);
+// A non-empty run of a real converted as "%f" does in the C locale (0.0 for
+// a run that is no number).
+float KivDBRealOfRun(KivDBParserState& s, std::string_view run);
 int KivDBExpectFormat(KivDBParserState& s, std::string_view& out);
 int KivDBExpectCode(KivDBParserState& s, std::string_view& out);
+
+// canonical_statement.cpp: the statement at the cursor when it has the
+// writer's shape, applied, the cursor after its ";" and line end: 1. 0 when
+// it has another shape, with the state as it was, for the exact road.
+int KivDBTakeCanonicalStatement(KivDBParserState& s);
 
 // statements.cpp
 int KivDBExpectDialogType(KivDBParserState& s);
@@ -315,5 +326,8 @@ void KivDBTakeText(KivDBParserState& s, std::string&& text);
 // Readies the state to read its text from the start (after a byte order
 // mark): cursor, line counter, error text, father table and nodes.
 void KivDBStartText(KivDBParserState& s, const KivString& name, const char* path);
+// Reads the text now in the storage into trees: 1 with the first root in
+// `root` (the caller's), 0 with the message recorded.
+int KivDBParseText(KivDBParserState& s, const KivString& name, const char* path);
 // Releases every node made by the load that no tree handed out holds.
 void KivDBReleaseNodes(KivDBParserState& s);

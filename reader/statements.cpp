@@ -200,6 +200,9 @@ int KivDBExpectBlockHead(KivDBParserState& s) {
 
 // statement: keyword "=" value ";"
 int KivDBExpectResourceKeyword(KivDBParserState& s) {
+    // Places to record and listeners to tell need the exact road; so does
+    // every statement of a shape other than the writer's.
+    if (!s.map && !s.listener && !s.exact_statements && KivDBTakeCanonicalStatement(s)) return 1;
     int kind = CurrentKind(s);
     std::string_view keyword;
     if (!KivDBReadRun(s, KivDBRun::Word, keyword) || keyword.empty()) return 0;
