@@ -3,11 +3,12 @@
 
 #include <charconv>
 #include <cstring>
+#include <new>
 
 KivDBTextBuffer::KivDBTextBuffer(const KivDBTextBuffer& other)
     : length_(other.length_), capacity_(other.capacity_) {
     if (other.storage_) {
-        storage_ = std::make_unique<char[]>(static_cast<std::size_t>(capacity_) + 1);
+        storage_.reset(Allocate(static_cast<std::size_t>(capacity_) + 1));
         std::memcpy(storage_.get(), other.storage_.get(), length_ + 1);
     }
 }
@@ -20,6 +21,12 @@ KivDBTextBuffer& KivDBTextBuffer::operator=(const KivDBTextBuffer& other) {
         capacity_ = copy.capacity_;
     }
     return *this;
+}
+
+char* KivDBTextBuffer::Allocate(std::size_t size) {
+    char* storage = static_cast<char*>(std::malloc(size));
+    if (!storage) throw std::bad_alloc();
+    return storage;
 }
 
 void KivDBTextBuffer::Clear() {
@@ -35,15 +42,16 @@ void KivDBTextBuffer::Reset() {
 
 void KivDBTextBuffer::Reserve(std::uint64_t length) {
     if (!storage_) {
-        storage_ = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(capacity_) + 1);
+        storage_.reset(Allocate(static_cast<std::size_t>(capacity_) + 1));
         storage_[0] = '\0';
     }
     if (length < static_cast<std::uint64_t>(capacity_)) return;
     std::int64_t capacity = capacity_;
     while (length >= static_cast<std::uint64_t>(capacity)) capacity *= 2;
-    auto grown = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(capacity) + 1);
-    std::memcpy(grown.get(), storage_.get(), length_ + 1);
-    storage_ = std::move(grown);
+    char* grown = static_cast<char*>(std::realloc(storage_.get(), static_cast<std::size_t>(capacity) + 1));
+    if (!grown) throw std::bad_alloc();  // the text as it was stays
+    (void)storage_.release();
+    storage_.reset(grown);
     capacity_ = capacity;
 }
 

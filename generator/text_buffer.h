@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -129,9 +130,15 @@ public:
 
 private:
     void Reserve(std::uint64_t length);
+    static char* Allocate(std::size_t size);
     void FormatPieces(std::string_view format, std::initializer_list<KivDBArg> args);
 
-    std::unique_ptr<char[]> storage_;
+    // From malloc, so that a large text grows in place or is moved by the
+    // system's pages instead of copied: no moment holds it twice.
+    struct Free {
+        void operator()(char* p) const { std::free(p); }
+    };
+    std::unique_ptr<char[], Free> storage_;
     std::uint64_t length_ = 0;
     std::int64_t capacity_ = kInitialCapacity;
 };

@@ -175,6 +175,13 @@ int LoadText(KivDBParserState& s, const char* text, std::size_t length, const Ki
     return KivDBParseText(s, name, path);
 }
 
+int LoadText(KivDBParserState& s, std::string&& text, const KivString& name, const char* path) {
+    s.root = nullptr;
+    s.line = 0;
+    KivDBTakeText(s, std::move(text));
+    return KivDBParseText(s, name, path);
+}
+
 // Nothing escapes the library (storage runs out, in practice); the nodes
 // made so far go.
 int OutOfMemory(KivDBParserState& s) {
@@ -205,6 +212,14 @@ int KivDBResourceParser::LoadDialogResources(const KivString& name, const char* 
 int KivDBResourceParser::LoadDialogText(const char* text, size_t length, const KivString& name, const char* path) {
     try {
         return LoadText(*state_, text, length, name, path);
+    } catch (...) {
+        return OutOfMemory(*state_);
+    }
+}
+
+int KivDBResourceParser::LoadDialogText(std::string&& text, const KivString& name, const char* path) {
+    try {
+        return LoadText(*state_, std::move(text), name, path);
     } catch (...) {
         return OutOfMemory(*state_);
     }

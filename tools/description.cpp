@@ -229,6 +229,23 @@ Loaded LoadText(const DescriptionSource& source, int mode, std::string text, boo
     return loaded;
 }
 
+Loaded LoadTree(const DescriptionSource& source, int mode) {
+    Loaded loaded;
+    std::string text;
+    if (!ReadDescription(source, text, loaded.message)) return loaded;
+    KivDBResourceParser reader;
+    reader.SetMode(mode == 1 ? KivDBResourceParser::KivDBParserWithCatalogs
+                             : KivDBResourceParser::KivDBParserStructureOnly);
+    const std::string name = mode == 1 ? CatalogName(source, text) : source.name;
+    if (reader.LoadDialogText(std::move(text), KivString(name.c_str()),
+                              source.has_search_path ? source.search_path.c_str() : nullptr)) {
+        loaded.root.reset(reader.GetDBDialog());
+        if (loaded.root) return loaded;
+    }
+    // Rare: the text is read again for the located message.
+    return Load(source, mode);
+}
+
 void PrintLoadError(const DescriptionSource& source, const Loaded& loaded) {
     std::string where = source.Shown();
     if (loaded.line > 0) where += ":" + std::to_string(loaded.line);
@@ -236,7 +253,7 @@ void PrintLoadError(const DescriptionSource& source, const Loaded& loaded) {
 }
 
 TreePtr LoadOrReport(const DescriptionSource& source, int mode) {
-    Loaded loaded = Load(source, mode);
+    Loaded loaded = LoadTree(source, mode);
     if (!loaded.ok()) PrintLoadError(source, loaded);
     return std::move(loaded.root);
 }
