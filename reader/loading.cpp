@@ -119,6 +119,9 @@ void KivDBStartText(KivDBParserState& s, const KivString& name, const char* path
     KivDBCleanTable(s, s.text_length / 128);
     KivDBDropCatalogs(s);
     s.nodes.clear();
+    // As many nodes as the table has room for names, so that the list is
+    // not copied as it grows.
+    s.nodes.reserve(s.text_length / 128);
     s.attached = 0;
     s.last_father = nullptr;
 }

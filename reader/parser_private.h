@@ -16,6 +16,7 @@
 
 class KivDBDialog;
 class KivDBSourceMap;
+struct KivKindInfo;
 struct KivDBListener;
 struct KivDBKeyRow;
 struct KivDBStatementValue;
@@ -52,6 +53,7 @@ enum class KivDBMessage {
 struct KivDBFatherEntry {
     std::string_view name;
     KivDBDialog* node = nullptr;  // the node bearing the name; null for the root entry
+    const KivKindInfo* kind = nullptr;  // that node's kind
     KivDBFatherEntry* father = nullptr;  // the entry of that node's FATHER
     int line = 0;                 // line of that node's block
     int mark = 0;                 // ancestry walk: 0 new, 1 on the current walk, 2 done
@@ -116,6 +118,7 @@ struct KivDBParserState {
 
     // Current block.
     KivDBDialog* current = nullptr;
+    const KivKindInfo* current_kind = nullptr;
     KivDBFatherEntry* current_entry = nullptr;
     KivDBFatherEntry* last_father = nullptr;  // entry the previous block was filed under
     std::string_view current_father;
@@ -146,7 +149,7 @@ struct KivDBParserState {
     // The class names of the kinds, in an open-addressed table made once.
     struct KindName {
         std::string_view name;
-        int code = 0;
+        const KivKindInfo* info = nullptr;
     };
     std::vector<KindName> kind_names;
 

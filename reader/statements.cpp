@@ -11,8 +11,8 @@
 namespace {
 constexpr int kListRoom = 50;
 
-// The kind of a class name, 0 for none; the table is made on first use.
-int KindCode(KivDBParserState& s, std::string_view type) {
+// The kind of a class name, null for none; the table is made on first use.
+const KivKindInfo* KindOfClass(KivDBParserState& s, std::string_view type) {
     if (s.kind_names.empty()) {
         std::size_t room = 16;
         while (room < static_cast<std::size_t>(KindCount()) * 4) room <<= 1;
@@ -20,14 +20,15 @@ int KindCode(KivDBParserState& s, std::string_view type) {
         for (int i = 0; i < KindCount(); ++i) {
             std::string_view name = AllKinds()[i].class_name;
             std::size_t at = KivDBHashName(name) & (room - 1);
-            while (s.kind_names[at].code && s.kind_names[at].name != name) at = (at + 1) & (room - 1);
-            s.kind_names[at] = {name, AllKinds()[i].code};  // a name listed twice keeps its last code
+            while (s.kind_names[at].info && s.kind_names[at].name != name) at = (at + 1) & (room - 1);
+            // A name listed twice keeps its last code.
+            s.kind_names[at] = {name, FindKind(AllKinds()[i].code)};
         }
     }
     std::size_t mask = s.kind_names.size() - 1;
-    for (std::size_t at = KivDBHashName(type) & mask; s.kind_names[at].code; at = (at + 1) & mask)
-        if (s.kind_names[at].name == type) return s.kind_names[at].code;
-    return 0;
+    for (std::size_t at = KivDBHashName(type) & mask; s.kind_names[at].info; at = (at + 1) & mask)
+        if (s.kind_names[at].name == type) return s.kind_names[at].info;
+    return nullptr;
 }
 
 int CurrentKind(const KivDBParserState& s) { return s.current ? s.current->GetKind() : 0; }
@@ -157,6 +158,7 @@ int ExpectDialogName(KivDBParserState& s) {
         return KivDBRecord(s, KivDBMessage::DefinedTwice, s.line, KivDBScratch(s, name), entry.line);
     }
     entry.node = s.current;
+    entry.kind = s.current_kind;
     entry.line = s.line;
     s.current_entry = &entry;
     s.current_line = s.line;
@@ -181,8 +183,9 @@ int KivDBExpectDialogType(KivDBParserState& s) {
 int KivDBExpectBlockHead(KivDBParserState& s) {
     std::string_view type;
     if (!KivDBReadRun(s, KivDBRun::Word, type)) return 0;
-    int code = KindCode(s, type);
-    if (!code) return KivDBRecord(s, KivDBMessage::NotDialogType, s.line, KivDBScratch(s, type));
+    const KivKindInfo* kind = KindOfClass(s, type);
+    if (!kind) return KivDBRecord(s, KivDBMessage::NotDialogType, s.line, KivDBScratch(s, type));
+    const int code = kind->code;
     // The load owns the node (and releases it unless a tree takes it); the
     // slot is made first so that no node is ever outside the list.
     s.nodes.push_back(nullptr);
@@ -190,6 +193,7 @@ int KivDBExpectBlockHead(KivDBParserState& s) {
                                                    : static_cast<KivDBDialog*>(new KivDBComponent);
     s.nodes.back() = node;
     s.current = node;
+    s.current_kind = kind;
     s.current_father = {};
     s.current_entry = nullptr;
     node->SetKind(code);
