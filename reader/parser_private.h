@@ -229,13 +229,24 @@ float KivDBRealOfRun(KivDBParserState& s, std::string_view run);
 int KivDBExpectFormat(KivDBParserState& s, std::string_view& out);
 int KivDBExpectCode(KivDBParserState& s, std::string_view& out);
 
-// canonical_statement.cpp: the statement at the cursor when it has the
-// writer's shape, applied, the cursor after its ";" and line end: 1. 0 when
-// it has another shape, with the state as it was, for the exact road.
+// fast_path.cpp: text in the writer's shape, read in one pass.
+// The statement at the cursor when it has that shape, applied, the cursor
+// after its ";" and line end: 1. 0 when it has another shape, with the
+// state as it was, for the exact road.
 int KivDBTakeCanonicalStatement(KivDBParserState& s);
+// The same for a block head, up to its "{" and line end; -1 when the head
+// has that shape but its name is taken (the message recorded).
+int KivDBTakeCanonicalHead(KivDBParserState& s);
 
 // statements.cpp
 int KivDBExpectDialogType(KivDBParserState& s);
+// The kind of a class name, null for none.
+const KivKindInfo* KivDBKindOfClass(KivDBParserState& s, std::string_view type);
+// A new current node of that kind, in the load's list.
+void KivDBMakeNode(KivDBParserState& s, const KivKindInfo& kind);
+// Files the current node under its name (read at the cursor); 0 with the
+// message when a node already bears it.
+int KivDBNameNode(KivDBParserState& s, std::string_view name);
 // The head of a block, up to its "{": a new current node of its kind, named.
 int KivDBExpectBlockHead(KivDBParserState& s);
 int KivDBExpectResourceKeyword(KivDBParserState& s);

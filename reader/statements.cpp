@@ -11,8 +11,10 @@
 namespace {
 constexpr int kListRoom = 50;
 
-// The kind of a class name, null for none; the table is made on first use.
-const KivKindInfo* KindOfClass(KivDBParserState& s, std::string_view type) {
+}  // namespace
+
+// The table is made on first use.
+const KivKindInfo* KivDBKindOfClass(KivDBParserState& s, std::string_view type) {
     if (s.kind_names.empty()) {
         std::size_t room = 16;
         while (room < static_cast<std::size_t>(KindCount()) * 4) room <<= 1;
@@ -31,6 +33,7 @@ const KivKindInfo* KindOfClass(KivDBParserState& s, std::string_view type) {
     return nullptr;
 }
 
+namespace {
 int CurrentKind(const KivDBParserState& s) { return s.current ? s.current->GetKind() : 0; }
 
 // Column arrays hand the node as many entries as it has columns.
@@ -152,18 +155,7 @@ int ExpectDialogName(KivDBParserState& s) {
     if (!KivDBReadRun(s, KivDBRun::Word, name)) return 0;
     if (name.empty()) return KivDBRecord(s, KivDBMessage::ObjectNameExpected, s.line);
     if (s.map) KivDBSourceMapWriter::Name(s, name);
-    KivDBFatherEntry& entry = KivDBEntryFor(s, name);
-    if (entry.node) {
-        s.fatal = true;
-        return KivDBRecord(s, KivDBMessage::DefinedTwice, s.line, KivDBScratch(s, name), entry.line);
-    }
-    entry.node = s.current;
-    entry.kind = s.current_kind;
-    entry.line = s.line;
-    s.current_entry = &entry;
-    s.current_line = s.line;
-    s.current->SetName(KivString(name));
-    return 1;
+    return KivDBNameNode(s, name);
 }
 }  // namespace
 
@@ -179,24 +171,45 @@ int KivDBExpectDialogType(KivDBParserState& s) {
     return 1;
 }
 
-// head: class-name name "{"
-int KivDBExpectBlockHead(KivDBParserState& s) {
-    std::string_view type;
-    if (!KivDBReadRun(s, KivDBRun::Word, type)) return 0;
-    const KivKindInfo* kind = KindOfClass(s, type);
-    if (!kind) return KivDBRecord(s, KivDBMessage::NotDialogType, s.line, KivDBScratch(s, type));
-    const int code = kind->code;
+void KivDBMakeNode(KivDBParserState& s, const KivKindInfo& kind) {
     // The load owns the node (and releases it unless a tree takes it); the
     // slot is made first so that no node is ever outside the list.
     s.nodes.push_back(nullptr);
-    KivDBDialog* node = IsDLGContainer(code) ? static_cast<KivDBDialog*>(new KivDBContainer)
-                                                   : static_cast<KivDBDialog*>(new KivDBComponent);
+    KivDBDialog* node = IsDLGContainer(kind.code) ? static_cast<KivDBDialog*>(new KivDBContainer)
+                                                  : static_cast<KivDBDialog*>(new KivDBComponent);
     s.nodes.back() = node;
     s.current = node;
-    s.current_kind = kind;
+    s.current_kind = &kind;
     s.current_father = {};
     s.current_entry = nullptr;
-    node->SetKind(code);
+    node->SetKind(kind.code);
+}
+
+int KivDBNameNode(KivDBParserState& s, std::string_view name) {
+    KivDBFatherEntry& entry = KivDBEntryFor(s, name);
+    if (entry.node) {
+        s.fatal = true;
+        return KivDBRecord(s, KivDBMessage::DefinedTwice, s.line, KivDBScratch(s, name), entry.line);
+    }
+    entry.node = s.current;
+    entry.kind = s.current_kind;
+    entry.line = s.line;
+    s.current_entry = &entry;
+    s.current_line = s.line;
+    s.current->SetName(KivString(name));
+    return 1;
+}
+
+// head: class-name name "{"
+int KivDBExpectBlockHead(KivDBParserState& s) {
+    // Heads in the writer's shape take one pass, as statements do.
+    if (!s.map && !s.listener && !s.exact_statements)
+        if (const int taken = KivDBTakeCanonicalHead(s)) return taken > 0 ? 1 : 0;
+    std::string_view type;
+    if (!KivDBReadRun(s, KivDBRun::Word, type)) return 0;
+    const KivKindInfo* kind = KivDBKindOfClass(s, type);
+    if (!kind) return KivDBRecord(s, KivDBMessage::NotDialogType, s.line, KivDBScratch(s, type));
+    KivDBMakeNode(s, *kind);
     if (s.map) KivDBSourceMapWriter::Block(s, type);
     if (!ExpectDialogName(s)) return 0;
     return KivDBExpectOpenBrace(s);

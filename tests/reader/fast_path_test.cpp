@@ -1,8 +1,9 @@
-// The statement fast path: which statements it takes, and that the text it
-// takes or leaves reads exactly as the exact road reads it.
+// The fast path: which block heads and statements it takes, and that the
+// text it takes or leaves reads exactly as the exact road reads it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -99,6 +100,49 @@ TEST_P(CanonicalStatement, TakesOnlyTheWritersShape) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Statements, CanonicalStatement, testing::ValuesIn(kCases));
+
+struct HeadCase {
+    const char* text;
+    int taken;  // what the fast path answers
+};
+
+const HeadCase kHeads[] = {
+    {"KivDlgDialog D\n{\n}\n", 1},
+    {"KivDlgDialog D {\n}\n", 1},
+    {"KivDlgDialog\tD\t\n\t{}", 1},
+    {"KivDlgDialog D{}", 1},
+    {"KivDlgDialog D\n\n{\n}\n", 0},
+    {"KivDlgDialog D // the dialog\n{\n}\n", 0},
+    {"KivDlgDialog\nD\n{\n}\n", 0},
+    {"KivDlgDialog D", 0},
+    {"KivDlgDialog {\n}\n", 0},
+    {"KivDlgNoSuchKind D\n{\n}\n", 0},
+    {"KivDlgDialogD\n{\n}\n", 0},
+};
+
+TEST(FastPathHead, TakesOnlyTheWritersShape) {
+    for (const HeadCase& c : kHeads) {
+        KivDBParserState s;
+        KivDBTakeText(s, c.text, std::strlen(c.text));
+        KivDBStartText(s, KivString("T"), nullptr);
+        EXPECT_EQ(KivDBTakeCanonicalHead(s), c.taken) << c.text;
+        KivDBReleaseNodes(s);
+        EXPECT_EQ(kivfuzz::StatementPathsDifference(c.text), "") << c.text;
+    }
+}
+
+// A second head of a name taken is told as the exact road tells it.
+TEST(FastPathHead, ANameTakenIsToldAfterTheName) {
+    const char* text = "KivDlgDialog D\n{\n}\nKivDlgLabel D\n{\n}\n";
+    KivDBParserState s;
+    KivDBTakeText(s, text, std::strlen(text));
+    KivDBStartText(s, KivString("T"), nullptr);
+    ASSERT_EQ(KivDBExpectDialogType(s), 1);
+    EXPECT_EQ(KivDBTakeCanonicalHead(s), -1);
+    EXPECT_EQ(static_cast<std::size_t>(s.pos - s.text.get()), std::strlen("KivDlgDialog D\n{\n}\nKivDlgLabel D"));
+    KivDBReleaseNodes(s);
+    EXPECT_EQ(kivfuzz::StatementPathsDifference(text), "");
+}
 
 // Whole descriptions in the writer's form, with comments and odd spacing
 // among the statements, read alike on both roads.

@@ -1,9 +1,10 @@
-// The statement fast path: a statement in the shape the writer gives it,
-// such as "  WIDTH = 20;" or "  GRID = { 0, 1, 1, 1, KIVGRID_LEFT };", read
-// in one pass over its line. A statement of another shape (a comment or a
-// line feed inside it, a value that the exact road would refuse or report,
-// one of the rare list forms) leaves the state as it found it, and the
-// exact road reads it, so that messages and accepted texts stay as they are.
+// The fast path: a block head or a statement in the shape the writer gives
+// it, such as "KivDlgLabel Name\n{" or "  GRID = { 0, 1, 1, 1, KIVGRID_LEFT };",
+// read in one pass over its line. Text of another shape (a comment or a
+// line feed inside a statement, a value that the exact road would refuse
+// or report, one of the rare list forms) leaves the state as it found it,
+// and the exact road reads it, so that messages and accepted texts stay as
+// they are.
 #include <cfloat>
 #include <cstdint>
 #include <iterator>
@@ -177,6 +178,36 @@ int KivDBTakeCanonicalStatement(KivDBParserState& s) {
     if (!(p = Value(s, Blanks(p), *row, value)) || !(p = Expect(Blanks(p), ';'))) return 0;
     row->apply(s, value);
     // The line end and the indent of the next line, as the skipper would.
+    if (*p == '\n') {
+        ++s.line;
+        p = Blanks(p + 1);
+    }
+    s.pos = p;
+    return 1;
+}
+
+int KivDBTakeCanonicalHead(KivDBParserState& s) {
+    if (!KivDBCleanWhitesAndComments(s)) return 0;
+    const char* p = s.pos;
+    std::string_view type, name;
+    if (!(p = Run(p, kKivDBWordRun, type)) || (*p != ' ' && *p != '\t')) return 0;
+    if (!(p = Run(Blanks(p), kKivDBWordRun, name))) return 0;
+    const char* const after_name = p;
+    p = Blanks(p);
+    int lines = 0;
+    if (*p == '\n') {
+        lines = 1;
+        p = Blanks(p + 1);
+    }
+    if (*p != '{') return 0;
+    const KivKindInfo* kind = KivDBKindOfClass(s, type);
+    if (!kind) return 0;
+    KivDBMakeNode(s, *kind);
+    // A name taken is told where the exact road tells it, after the name.
+    s.pos = after_name;
+    if (!KivDBNameNode(s, name)) return -1;
+    s.line += lines;
+    p = p + 1;
     if (*p == '\n') {
         ++s.line;
         p = Blanks(p + 1);
