@@ -181,22 +181,8 @@ static_assert(KeysGrouped());
 const KivDBKeyRow* KivDBFindKey(std::string_view key, int kind, const KivDBKeyRow*& known) {
     known = nullptr;
     if (key.empty() || key.size() > kLongestKey) return nullptr;
-    // Copies of fixed sizes, overlapping, stay inline.
     char bytes[kLongestKey] = {};
-    const char* from = key.data();
-    const std::size_t n = key.size();
-    if (n >= 8) {
-        std::memcpy(bytes, from, 8);
-        std::memcpy(bytes + n - 8, from + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(bytes, from, 4);
-        std::memcpy(bytes + n - 4, from + n - 4, 4);
-    } else if (n >= 2) {
-        std::memcpy(bytes, from, 2);
-        std::memcpy(bytes + n - 2, from + n - 2, 2);
-    } else {
-        bytes[0] = from[0];
-    }
+    for (std::size_t i = 0; i < key.size(); ++i) bytes[i] = key[i];
     KeyWords words;
     std::memcpy(&words.first, bytes, 8);
     std::memcpy(&words.second, bytes + 8, 8);
