@@ -107,8 +107,8 @@ struct KivDBParserState {
     const char* pos = nullptr;
     int line = 0;
     bool fatal = false;  // a message that must end the load as it stands
-    // Every statement read by the exact road, the fast path left out (to
-    // compare the two).
+    // Every block head and statement read by the exact road, the fast path
+    // left out (to compare the two).
     bool exact_statements = false;
     char scratch[256] = {};
 

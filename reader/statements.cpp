@@ -8,11 +8,6 @@
 #include "model/kinds.h"
 #include "reader/parser_private.h"
 
-namespace {
-constexpr int kListRoom = 50;
-
-}  // namespace
-
 // The table is made on first use.
 const KivKindInfo* KivDBKindOfClass(KivDBParserState& s, std::string_view type) {
     if (s.kind_names.empty()) {
@@ -34,6 +29,8 @@ const KivKindInfo* KivDBKindOfClass(KivDBParserState& s, std::string_view type) 
 }
 
 namespace {
+constexpr int kListRoom = 50;
+
 int CurrentKind(const KivDBParserState& s) { return s.current ? s.current->GetKind() : 0; }
 
 // Column arrays hand the node as many entries as it has columns.
