@@ -1,7 +1,9 @@
 // The six outputs of the generator, on a tree loaded with its catalogs (so
-// the catalog texts have something to write). One generator serves every
-// iteration, as in a designer that saves after each edit.
+// the catalog texts have something to write). One generator per size serves
+// every iteration of every output, as in a designer that saves after each
+// edit.
 #include <map>
+#include <memory>
 
 #include "bench/bench_registry.h"
 #include "bench/bench_support.h"
@@ -28,7 +30,15 @@ void Generate(benchmark::State& state, Output output) {
         state.SkipWithError("the description does not load");
         return;
     }
-    KivDBResourceGenerator generator;
+    // Kept across the runs the harness makes of this function too (its
+    // warm-up and its estimates each call it anew): a fresh generator's
+    // first text is pages never touched, which at 100 000 widgets costs more
+    // than the writing on a busy machine, and a designer's generator lives
+    // as long as the designer.
+    static std::map<int, std::unique_ptr<KivDBResourceGenerator>> generators;
+    std::unique_ptr<KivDBResourceGenerator>& kept = generators[n];
+    if (!kept) kept = std::make_unique<KivDBResourceGenerator>();
+    KivDBResourceGenerator& generator = *kept;
     Stopwatch watch;
     std::size_t written = 0;
     for (auto _ : state) {

@@ -326,20 +326,32 @@ def check_targets(runs, reps=None, threads=None, context=None):
             ratio = ns_per_widget(b) / ns_per_widget(a)
             rows.append((f"(reference, no target) {fam} per widget at {LINEAR_TO:,} / at {LINEAR_FROM:,}",
                          f"{ratio:.2f}", None))
+    def floor_rows(fam, limit, sizes):
+        """Each repetition's multiple of its own floor: the median, the spread
+        and whether every one holds."""
+        for n in sizes:
+            values = [r["x_floor"] for r in reps.get(fam, {}).get(n, []) if "x_floor" in r]
+            if not values:
+                continue
+            met = sum(1 for v in values if v <= limit)
+            shown = f" (repetitions {min(values):.2f}–{max(values):.2f}, {met} of {len(values)} within)" \
+                if len(values) > 1 else ""
+            rows.append((f"{fam} at {n:,} <= {limit} x floor", f"{median(values):.2f}{shown}",
+                         met == len(values)))
+
+    # The reader and the writers against the floor, from 1,000 widgets on
+    # (at 100 the floor is mostly the system's own cost of a read).
+    floor_sizes = [n for n in sorted(runs.get("LoadStructure", {})) if n >= LINEAR_FROM]
+    floor_rows("LoadStructure", 5, floor_sizes)
+    floor_rows("LoadCatalogs", 6, floor_sizes)
     sizes = sorted(runs.get("LoadStructure", {}))
     for n in sizes:
-        v = x_floor("LoadStructure", n)
-        rows.append((f"LoadStructure at {n:,} <= 15 x floor", f"{v:.1f}", v <= 15))
-    for fam in ("LoadCatalogs", "LoadCatalogsCold"):
-        for n in sizes:
-            s, c = runs["LoadStructure"][n], runs.get(fam, {}).get(n)
-            if c:
-                ratio = c["real_time"] / s["real_time"]
-                rows.append((f"{fam} at {n:,} <= 2 x LoadStructure", f"{ratio:.2f}", ratio <= 2))
+        s, c = runs["LoadStructure"][n], runs.get("LoadCatalogsCold", {}).get(n)
+        if c:
+            ratio = c["real_time"] / s["real_time"]
+            rows.append((f"LoadCatalogsCold at {n:,} <= 2 x LoadStructure", f"{ratio:.2f}", ratio <= 2))
     for fam in ("GenerateSaveFormat", "GenerateCode"):
-        for n in sorted(runs.get(fam, {})):
-            v = x_floor(fam, n)
-            rows.append((f"{fam} at {n:,} <= 10 x floor", f"{v:.1f}", v <= 10))
+        floor_rows(fam, 3, [n for n in sorted(runs.get(fam, {})) if n >= LINEAR_FROM])
     # The language server: a diagnostic pass within 25 floors (under 100 ms
     # at 100,000 widgets where the floor is 4 ms), a keystroke within 3.
     for fam, limit in (("LspDiagnosticPass", 25), ("LspKeystroke", 3)):

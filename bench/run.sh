@@ -13,13 +13,14 @@
 # tenth of a second unmeasured (docs/PERFORMANCE.md says why). The report
 # gives medians, and beside the targets the spread of the passes. Extra
 # arguments go to kivdb_bench after these defaults, so they override them
-# (for example --benchmark_filter=Load).
+# (for example --benchmark_filter=Load). Last, bench/command_memory.py
+# measures every command's peak memory.
 set -eu
 cd "$(dirname "$0")/.."
 build=build/bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DKIVDB_BUILD_TESTS=OFF -DKIVDB_BUILD_TOOLS=ON -DKIVDB_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target kivdb_bench
+cmake --build "$build" -j"$(nproc)" --target kivdb_bench kivdb_make_dialog
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 passes=${KIVDB_BENCH_PASSES:-5}
 rm -f "$build"/results.json "$build"/results-*.json
@@ -39,3 +40,8 @@ python=${PYTHON:-python3}
 if ! "$python" -c 'import matplotlib' 2>/dev/null && [ -x /usr/bin/python3 ]; then python=/usr/bin/python3; fi
 "$python" bench/plot.py "$build"/results-*.json --svg docs/performance.svg --doc docs/PERFORMANCE.md \
   | tee "$build/report.md"
+# Every command's peak memory on the dialog of 100,000 widgets, held to five
+# times the description plus 20 MiB; the table follows the report.
+if [ -x "$build/tools/kivdb" ]; then
+  "$python" bench/command_memory.py "$build/tools/kivdb" "$build/bench/kivdb_make_dialog" | tee -a "$build/report.md"
+fi

@@ -14,8 +14,8 @@ namespace {
 // One value, written unless it is 0, in a code line and a description line.
 struct CommonShape {
     int (KivDBComponent::*get)() const;
-    const char* code;
-    const char* save;
+    KivDBLineFormat code;
+    KivDBLineFormat save;
 };
 
 constexpr CommonShape kVisibleTextHeight{&KivDBComponent::GetTextHeight, " %sSetVisibleTextHeight(%d);\n",
@@ -39,9 +39,9 @@ void EmitCommon(KivDBEmit& emit, const KivDBNodeView& view, const CommonShape& s
 // An integer range (written unless 0 to 100) and a third value (unless 10).
 struct IntRangeShape {
     int (KivDBComponent::*third)() const;
-    const char* code_range;
-    const char* code_third;
-    const char* save_third;
+    KivDBLineFormat code_range;
+    KivDBLineFormat code_third;
+    KivDBLineFormat save_third;
 };
 
 constexpr IntRangeShape kProgressRange{&KivDBComponent::GetIntRangeStep, " %sSetRange(%d, %d);\n",

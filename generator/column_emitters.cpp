@@ -13,9 +13,9 @@ std::size_t Room(int count) { return count > 0 ? static_cast<std::size_t>(count)
 // line listing them. Formats take the column and its value, in that order.
 struct ColumnLines {
     bool (*set)(int value);
-    const char* code;        // with the node's name first
-    const char* save_first;  // head and the first column
-    const char* save_next;
+    KivDBLineFormat code;        // with the node's name first
+    KivDBLineFormat save_first;  // head and the first column
+    KivDBLineFormat save_next;
 };
 
 constexpr ColumnLines kHiddenColumns{[](int shown) { return shown == 0; },

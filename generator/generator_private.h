@@ -70,7 +70,7 @@ public:
     bool save() const { return mode_ == KivDBMode::SaveFormat; }
     std::string_view dialog_name() const { return dialog_name_.View(); }
 
-    void Line(std::string_view format, std::initializer_list<KivDBArg> args) { out_.Format(format, args); }
+    void Line(const KivDBLineFormat& format, std::initializer_list<KivDBArg> args) { out_.Format(format, args); }
 
     // "_name -> " for a node with a parent, empty for the root.
     std::string_view CallPrefix(const KivDBDialog* node);

@@ -11,13 +11,13 @@ namespace {
 
 std::vector<int> Flags(int count) { return std::vector<int>(static_cast<std::size_t>(std::max(count, 0)), 0); }
 
-void EmitCodeFlags(KivDBEmit& emit, const KivDBDialog* node, const std::vector<int>& flags, const char* format) {
+void EmitCodeFlags(KivDBEmit& emit, const KivDBDialog* node, const std::vector<int>& flags, const KivDBLineFormat& format) {
     for (std::size_t i = 0; i < flags.size(); ++i)
         if (flags[i] != 0) emit.Line(format, {emit.CallPrefix(node), static_cast<int>(i)});
 }
 
 // "  ROWRES = { 0, 2 };" for the rows 0 and 2.
-void EmitSavedFlags(KivDBEmit& emit, const std::vector<int>& flags, const char* head) {
+void EmitSavedFlags(KivDBEmit& emit, const std::vector<int>& flags, const KivDBLineFormat& head) {
     std::vector<int> set;
     for (std::size_t i = 0; i < flags.size(); ++i)
         if (flags[i] != 0) set.push_back(static_cast<int>(i));

@@ -3,14 +3,12 @@
 
 #include <charconv>
 #include <cstring>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include <new>
 
 KivDBTextBuffer::KivDBTextBuffer(const KivDBTextBuffer& other)
     : length_(other.length_), capacity_(other.capacity_) {
     if (other.storage_) {
-        storage_ = std::make_unique<char[]>(static_cast<std::size_t>(capacity_) + 1);
+        storage_.reset(Allocate(static_cast<std::size_t>(capacity_) + 1));
         std::memcpy(storage_.get(), other.storage_.get(), length_ + 1);
     }
 }
@@ -23,6 +21,12 @@ KivDBTextBuffer& KivDBTextBuffer::operator=(const KivDBTextBuffer& other) {
         capacity_ = copy.capacity_;
     }
     return *this;
+}
+
+char* KivDBTextBuffer::Allocate(std::size_t size) {
+    char* storage = static_cast<char*>(std::malloc(size));
+    if (!storage) throw std::bad_alloc();
+    return storage;
 }
 
 void KivDBTextBuffer::Clear() {
@@ -38,15 +42,16 @@ void KivDBTextBuffer::Reset() {
 
 void KivDBTextBuffer::Reserve(std::uint64_t length) {
     if (!storage_) {
-        storage_ = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(capacity_) + 1);
+        storage_.reset(Allocate(static_cast<std::size_t>(capacity_) + 1));
         storage_[0] = '\0';
     }
     if (length < static_cast<std::uint64_t>(capacity_)) return;
     std::int64_t capacity = capacity_;
     while (length >= static_cast<std::uint64_t>(capacity)) capacity *= 2;
-    auto grown = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(capacity) + 1);
-    std::memcpy(grown.get(), storage_.get(), length_ + 1);
-    storage_ = std::move(grown);
+    char* grown = static_cast<char*>(std::realloc(storage_.get(), static_cast<std::size_t>(capacity) + 1));
+    if (!grown) throw std::bad_alloc();  // the text as it was stays
+    (void)storage_.release();
+    storage_.reset(grown);
     capacity_ = capacity;
 }
 
@@ -110,93 +115,58 @@ inline void CopyPiece(char* out, const char* from, std::size_t size) {
     }
 }
 
-// The position of the next "%" in [from, last), or last.
-inline std::size_t NextPercent(const char* text, std::size_t from, std::size_t last) {
-#ifdef __SSE2__
-    const __m128i percent = _mm_set1_epi8('%');
-    for (; from + 16 <= last; from += 16) {
-        __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, percent)));
-        if (mask) return from + static_cast<std::size_t>(__builtin_ctz(mask));
-    }
-    if (from < last && last >= 16) {
-        // The tail: the last 16 bytes before `last`, those before `from` masked off.
-        const std::size_t base = last - 16;
-        __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + base));
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, percent)));
-        mask &= 0xFFFFu << (from - base);
-        mask &= 0xFFFFu;
-        return mask ? base + static_cast<std::size_t>(__builtin_ctz(mask)) : last;
-    }
-#endif
-    while (from < last && text[from] != '%') ++from;
-    return from;
-}
-
-// Every line goes through here: the pieces are found and measured first,
-// so that the text grows at most once and each piece is one copy. Lines
-// with more directives or longer numbers than this has room for take the
-// general form; both give the same text and the same capacity (the
-// capacity only depends on the longest text held).
-void KivDBTextBuffer::Format(std::string_view format, std::initializer_list<KivDBArg> args) {
+// Every line goes through here: the arguments are measured first, so that
+// the text grows at most once and each piece is one copy. Formats that are
+// not split, and lines with more numbers or longer ones than this has room
+// for, take the general form; both give the same text and the same
+// capacity (the capacity only depends on the longest text held).
+void KivDBTextBuffer::Format(const KivDBLineFormat& format, std::initializer_list<KivDBArg> args) {
     constexpr int kMostNumbers = 8;
     constexpr std::size_t kShortNumber = 48;
-    constexpr int kMostPieces = 40;
-    struct Piece {
+    if (!format.split()) return FormatPieces(format.text(), args);
+    struct Value {
         const char* data;
         std::size_t size;
     };
-    Piece pieces[kMostPieces];  // only the first `count` are ever read
+    Value values[KivDBLineFormat::kMostPieces];  // only the first `given` are ever read or written
     char numbers[kMostNumbers][kShortNumber];
-    int count = 0;
     int numbered = 0;
-    std::uint64_t total = 0;
+    std::uint64_t total = format.literal_length_;
+    const int given = format.arguments_ < static_cast<int>(args.size()) ? format.arguments_
+                                                                        : static_cast<int>(args.size());
     const KivDBArg* arg = args.begin();
-    const char* text = format.data();
-    const std::size_t size = format.size();
-    std::size_t start = 0;
-    auto add = [&](const char* data, std::size_t length) {
-        if (length == 0) return true;
-        if (count == kMostPieces) return false;
-        pieces[count++] = Piece{data, length};
-        total += length;
-        return true;
-    };
-    // A "%" in the last place is a plain character.
-    for (std::size_t i = 0; i + 1 < size;) {
-        i = NextPercent(text, i, size - 1);
-        if (i + 1 >= size) break;
-        if (!add(text + start, i - start)) return FormatPieces(format, args);
-        const char directive = text[++i];
-        start = ++i;
-        if (directive == '%') {
-            if (!add("%", 1)) return FormatPieces(format, args);
-            continue;
+    for (int n = 0; n < given; ++n, ++arg) {
+        if (arg->type() == KivDBArg::Type::Text) {
+            values[n] = Value{arg->text().data(), arg->text().size()};
+        } else {
+            if (numbered == kMostNumbers) return FormatPieces(format.text(), args);
+            char* room = numbers[numbered++];
+            auto result = arg->type() == KivDBArg::Type::Integer
+                              ? std::to_chars(room, room + kShortNumber, arg->integer())
+                              : std::to_chars(room, room + kShortNumber, arg->real(), std::chars_format::fixed, 6);
+            if (result.ec != std::errc()) return FormatPieces(format.text(), args);
+            values[n] = Value{room, static_cast<std::size_t>(result.ptr - room)};
         }
-        if (arg == args.end()) continue;
-        const KivDBArg& a = *arg++;
-        if (a.type() == KivDBArg::Type::Text) {
-            if (!add(a.text().data(), a.text().size())) return FormatPieces(format, args);
-            continue;
-        }
-        if (numbered == kMostNumbers) return FormatPieces(format, args);
-        char* room = numbers[numbered++];
-        auto result = a.type() == KivDBArg::Type::Integer
-                          ? std::to_chars(room, room + kShortNumber, a.integer())
-                          : std::to_chars(room, room + kShortNumber, a.real(), std::chars_format::fixed, 6);
-        if (result.ec != std::errc()) return FormatPieces(format, args);
-        if (!add(room, static_cast<std::size_t>(result.ptr - room))) return FormatPieces(format, args);
+        total += values[n].size;
     }
-    if (!add(text + start, size - start)) return FormatPieces(format, args);
     if (total == 0) return;
     if (!storage_ || length_ + total >= static_cast<std::uint64_t>(capacity_)) Reserve(length_ + total);
     char* out = storage_.get() + length_;
     // Long texts outgrow the cache between two runs; asking for the lines a
     // little ahead keeps the writes from waiting for memory one line at a time.
     if (length_ + total + kWriteAhead < static_cast<std::uint64_t>(capacity_)) __builtin_prefetch(out + kWriteAhead, 1);
-    for (int n = 0; n < count; ++n) {
-        CopyPiece(out, pieces[n].data, pieces[n].size);
-        out += pieces[n].size;
+    const char* text = format.text_;
+    int next = 0;
+    for (int n = 0; n < format.count_; ++n) {
+        const KivDBLineFormat::Piece& piece = format.pieces_[n];
+        if (piece.size != 0) {
+            CopyPiece(out, text + piece.offset, piece.size);
+            out += piece.size;
+        } else if (next < given) {
+            const Value& value = values[next++];
+            CopyPiece(out, value.data, value.size);
+            out += value.size;
+        }
     }
     length_ += total;
     storage_[length_] = '\0';

@@ -174,7 +174,7 @@ void KivDBCreateDBObjectsTree(KivDBParserState& s, const KivDBFatherEntry* root)
     auto open = [&](const KivDBFatherEntry* e, std::size_t prefix_length, const KivCatalogKeyHash& hash) {
         if (e->count > 0)
             stack.push_back(
-                Frame{e->node, e->first, KivDBIsResizable(e->node->GetKind()) != 0, prefix_length, hash, 0, 0});
+                Frame{e->node, e->first, e->kind->sized_by_children, prefix_length, hash, 0, 0});
     };
     open(root, 0, KivCatalogKeyHash());
     while (!stack.empty()) {
@@ -199,7 +199,7 @@ void KivDBCreateDBObjectsTree(KivDBParserState& s, const KivDBFatherEntry* root)
             // their GRID says: their placement is neither built nor saved,
             // so it sizes nothing either (a save would lose the rows it
             // added, and their stretch flags with them).
-            if (column_span != 0 && row_span != 0 && KindOrNone(child->GetKind()).placed_on_grid) {
+            if (column_span != 0 && row_span != 0 && child_entry->kind->placed_on_grid) {
                 if (row + row_span - 1 > f.last_row) f.last_row = row + row_span - 1;
                 if (column + column_span - 1 > f.last_column) f.last_column = column + column_span - 1;
             }

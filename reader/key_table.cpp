@@ -1,5 +1,9 @@
 // The key statements of a block: key, value form, kinds, setter.
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include "model/component_node.h"
@@ -109,29 +113,60 @@ int KivDBKeyRowCount() { return static_cast<int>(std::size(kKeys)); }
 const KivDBKeyRow& KivDBKeyRowAt(int index) { return kKeys[index]; }
 
 namespace {
-// An open-addressed index of the keys, made at compile time: the slot of a
-// key holds 1 + the position of its first row (rows of one key follow one
-// another), 0 when free.
-constexpr std::size_t kIndexRoom = 128;
-constexpr std::size_t KeySlot(std::string_view key) {
-    return (key.size() * 31u + static_cast<unsigned char>(key[0]) * 7u +
-            static_cast<unsigned char>(key[key.size() - 1])) % kIndexRoom;
+// The keys by length, each as two zero-padded 8-byte words: a lookup
+// compares words of the keys of its length only, and never measures or
+// compares a key byte by byte.
+constexpr std::size_t kLongestKey = 16;
+struct KeyWords {
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+    bool operator==(const KeyWords&) const = default;
+};
+constexpr KeyWords WordsOf(std::string_view key) {
+    std::array<char, kLongestKey> bytes{};
+    for (std::size_t i = 0; i < key.size(); ++i) bytes[i] = key[i];
+    std::array<char, 8> low{}, high{};
+    for (std::size_t i = 0; i < 8; ++i) {
+        low[i] = bytes[i];
+        high[i] = bytes[i + 8];
+    }
+    return {std::bit_cast<std::uint64_t>(low), std::bit_cast<std::uint64_t>(high)};
 }
+
 struct KeyIndex {
-    unsigned char first[kIndexRoom] = {};
+    // The distinct keys sorted by length; those of length n are at
+    // [start[n], start[n + 1]).
+    KeyWords words[std::size(kKeys)] = {};
+    unsigned char row[std::size(kKeys)] = {};   // the key's first row
+    unsigned char rows[std::size(kKeys)] = {};  // and how many it has
+    unsigned char start[kLongestKey + 2] = {};
 };
 constexpr KeyIndex MakeIndex() {
     KeyIndex index;
-    for (std::size_t i = 0; i < std::size(kKeys); ++i) {
-        if (i > 0 && kKeys[i].key == kKeys[i - 1].key) continue;
-        std::size_t at = KeySlot(kKeys[i].key);
-        while (index.first[at]) at = (at + 1) % kIndexRoom;
-        index.first[at] = static_cast<unsigned char>(i + 1);
+    std::size_t n = 0;
+    for (std::size_t length = 0; length <= kLongestKey; ++length) {
+        index.start[length] = static_cast<unsigned char>(n);
+        for (std::size_t i = 0; i < std::size(kKeys); ++i) {
+            if (kKeys[i].key.size() != length || (i > 0 && kKeys[i].key == kKeys[i - 1].key)) continue;
+            index.words[n] = WordsOf(kKeys[i].key);
+            index.row[n] = static_cast<unsigned char>(i);
+            std::size_t end = i;
+            while (end < std::size(kKeys) && kKeys[end].key == kKeys[i].key) ++end;
+            index.rows[n] = static_cast<unsigned char>(end - i);
+            ++n;
+        }
     }
+    index.start[kLongestKey + 1] = static_cast<unsigned char>(n);
     return index;
 }
 constexpr KeyIndex kIndex = MakeIndex();
-static_assert(std::size(kKeys) < kIndexRoom / 2);
+
+constexpr bool KeysFit() {
+    for (const KivDBKeyRow& row : kKeys)
+        if (row.key.empty() || row.key.size() > kLongestKey) return false;
+    return std::size(kKeys) < 256;
+}
+static_assert(KeysFit());
 
 // The rows of one key must follow one another for the index to find them all.
 constexpr bool KeysGrouped() {
@@ -145,13 +180,18 @@ static_assert(KeysGrouped());
 
 const KivDBKeyRow* KivDBFindKey(std::string_view key, int kind, const KivDBKeyRow*& known) {
     known = nullptr;
-    if (key.empty()) return nullptr;
-    for (std::size_t at = KeySlot(key); kIndex.first[at]; at = (at + 1) % kIndexRoom) {
-        std::size_t i = kIndex.first[at] - 1u;
-        if (kKeys[i].key != key) continue;
-        known = &kKeys[i];
-        for (; i < std::size(kKeys) && kKeys[i].key == key; ++i)
-            if (KivDBKeyAllows(kKeys[i], kind)) return &kKeys[i];
+    if (key.empty() || key.size() > kLongestKey) return nullptr;
+    char bytes[kLongestKey] = {};
+    for (std::size_t i = 0; i < key.size(); ++i) bytes[i] = key[i];
+    KeyWords words;
+    std::memcpy(&words.first, bytes, 8);
+    std::memcpy(&words.second, bytes + 8, 8);
+    for (std::size_t at = kIndex.start[key.size()]; at < kIndex.start[key.size() + 1]; ++at) {
+        if (!(kIndex.words[at] == words)) continue;
+        const KivDBKeyRow* row = &kKeys[kIndex.row[at]];
+        known = row;
+        for (const KivDBKeyRow* end = row + kIndex.rows[at]; row != end; ++row)
+            if (KivDBKeyAllows(*row, kind)) return row;
         return nullptr;
     }
     return nullptr;

@@ -121,15 +121,17 @@ void KivDBStartText(KivDBParserState& s, const KivString& name, const char* path
     KivDBCleanTable(s, s.text_length / 128);
     KivDBDropCatalogs(s);
     s.nodes.clear();
+    // As many nodes as the table has room for names, so that the list is
+    // not copied as it grows.
+    s.nodes.reserve(s.text_length / 128);
     s.attached = 0;
     s.last_father = nullptr;
 }
 
 void KivDBReleaseNodes(KivDBParserState& s) { ReleaseLeftovers(s, nullptr); }
 
-namespace {
-// Reads the text now in the storage; the one road of files and texts.
-int Parse(KivDBParserState& s, const KivString& name, const char* path) {
+// The one road of files and texts.
+int KivDBParseText(KivDBParserState& s, const KivString& name, const char* path) {
     KivDBStartText(s, name, path);
 
     int blocks = 0;
@@ -158,6 +160,7 @@ int Parse(KivDBParserState& s, const KivString& name, const char* path) {
     return 1;
 }
 
+namespace {
 int Load(KivDBParserState& s, const KivString& name, const char* path) {
     s.root = nullptr;
     s.line = 0;
@@ -167,14 +170,21 @@ int Load(KivDBParserState& s, const KivString& name, const char* path) {
     if (!file) return KivDBRecord(s, KivDBMessage::UnableToAccess, 0, name.CastToCharPtr());
     if (!ReadWhole(file.get(), s)) return KivDBRecord(s, KivDBMessage::ErrorReading, 0, name.CastToCharPtr());
     file.reset();
-    return Parse(s, name, path);
+    return KivDBParseText(s, name, path);
 }
 
 int LoadText(KivDBParserState& s, const char* text, std::size_t length, const KivString& name, const char* path) {
     s.root = nullptr;
     s.line = 0;
     KivDBTakeText(s, text, length);
-    return Parse(s, name, path);
+    return KivDBParseText(s, name, path);
+}
+
+int LoadText(KivDBParserState& s, std::string&& text, const KivString& name, const char* path) {
+    s.root = nullptr;
+    s.line = 0;
+    KivDBTakeText(s, std::move(text));
+    return KivDBParseText(s, name, path);
 }
 
 // Nothing escapes the library (storage runs out, in practice); the nodes
@@ -207,6 +217,14 @@ int KivDBResourceParser::LoadDialogResources(const KivString& name, const char* 
 int KivDBResourceParser::LoadDialogText(const char* text, size_t length, const KivString& name, const char* path) {
     try {
         return LoadText(*state_, text, length, name, path);
+    } catch (...) {
+        return OutOfMemory(*state_);
+    }
+}
+
+int KivDBResourceParser::LoadDialogText(std::string&& text, const KivString& name, const char* path) {
+    try {
+        return LoadText(*state_, std::move(text), name, path);
     } catch (...) {
         return OutOfMemory(*state_);
     }

@@ -16,6 +16,7 @@
 
 class KivDBDialog;
 class KivDBSourceMap;
+struct KivKindInfo;
 struct KivDBListener;
 struct KivDBKeyRow;
 struct KivDBStatementValue;
@@ -52,6 +53,7 @@ enum class KivDBMessage {
 struct KivDBFatherEntry {
     std::string_view name;
     KivDBDialog* node = nullptr;  // the node bearing the name; null for the root entry
+    const KivKindInfo* kind = nullptr;  // that node's kind
     KivDBFatherEntry* father = nullptr;  // the entry of that node's FATHER
     int line = 0;                 // line of that node's block
     int mark = 0;                 // ancestry walk: 0 new, 1 on the current walk, 2 done
@@ -105,6 +107,9 @@ struct KivDBParserState {
     const char* pos = nullptr;
     int line = 0;
     bool fatal = false;  // a message that must end the load as it stands
+    // Every block head and statement read by the exact road, the fast path
+    // left out (to compare the two).
+    bool exact_statements = false;
     char scratch[256] = {};
 
     // Error.
@@ -115,6 +120,7 @@ struct KivDBParserState {
 
     // Current block.
     KivDBDialog* current = nullptr;
+    const KivKindInfo* current_kind = nullptr;
     KivDBFatherEntry* current_entry = nullptr;
     KivDBFatherEntry* last_father = nullptr;  // entry the previous block was filed under
     std::string_view current_father;
@@ -145,7 +151,7 @@ struct KivDBParserState {
     // The class names of the kinds, in an open-addressed table made once.
     struct KindName {
         std::string_view name;
-        int code = 0;
+        const KivKindInfo* info = nullptr;
     };
     std::vector<KindName> kind_names;
 
@@ -219,11 +225,30 @@ int KivDBExpectEqual(KivDBParserState& s);
 int KivDBExpectComa(KivDBParserState& s);
 int KivDBExpectValue(KivDBParserState& s, int* value, bool allow_sign = true);
 int KivDBExpectValue(KivDBParserState& s, float* value);
+// A non-empty run of a real converted as "%f" does in the C locale (0.0 for
+// a run that is no number).
+float KivDBRealOfRun(KivDBParserState& s, std::string_view run);
 int KivDBExpectFormat(KivDBParserState& s, std::string_view& out);
 int KivDBExpectCode(KivDBParserState& s, std::string_view& out);
 
+// fast_path.cpp: text in the writer's shape, read in one pass.
+// The statement at the cursor when it has that shape, applied, the cursor
+// after its ";" and line end: 1. 0 when it has another shape, with the
+// state as it was, for the exact road.
+int KivDBTakeCanonicalStatement(KivDBParserState& s);
+// The same for a block head, up to its "{" and line end; -1 when the head
+// has that shape but its name is taken (the message recorded).
+int KivDBTakeCanonicalHead(KivDBParserState& s);
+
 // statements.cpp
 int KivDBExpectDialogType(KivDBParserState& s);
+// The kind of a class name, null for none.
+const KivKindInfo* KivDBKindOfClass(KivDBParserState& s, std::string_view type);
+// A new current node of that kind, in the load's list.
+void KivDBMakeNode(KivDBParserState& s, const KivKindInfo& kind);
+// Files the current node under its name (read at the cursor); 0 with the
+// message when a node already bears it.
+int KivDBNameNode(KivDBParserState& s, std::string_view name);
 // The head of a block, up to its "{": a new current node of its kind, named.
 int KivDBExpectBlockHead(KivDBParserState& s);
 int KivDBExpectResourceKeyword(KivDBParserState& s);
@@ -317,5 +342,8 @@ void KivDBTakeText(KivDBParserState& s, std::string&& text);
 // Readies the state to read its text from the start (after a byte order
 // mark): cursor, line counter, error text, father table and nodes.
 void KivDBStartText(KivDBParserState& s, const KivString& name, const char* path);
+// Reads the text now in the storage into trees: 1 with the first root in
+// `root` (the caller's), 0 with the message recorded.
+int KivDBParseText(KivDBParserState& s, const KivString& name, const char* path);
 // Releases every node made by the load that no tree handed out holds.
 void KivDBReleaseNodes(KivDBParserState& s);

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #include "host/strings.h"
 
@@ -45,6 +46,9 @@ public:
     // catalogs, `path` their search path as above. The parser keeps its own
     // copy; the caller's text may go once the call returns.
     int LoadDialogText(const char* text, size_t length, const KivString& name, const char* path);
+    // The same with the caller's string, which the parser takes over and
+    // reads where it lies instead of copying it.
+    int LoadDialogText(std::string&& text, const KivString& name, const char* path);
     // The map that the following loads fill with the places of blocks and
     // statements (reader/source_map.h); null, the default, records nothing.
     // The map stays the caller's and must outlive those loads.

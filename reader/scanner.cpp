@@ -3,33 +3,15 @@
 #include <climits>
 #include <cstdlib>
 
+#include "reader/char_classes.h"
 #include "reader/parser_private.h"
 
 namespace {
-// Character classes of the C locale, independent of the process locale.
-enum : unsigned char { kLetter = 1, kDigit = 2, kUnderscore = 4, kMinus = 8, kDot = 16, kSpace = 32 };
+constexpr unsigned char kRunMask[] = {kKivDBWordRun, kKivDBJustificationRun, kKivDBDigitsRun, kKivDBRealRun};
+constexpr unsigned char kSpace = kKivDBSpace;
+constexpr unsigned char kDigit = kKivDBDigit;
 
-constexpr struct ClassTable {
-    unsigned char of[256] = {};
-    constexpr ClassTable() {
-        for (int c = 'a'; c <= 'z'; ++c) of[c] = kLetter;
-        for (int c = 'A'; c <= 'Z'; ++c) of[c] = kLetter;
-        for (int c = '0'; c <= '9'; ++c) of[c] = kDigit;
-        of[static_cast<unsigned char>('_')] = kUnderscore;
-        of[static_cast<unsigned char>('-')] = kMinus;
-        of[static_cast<unsigned char>('.')] = kDot;
-        for (char c : {' ', '\t', '\n', '\v', '\f', '\r'}) of[static_cast<unsigned char>(c)] = kSpace;
-    }
-} kClasses;
-
-constexpr unsigned char kRunMask[] = {
-    kLetter | kDigit,                // Word
-    kLetter | kDigit | kUnderscore,  // Justification
-    kDigit,                          // Digits
-    kLetter | kDigit | kMinus | kDot // Real
-};
-
-inline bool Is(char c, unsigned char mask) { return (kClasses.of[static_cast<unsigned char>(c)] & mask) != 0; }
+inline bool Is(char c, unsigned char mask) { return KivDBIs(c, mask); }
 
 // The one place that steps over a character that may be a line feed.
 inline void StepOver(KivDBParserState& s) {
@@ -137,12 +119,16 @@ int KivDBExpectValue(KivDBParserState& s, float* value) {
     std::string_view run;
     if (!KivDBReadRun(s, KivDBRun::Real, run)) return 0;
     if (run.empty()) return 1;
+    *value = KivDBRealOfRun(s, run);
+    return 1;
+}
+
+float KivDBRealOfRun(KivDBParserState& s, std::string_view run) {
     if (s.c_locale == static_cast<locale_t>(0)) s.c_locale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
     const char* text = KivDBScratch(s, run);
     char* end = nullptr;
     float f = s.c_locale != static_cast<locale_t>(0) ? strtof_l(text, &end, s.c_locale) : 0.0f;
-    *value = end && end != text ? f : 0.0f;
-    return 1;
+    return end && end != text ? f : 0.0f;
 }
 
 // A quoted text: the characters up to the next "\"" (line feeds counted).

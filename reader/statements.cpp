@@ -8,11 +8,8 @@
 #include "model/kinds.h"
 #include "reader/parser_private.h"
 
-namespace {
-constexpr int kListRoom = 50;
-
-// The kind of a class name, 0 for none; the table is made on first use.
-int KindCode(KivDBParserState& s, std::string_view type) {
+// The table is made on first use.
+const KivKindInfo* KivDBKindOfClass(KivDBParserState& s, std::string_view type) {
     if (s.kind_names.empty()) {
         std::size_t room = 16;
         while (room < static_cast<std::size_t>(KindCount()) * 4) room <<= 1;
@@ -20,15 +17,19 @@ int KindCode(KivDBParserState& s, std::string_view type) {
         for (int i = 0; i < KindCount(); ++i) {
             std::string_view name = AllKinds()[i].class_name;
             std::size_t at = KivDBHashName(name) & (room - 1);
-            while (s.kind_names[at].code && s.kind_names[at].name != name) at = (at + 1) & (room - 1);
-            s.kind_names[at] = {name, AllKinds()[i].code};  // a name listed twice keeps its last code
+            while (s.kind_names[at].info && s.kind_names[at].name != name) at = (at + 1) & (room - 1);
+            // A name listed twice keeps its last code.
+            s.kind_names[at] = {name, FindKind(AllKinds()[i].code)};
         }
     }
     std::size_t mask = s.kind_names.size() - 1;
-    for (std::size_t at = KivDBHashName(type) & mask; s.kind_names[at].code; at = (at + 1) & mask)
-        if (s.kind_names[at].name == type) return s.kind_names[at].code;
-    return 0;
+    for (std::size_t at = KivDBHashName(type) & mask; s.kind_names[at].info; at = (at + 1) & mask)
+        if (s.kind_names[at].name == type) return s.kind_names[at].info;
+    return nullptr;
 }
+
+namespace {
+constexpr int kListRoom = 50;
 
 int CurrentKind(const KivDBParserState& s) { return s.current ? s.current->GetKind() : 0; }
 
@@ -151,17 +152,7 @@ int ExpectDialogName(KivDBParserState& s) {
     if (!KivDBReadRun(s, KivDBRun::Word, name)) return 0;
     if (name.empty()) return KivDBRecord(s, KivDBMessage::ObjectNameExpected, s.line);
     if (s.map) KivDBSourceMapWriter::Name(s, name);
-    KivDBFatherEntry& entry = KivDBEntryFor(s, name);
-    if (entry.node) {
-        s.fatal = true;
-        return KivDBRecord(s, KivDBMessage::DefinedTwice, s.line, KivDBScratch(s, name), entry.line);
-    }
-    entry.node = s.current;
-    entry.line = s.line;
-    s.current_entry = &entry;
-    s.current_line = s.line;
-    s.current->SetName(KivString(name));
-    return 1;
+    return KivDBNameNode(s, name);
 }
 }  // namespace
 
@@ -177,22 +168,45 @@ int KivDBExpectDialogType(KivDBParserState& s) {
     return 1;
 }
 
-// head: class-name name "{"
-int KivDBExpectBlockHead(KivDBParserState& s) {
-    std::string_view type;
-    if (!KivDBReadRun(s, KivDBRun::Word, type)) return 0;
-    int code = KindCode(s, type);
-    if (!code) return KivDBRecord(s, KivDBMessage::NotDialogType, s.line, KivDBScratch(s, type));
+void KivDBMakeNode(KivDBParserState& s, const KivKindInfo& kind) {
     // The load owns the node (and releases it unless a tree takes it); the
     // slot is made first so that no node is ever outside the list.
     s.nodes.push_back(nullptr);
-    KivDBDialog* node = IsDLGContainer(code) ? static_cast<KivDBDialog*>(new KivDBContainer)
-                                                   : static_cast<KivDBDialog*>(new KivDBComponent);
+    KivDBDialog* node = IsDLGContainer(kind.code) ? static_cast<KivDBDialog*>(new KivDBContainer)
+                                                  : static_cast<KivDBDialog*>(new KivDBComponent);
     s.nodes.back() = node;
     s.current = node;
+    s.current_kind = &kind;
     s.current_father = {};
     s.current_entry = nullptr;
-    node->SetKind(code);
+    node->SetKind(kind.code);
+}
+
+int KivDBNameNode(KivDBParserState& s, std::string_view name) {
+    KivDBFatherEntry& entry = KivDBEntryFor(s, name);
+    if (entry.node) {
+        s.fatal = true;
+        return KivDBRecord(s, KivDBMessage::DefinedTwice, s.line, KivDBScratch(s, name), entry.line);
+    }
+    entry.node = s.current;
+    entry.kind = s.current_kind;
+    entry.line = s.line;
+    s.current_entry = &entry;
+    s.current_line = s.line;
+    s.current->SetName(KivString(name));
+    return 1;
+}
+
+// head: class-name name "{"
+int KivDBExpectBlockHead(KivDBParserState& s) {
+    // Heads in the writer's shape take one pass, as statements do.
+    if (!s.map && !s.listener && !s.exact_statements)
+        if (const int taken = KivDBTakeCanonicalHead(s)) return taken > 0 ? 1 : 0;
+    std::string_view type;
+    if (!KivDBReadRun(s, KivDBRun::Word, type)) return 0;
+    const KivKindInfo* kind = KivDBKindOfClass(s, type);
+    if (!kind) return KivDBRecord(s, KivDBMessage::NotDialogType, s.line, KivDBScratch(s, type));
+    KivDBMakeNode(s, *kind);
     if (s.map) KivDBSourceMapWriter::Block(s, type);
     if (!ExpectDialogName(s)) return 0;
     return KivDBExpectOpenBrace(s);
@@ -200,6 +214,9 @@ int KivDBExpectBlockHead(KivDBParserState& s) {
 
 // statement: keyword "=" value ";"
 int KivDBExpectResourceKeyword(KivDBParserState& s) {
+    // Places to record and listeners to tell need the exact road; so does
+    // every statement of a shape other than the writer's.
+    if (!s.map && !s.listener && !s.exact_statements && KivDBTakeCanonicalStatement(s)) return 1;
     int kind = CurrentKind(s);
     std::string_view keyword;
     if (!KivDBReadRun(s, KivDBRun::Word, keyword) || keyword.empty()) return 0;

@@ -1,4 +1,5 @@
 #include "tools/description.h"
+#include "tools/process_heap.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -191,6 +192,27 @@ Loaded LoadText(const DescriptionSource& source, int mode, std::string text, boo
     return loaded;
 }
 
+Loaded LoadTree(const DescriptionSource& source, int mode) {
+    Loaded loaded;
+    {
+        std::string text;
+        if (!ReadDescription(source, text, loaded.message)) return loaded;
+        KivDBResourceParser reader;
+        reader.SetMode(mode == 1 ? KivDBResourceParser::KivDBParserWithCatalogs
+                                 : KivDBResourceParser::KivDBParserStructureOnly);
+        const std::string name = mode == 1 ? CatalogName(source, text) : source.name;
+        if (reader.LoadDialogText(std::move(text), KivString(name.c_str()),
+                                  source.has_search_path ? source.search_path.c_str() : nullptr))
+            loaded.root.reset(reader.GetDBDialog());
+    }
+    // Rare: the text is read again for the located message.
+    if (!loaded.root) return Load(source, mode);
+    // The text and the reader's tables are gone: what the command holds
+    // from here on is its tree and what it writes.
+    ReturnFreedHeap();
+    return loaded;
+}
+
 void PrintLoadError(const DescriptionSource& source, const Loaded& loaded) {
     std::string where = source.Shown();
     if (loaded.line > 0) where += ":" + std::to_string(loaded.line);
@@ -198,7 +220,7 @@ void PrintLoadError(const DescriptionSource& source, const Loaded& loaded) {
 }
 
 TreePtr LoadOrReport(const DescriptionSource& source, int mode) {
-    Loaded loaded = Load(source, mode);
+    Loaded loaded = LoadTree(source, mode);
     if (!loaded.ok()) PrintLoadError(source, loaded);
     return std::move(loaded.root);
 }

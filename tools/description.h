@@ -63,6 +63,11 @@ Loaded Load(const DescriptionSource& source, int mode, bool with_map = false);
 // with the map a first load went without).
 Loaded LoadText(const DescriptionSource& source, int mode, std::string text, bool with_map = false);
 
+// The same without the text and the map: the reader takes the text over
+// instead of copying it, so that a large description is held once. A
+// failure is told as Load tells it.
+Loaded LoadTree(const DescriptionSource& source, int mode);
+
 // "FILE:LINE: error: MESSAGE" (or "FILE: error: MESSAGE" without a line) on
 // stderr.
 void PrintLoadError(const DescriptionSource& source, const Loaded& loaded);

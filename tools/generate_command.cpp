@@ -41,23 +41,29 @@ struct GenerateOptions {
 
 int RunGenerate(const GenerateOptions& options) {
     DescriptionSource source = Resolve(options.argument, options.common);
-    // The map serves the loss check of a save over the description itself.
-    Loaded loaded = LoadMappedOrReport(source, options.common.Mode(1));
-    if (!loaded.ok()) return kFailure;
+    const bool to_file = !options.output.empty() && options.output != "-";
+    // Saving over the description itself is a rewrite like fmt -i: what the
+    // writer's form cannot hold is refused rather than dropped. Only that
+    // needs the text and its source map, which take several times the
+    // text's size: any other output goes without them.
+    std::error_code not_same;
+    const bool over_input = to_file && options.kind == "save" && !source.file.empty() &&
+                            fs::equivalent(options.output, source.file, not_same);
+    Loaded loaded = over_input ? LoadMappedOrReport(source, options.common.Mode(1))
+                               : LoadTree(source, options.common.Mode(1));
+    if (!loaded.ok()) {
+        if (!over_input) PrintLoadError(source, loaded);
+        return kFailure;
+    }
     const TreePtr& root = loaded.root;
     KivDBResourceGenerator generator;
     const char* produced = (generator.*Outputs().at(options.kind))(root.get());
-    std::string text = produced ? produced : "";
-    if (options.output.empty() || options.output == "-") {
+    const std::string_view text = produced ? produced : "";
+    if (!to_file) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         return kSuccess;
     }
-    // Saving over the description itself is a rewrite like fmt -i: what the
-    // writer's form cannot hold is refused rather than dropped.
-    std::error_code not_same;
-    if (options.kind == "save" && !source.file.empty() && fs::equivalent(options.output, source.file, not_same)) {
-        return WriteRewritten(source, *loaded.map, *root, loaded.text, text, true);
-    }
+    if (over_input) return WriteRewritten(source, *loaded.map, *root, loaded.text, std::string(text), true);
     std::string error = kivdb_session::WriteFileSafely(options.output, text);
     if (!error.empty()) {
         PrintMessage(Severity::kError, options.output, error);

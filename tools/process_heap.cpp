@@ -33,4 +33,10 @@ void PrepareProcessHeap() {
 #endif
 }
 
+void ReturnFreedHeap() {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) && defined(M_TOP_PAD)
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace kivdb_tool

@@ -9,4 +9,9 @@ namespace kivdb_tool {
 // in main.
 void PrepareProcessHeap();
 
+// Gives the pages the heap holds free back to the system, for a command
+// that has finished reading and goes on holding only its tree: the text
+// and the reader's tables are not needed again. Only a hint, like the above.
+void ReturnFreedHeap();
+
 }  // namespace kivdb_tool

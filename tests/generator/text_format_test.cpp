@@ -43,3 +43,26 @@ TEST(TextFormat, GrowsAsPieceByPieceAppendsWould) {
     text.Format("%s", {std::string_view(c)});
     EXPECT_EQ(text.Capacity(), 2048);
 }
+
+// A format split when the program is compiled writes what the same format
+// split when it is used writes, the formats too long for the split form
+// included.
+TEST(TextFormat, FormatsSplitAtCompileTimeWriteTheSame) {
+    auto both = [](const KivDBLineFormat& compiled, std::initializer_list<KivDBArg> args) {
+        KivDBTextBuffer a, b;
+        a.Format(compiled, args);
+        b.Format(std::string_view(compiled.text()), args);
+        EXPECT_EQ(std::string(a.Text() ? a.Text() : ""), std::string(b.Text() ? b.Text() : "")) << compiled.text();
+        return std::string(a.Text() ? a.Text() : "");
+    };
+    EXPECT_EQ(both(" _%s = new %s(%s%s, \"%s\", %s);\n", {"a", "K", "_", "p", "a", "S"}),
+              " _a = new K(_p, \"a\", S);\n");
+    EXPECT_EQ(both("  GRID = { %d, %d, %d, %d, %s };\n", {1, -2, 3, 4, "L"}), "  GRID = { 1, -2, 3, 4, L };\n");
+    EXPECT_EQ(both("  MIN = %f;\n", {0.5}), "  MIN = 0.500000;\n");
+    EXPECT_EQ(both("100%% of %s%", {"it"}), "100% of it%");
+    EXPECT_EQ(both("[%s|%d]", {"only"}), "[only|]");
+    EXPECT_EQ(both("%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}),
+              "1234567891011121314151617");
+    EXPECT_FALSE(KivDBLineFormat("%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d").split());
+    EXPECT_TRUE(KivDBLineFormat(" _%s = new %s(%s%s, \"%s\", %s);\n").split());
+}

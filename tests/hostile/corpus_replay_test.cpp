@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fast_statements_target.h"
 #include "fuzz/generator_target.h"
 #include "fuzz/layout_target.h"
 #include "fuzz/reader_catalogs_target.h"
@@ -23,12 +24,13 @@ using Harness = int (*)(const std::uint8_t*, std::size_t);
 struct Target {
     const char* name;
     Harness harness;
+    const char* corpus = nullptr;  // the folder of another harness, or its own
 };
 
 constexpr Target kTargets[] = {
     {"reader", kivfuzz::FuzzReader},       {"reader_catalogs", kivfuzz::FuzzReaderCatalogs},
     {"roundtrip", kivfuzz::FuzzRoundTrip}, {"layout", kivfuzz::FuzzLayout},
-    {"generator", kivfuzz::FuzzGenerator},
+    {"generator", kivfuzz::FuzzGenerator}, {"fast_statements", kivfuzz::FuzzFastStatements, "reader"},
 };
 
 struct Input {
@@ -40,7 +42,8 @@ struct Input {
 std::vector<Input> AllInputs() {
     std::vector<Input> inputs;
     for (const Target& target : kTargets) {
-        const std::filesystem::path folder = std::filesystem::path(KIVDB_SOURCE_DIR) / "fuzz" / "corpus" / target.name;
+        const std::filesystem::path folder = std::filesystem::path(KIVDB_SOURCE_DIR) / "fuzz" / "corpus" /
+                                                 (target.corpus ? target.corpus : target.name);
         std::vector<std::filesystem::path> files;
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(folder, error))

@@ -103,6 +103,23 @@ TEST(Loading, ANulByteEndsTheText) {
     EXPECT_EQ(loaded.ok, 1);
 }
 
+// A string handed over is read where it lies, as a copy of it would be
+// read, and a later load by the same parser reads its own text.
+TEST(Loading, AHandedOverStringLoadsAsItsCopy) {
+    KivDBResourceParser parser;
+    Loaded taken, failed, copied;
+    taken.From(parser, parser.LoadDialogText(std::string("\xEF\xBB\xBFKivDlgDialog D\n{\n  WIDTH = 3;\n}\n"),
+                                             KivString("D"), nullptr));
+    ASSERT_EQ(taken.ok, 1);
+    EXPECT_EQ(taken.root->GetWidth(), 3);
+    failed.From(parser, parser.LoadDialogText(std::string("KivDlgDialog D {\n X = 1 }"), KivString("D"), nullptr));
+    EXPECT_EQ(failed.error, "Line 1 : closing brace expected");
+    const std::string text = "KivDlgDialog E { WIDTH = 4; }";
+    copied.From(parser, parser.LoadDialogText(text.data(), text.size(), KivString("E"), nullptr));
+    ASSERT_EQ(copied.ok, 1);
+    EXPECT_EQ(copied.root->GetWidth(), 4);
+}
+
 TEST(Loading, ReloadGivesOnlyTheSecondTextWithLinesFromZero) {
     TempDir a;
     a.Write("One.KivDlg", "KivDlgDialog One { }\n\n\nKivDlgLabel L { FATHER = One; }\n");
