@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -16,11 +17,16 @@ KivDialog::KivDialog(KivDialog* parent, const KivString& name, std::uint64_t sty
     if (!parent_) return;
     if (!parent_->children_) parent_->children_ = std::make_unique<std::vector<KivDialog*>>();
     parent_->children_->push_back(this);
+    backend_ = parent_->backend_;
+    if (backend_) [[unlikely]] backend_->Created(*this);
 }
 
 KivDialog::KivDialog(KivInteractiveApplication* application, const KivString& name, std::uint64_t style)
     : name_(name), application_(application), style_(style) {
-    if (application_) application_->Adopt(this);
+    if (!application_) return;
+    application_->Adopt(this);
+    backend_ = application_->GetBackend();
+    if (backend_) backend_->Created(*this);
 }
 
 void KivDialog::DetachFromParent() {
@@ -40,6 +46,7 @@ void PrefetchWidget(const KivDialog* widget) { __builtin_prefetch(widget, 1); }
 }  // namespace
 
 KivDialog::~KivDialog() {
+    if (backend_) [[unlikely]] backend_->Destroyed(*this);
     DetachFromParent();
     if (application_) application_->Forget(this);
     if (!children_ || children_->empty()) return;
@@ -205,6 +212,36 @@ void KivDlgMultiList::SetColumnTitles(int count, const KivUnicodeString* titles)
         list += kivdlg_detail::Quoted(titles[i].View());
     }
     list += "]";
-    RecordTexts("SetColumnTitles", {kivdlg_detail::Number(static_cast<long long>(count)),
-                                    titles ? list : std::string("null")});
+    RecordTexts(KivDlgSetter::ColumnTitles, {kivdlg_detail::Number(static_cast<long long>(count)),
+                                             titles ? list : std::string("null")});
+    if (KivDlgBackend* backend = GetBackend()) {
+        KivDlgSetterCall call{KivDlgSetter::ColumnTitles};
+        call.integer_count = 1;
+        call.integers[0] = count;
+        call.texts = titles;
+        call.text_count = titles && count > 0 ? count : 0;
+        backend->Called(*this, call);
+    }
+}
+
+void KivDialog::SetBackend(KivDlgBackend* backend) {
+    if (backend_ == backend) return;
+    if (backend_) backend_->Destroyed(*this);
+    backend_ = backend;
+    if (backend_) backend_->Created(*this);
+}
+
+const char* KivDlgSetterName(KivDlgSetter setter) {
+    static constexpr const char* kNames[] = {
+        "SetGridConstraints",  "SetRectDimensions",    "SetSensitivity",      "SetGridRowResizable",
+        "SetGridColumnResizable", "SetState",          "SetVisibleTextHeight", "SetVisibleTextWidth",
+        "SetMagnitude",        "SetUnit",              "SetPrecision",        "SetDefaultButton",
+        "SetText",             "SetSelectedPage",      "SetMaxCharacterWidth", "SetVisibleColumnCount",
+        "SetVisibleLineCount", "SetColumnTitles",      "SetColumnVisibility", "SetColumnTextWidth",
+        "SetRange",            "SetMinMaxStep",        "SetFormat",           "SetDecimalPoint",
+        "SetScrollRange",      "SetScrollBoxSize",     "SetStep",
+    };
+    static_assert(std::size(kNames) == static_cast<std::size_t>(KivDlgSetter::Step) + 1);
+    const auto at = static_cast<std::size_t>(setter);
+    return at < std::size(kNames) ? kNames[at] : "";
 }

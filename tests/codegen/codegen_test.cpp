@@ -90,7 +90,7 @@ std::string Compare(const GeneratedDialog& dialog, std::vector<bool>* met) {
     std::vector<WidgetRecord> from_builder = Record(*built, *tree);
     RecordNewWindows(open, *tree, from_builder);
 
-    WidgetPtr generated(dialog.make(KivDBDialogGenerator::GetWidgetStyle(tree.get())));
+    WidgetPtr generated(dialog.make(KivDBDialogGenerator::GetWidgetStyle(tree.get()), nullptr));
     std::vector<WidgetRecord> from_code = Record(*generated, *tree);
     RecordNewWindows(open, *tree, from_code);
     Reconcile(from_code, from_builder, met);
