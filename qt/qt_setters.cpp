@@ -72,7 +72,7 @@ void ColumnResizable(KivQtNode& n, const Call& c) {
 }
 
 void State(KivQtNode& n, const Call& c) {
-    const bool on = I(c, 0) != 0;
+    const bool on = (I(c, 0) & KivDlgCheck) != 0;
     if (auto* b = As<QAbstractButton>(n)) b->setChecked(on);
     else if (auto* a = As<QAction>(n)) a->setChecked(on);
 }

@@ -56,6 +56,7 @@ struct KivQtToolkit::State {
     }
 
     void Realize(KivQtNode& node);
+    void RealizePending();
     void Settle();
 };
 
@@ -107,10 +108,15 @@ void KivQtToolkit::State::Realize(KivQtNode& node) {
     if (parent) Unsettled(parent->widget);
 }
 
+void KivQtToolkit::State::RealizePending() {
+    std::vector<const KivDialog*> pending;
+    pending.swap(unrealized);
+    for (const KivDialog* widget : pending)
+        if (KivQtNode* node = Find(widget)) Realize(*node);
+}
+
 void KivQtToolkit::State::Settle() {
-    for (std::size_t i = 0; i < unrealized.size(); ++i)
-        if (KivQtNode* node = Find(unrealized[i])) Realize(*node);
-    unrealized.clear();
+    RealizePending();
     std::vector<const KivDialog*> containers;
     containers.swap(unsettled);
     for (const KivDialog* widget : containers) {
@@ -180,14 +186,15 @@ void KivQtToolkit::Settle() { state_->Settle(); }
 const std::vector<KivQtWarning>& KivQtToolkit::Warnings() const { return state_->warnings; }
 
 void KivQtToolkit::Created(KivDialog& widget) {
+    // Every widget made before this one is complete now: their Qt objects are
+    // made first, so that Qt's order of children (a menu's actions, a
+    // splitter's panes) is the order the widgets were made in.
+    state_->RealizePending();
     auto node = std::make_unique<KivQtNode>();
     node->widget = &widget;
-    KivQtNode* parent = state_->Find(widget.GetParent());
-    if (parent) {
+    if (KivQtNode* parent = state_->Find(widget.GetParent())) {
         node->parent = parent->widget;
         parent->children.push_back(&widget);
-        // The parent's class is complete now that it has a child.
-        state_->Realize(*parent);
     }
     state_->unrealized.push_back(&widget);
     state_->nodes[&widget] = std::move(node);

@@ -205,7 +205,7 @@ TEST(QtToolkit, MenusGetMnemonicsAcceleratorsHelpAndIcons) {
                            "KivDlgSubMenu File { FATHER = Menus; }\n"
                            "KivDlgPushItem Quit { FATHER = File; }\n"
                            "KivDlgRadioItem Small { FATHER = File; }\n"
-                           "KivDlgRadioItem Large { FATHER = File; STATE = 1; }\n"
+                           "KivDlgRadioItem Large { FATHER = File; STATE = KivDlgCheck; }\n"
                            "KivDlgSeparatorItem Line { FATHER = File; }\n",
                            "Menus.File.Title = \"File\";\nMenus.File.Mnemonic = \"F\";\n"
                            "Menus.File.Quit.Title = \"Quit & close\";\nMenus.File.Quit.Mnemonic = \"Q\";\n"
