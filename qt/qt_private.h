@@ -55,6 +55,7 @@ struct KivQtNode {
     const KivDialog* parent = nullptr;  // the widget's parent when it has a node
     const KivQtKind* kind = nullptr;    // null for the application's own classes
     int code = 0;
+    int depth = 0;                      // 0 for a top window
     bool realized = false;
     bool refused = false;               // no Qt object, nor for its descendants
     QPointer<QObject> object;

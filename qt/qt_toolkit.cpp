@@ -26,6 +26,10 @@ int KindOfWidget(const KivDialog& widget) {
     return 0;
 }
 
+// Qt lays out, paints and destroys a widget tree by recursion: deeper trees
+// than this (no dialog has them) could exhaust the stack.
+constexpr int kDeepest = 100;
+
 std::string NameOf(const KivDialog& widget) { return std::string(widget.GetName().View()); }
 
 }  // namespace
@@ -72,6 +76,13 @@ void KivQtToolkit::State::Realize(KivQtNode& node) {
                           QLatin1Char('.');
         if (parent->refused || !parent->object) {
             node.refused = true;  // left out with the ancestor already reported
+            return;
+        }
+        node.depth = parent->depth + 1;
+        if (node.depth > kDeepest) {
+            node.refused = true;
+            Warn(node, "nested more than " + std::to_string(kDeepest) + " levels deep, where Qt's layouts and "
+                       "painting recurse: it is left out");
             return;
         }
     } else {

@@ -197,6 +197,93 @@ TEST(QtToolkit, JustificationBecomesAlignment) {
     for (const Row& r : rows) EXPECT_EQ(KivQtAlignment(r.justification), r.alignment) << r.justification;
 }
 
+// Each setter's real effect, read back from the Qt object's properties.
+TEST(QtToolkit, SettersHaveTheirRealEffect) {
+    TempDir dir;
+    auto built = BuildText(dir,
+                           "KivDlgDialog T { STYLE = KivDlgWndNoButton; COLRES = { 1 }; ROWRES = { 0 }; }\n"
+                           "KivDlgEditor Secret { FATHER = T; STYLE = KivDlgEdtPassword|KivDlgEdtReadOnly; MaxCharW = 8;"
+                           " GRID = { 0, 0, 1, 1, KIVGRID_LEFT }; }\n"
+                           "KivDlgEditor Notes { FATHER = T; STYLE = KivDlgEdtMultiline; GRID = { 1, 0, 1, 1, 30 }; }\n"
+                           "KivDlgSpinner Count { FATHER = T; MIN = 1.0; MAX = 9.0; STEP = 4.0; FORM = \"n=%2.1f kg\";"
+                           " GRID = { 2, 0, 1, 1, KIVGRID_LEFT }; }\n"
+                           "KivDlgSlider Level { FATHER = T; STYLE = KivDlgCtrVertical; MIN = 0.0; MAX = 50.0; STEP = 5;"
+                           " GRID = { 0, 1, 1, 3, KIVGRID_TOP|KIVGRID_BOTTOM }; }\n"
+                           "KivDlgScrollBar Pan { FATHER = T; MIN = -5; MAX = 5; BOXSIZE = 3; GRID = { 3, 0, 2, 1, 30 }; }\n"
+                           "KivDlgLabel Tag { FATHER = T; STYLE = KivDlgLabRight; GRID = { 4, 0, 1, 1, KIVGRID_RIGHT }; }\n"
+                           "KivDlgCheckButton Opt { FATHER = T; STATE = KivDlgCheck; GRID = { 5, 0, 1, 1, 2 }; }\n"
+                           "KivDlgCombo Pick { FATHER = T; STYLE = KivDlgCmbEntry; TH = 5; GRID = { 6, 0, 1, 1, 2 }; }\n"
+                           "KivDlgPushButton Go { FATHER = T; STYLE = KivDlgPusRepetitive|KivDlgPusNoShadow;"
+                           " GRID = { 7, 0, 1, 1, KIVGRID_CENTER }; }\n"
+                           "KivDlgSelectorList Many { FATHER = T; STYLE = KivDlgLstMultisel; GRID = { 8, 0, 1, 1, 30 }; }\n"
+                           "KivDlgSplitter Split { FATHER = T; STYLE = KivDlgCtrVertical; GRID = { 9, 0, 1, 1, 30 }; }\n");
+    struct Row {
+        const char* name;
+        const char* property;
+        const char* value;
+    };
+    const Row rows[] = {
+        {"Secret", "echoMode", "Password"},  {"Secret", "readOnly", "true"},       {"Secret", "maxLength", "8"},
+        {"Count", "minimum", "1"},           {"Count", "maximum", "9"},            {"Count", "singleStep", "2"},
+        {"Count", "prefix", "n="},           {"Count", "suffix", " kg"},           {"Count", "decimals", "1"},
+        {"Level", "orientation", "Vertical"}, {"Level", "maximum", "50"},          {"Level", "singleStep", "10"},
+        {"Pan", "minimum", "-5"},            {"Pan", "maximum", "5"},              {"Pan", "pageStep", "3"},
+        {"Opt", "checked", "true"},          {"Pick", "editable", "true"},         {"Pick", "maxVisibleItems", "5"},
+        {"Go", "autoRepeat", "true"},        {"Go", "flat", "true"},               {"Many", "selectionMode", "ExtendedSelection"},
+        {"Split", "orientation", "Vertical"},
+    };
+    for (const Row& r : rows) {
+        QObject* object = built->Find<QObject>(r.name);
+        ASSERT_NE(object, nullptr) << r.name;
+        EXPECT_EQ(object->property(r.property).toString().toStdString(), r.value) << r.name << "." << r.property;
+    }
+    EXPECT_STREQ(built->Find<QObject>("Notes")->metaObject()->className(), "QPlainTextEdit");
+    EXPECT_EQ(built->Find<QLabel>("Tag")->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+    auto* grid = qobject_cast<QGridLayout*>(built->Top()->findChild<QWidget*>("kivdb_content")->layout());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(std::vector<int>({grid->rowStretch(0), grid->rowStretch(1), grid->columnStretch(0), grid->columnStretch(1)}),
+              std::vector<int>({1, 0, 0, 1}));
+    int row = -1, column = -1, rows_spanned = 0, columns_spanned = 0;
+    grid->getItemPosition(grid->indexOf(built->Find<QWidget>("Level")), &row, &column, &rows_spanned, &columns_spanned);
+    EXPECT_EQ(std::vector<int>({row, column, rows_spanned, columns_spanned}), std::vector<int>({0, 1, 3, 1}));
+    EXPECT_EQ(grid->itemAt(grid->indexOf(built->Find<QWidget>("Level")))->alignment(), Qt::AlignHCenter);
+    EXPECT_EQ(grid->itemAt(grid->indexOf(built->Find<QWidget>("Go")))->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(built->Find<QWidget>("Go")->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);  // constant size
+    EXPECT_EQ(Warnings(built->qt), "");
+}
+
+// The setters no description reaches alone: the selected page, given before
+// the pages exist, the default button and a widget's sensitivity; and sizes
+// in characters of the widget's font.
+TEST(QtToolkit, PagesButtonsSensitivityAndCharacterSizes) {
+    KivQtToolkit qt;
+    WidgetPtr dialog(new KivDlgDialog(static_cast<KivInteractiveApplication*>(nullptr), "D",
+                                      KivDlgWndOK | KivDlgWndCANCEL | KivDlgGridLayout));
+    qt.Attach(dialog.get());
+    static_cast<KivDlgDialog*>(dialog.get())->SetDefaultButton(KivDlgWndCANCEL);
+    auto* tabs = new KivDlgTabContainer(dialog.get(), "Tabs");
+    tabs->SetSelectedPage(1, 0);
+    new KivDlgTabPage(tabs, "One", KivDlgGridLayout);
+    new KivDlgTabPage(tabs, "Two", KivDlgGridLayout);
+    auto* narrow = new KivDlgEditor(dialog.get(), "Narrow");
+    narrow->SetVisibleTextWidth(10);
+    auto* wide = new KivDlgEditor(dialog.get(), "Wide");
+    wide->SetVisibleTextWidth(40);
+    wide->SetSensitivity(KivDlgDisable);
+    QWidget* top = qt.Widget(dialog.get());
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->findChild<QTabWidget*>("Tabs")->currentIndex(), 1);
+    auto* buttons = top->findChild<QDialogButtonBox*>("kivdb_buttons");
+    EXPECT_TRUE(buttons->button(QDialogButtonBox::Cancel)->isDefault());
+    EXPECT_FALSE(buttons->button(QDialogButtonBox::Ok)->isDefault());
+    auto* wide_edit = top->findChild<QLineEdit*>("Wide");
+    auto* narrow_edit = top->findChild<QLineEdit*>("Narrow");
+    EXPECT_FALSE(wide_edit->isEnabled());
+    EXPECT_TRUE(narrow_edit->isEnabled());
+    // 30 characters more make the difference, whatever the frame.
+    EXPECT_EQ(wide_edit->minimumWidth() - narrow_edit->minimumWidth(), 30 * wide_edit->fontMetrics().averageCharWidth());
+}
+
 TEST(QtToolkit, MenusGetMnemonicsAcceleratorsHelpAndIcons) {
     TempDir dir;
     auto built = BuildText(dir,
@@ -269,6 +356,23 @@ TEST(QtToolkit, WhatQtCannotDoIsLeftOutWithAWarning) {
         }
         EXPECT_NE(built->Find<QGroupBox>("F"), nullptr) << r.blocks;
     }
+}
+
+// Frames nested deeper than Qt can safely lay out: the deepest are left out.
+TEST(QtToolkit, NestingBeyondQtsDepthIsLeftOut) {
+    std::string text = "KivDlgDialog T { STYLE = KivDlgWndNoButton; }\n";
+    for (int i = 1; i <= 150; ++i)
+        text += "KivDlgFrame F" + std::to_string(i) + " { FATHER = " + (i == 1 ? std::string("T") : "F" + std::to_string(i - 1)) +
+                "; GRID = { 0, 0, 1, 1, 30 }; }\n";
+    TempDir dir;
+    auto built = BuildText(dir, text);
+    ASSERT_NE(built->Top(), nullptr);
+    built->Top()->show();
+    QApplication::processEvents();
+    EXPECT_NE(built->Find<QGroupBox>("F100"), nullptr);
+    EXPECT_EQ(built->Find<QGroupBox>("F101"), nullptr);
+    EXPECT_EQ(Warnings(built->qt),
+              "F101: nested more than 100 levels deep, where Qt's layouts and painting recurse: it is left out\n");
 }
 
 // Every description of the fixtures and fuzz corpora that loads is built and
