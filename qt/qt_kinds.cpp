@@ -247,53 +247,47 @@ const Dock kDocks[] = {
     {KivDlgTlbDockOnLeft, Qt::LeftToolBarArea},   {KivDlgTlbDockOnRight, Qt::RightToolBarArea},
 };
 
-void MakeToolBar(KivQtMaking& m) {
-    if (Alone<QToolBar>(m)) return;
-    if (QMainWindow* window = MainWindowOf(m)) {
-        auto* bar = new QToolBar(window);
-        Qt::ToolBarArea area = Qt::TopToolBarArea;
-        for (const Dock& d : kDocks)
-            if (Has(m, d.bit)) area = d.area;
-        window->addToolBar(area, bar);
-        bar->setMovable(!Has(m, KivDlgTlbUnDock));
-        m.made = bar;
-    } else if (QBoxLayout* column = DialogColumnOf(m)) {
-        auto* bar = new QToolBar(static_cast<QWidget*>(m.parent_object));
-        column->insertWidget(0, bar);
-        m.made = bar;
-    } else {
-        m.refusal = "a tool bar outside a window is left out";
+// A bar of a main window where the window keeps it, else above or below a
+// dialog's body; refused anywhere else.
+template <typename Bar>
+void WindowBar(KivQtMaking& m, void (*into_window)(const KivQtMaking&, QMainWindow*, Bar*),
+               void (*into_dialog)(QBoxLayout*, Bar*), const char* refusal) {
+    if (Alone<Bar>(m)) return;
+    QMainWindow* window = MainWindowOf(m);
+    QBoxLayout* column = window ? nullptr : DialogColumnOf(m);
+    if (!window && !column) {
+        m.refusal = refusal;
+        return;
     }
+    auto* bar = new Bar(static_cast<QWidget*>(m.parent_object));
+    if (window) into_window(m, window, bar);
+    else into_dialog(column, bar);
+    m.made = bar;
+}
+
+void MakeToolBar(KivQtMaking& m) {
+    WindowBar<QToolBar>(
+        m,
+        [](const KivQtMaking& made, QMainWindow* window, QToolBar* bar) {
+            Qt::ToolBarArea area = Qt::TopToolBarArea;
+            for (const Dock& d : kDocks)
+                if (Has(made, d.bit)) area = d.area;
+            window->addToolBar(area, bar);
+            bar->setMovable(!Has(made, KivDlgTlbUnDock));
+        },
+        [](QBoxLayout* column, QToolBar* bar) { column->insertWidget(0, bar); }, "a tool bar outside a window is left out");
 }
 
 void MakeStatusBar(KivQtMaking& m) {
-    if (Alone<QStatusBar>(m)) return;
-    if (QMainWindow* window = MainWindowOf(m)) {
-        auto* bar = new QStatusBar(window);
-        window->setStatusBar(bar);
-        m.made = bar;
-    } else if (QBoxLayout* column = DialogColumnOf(m)) {
-        auto* bar = new QStatusBar(static_cast<QWidget*>(m.parent_object));
-        column->addWidget(bar);
-        m.made = bar;
-    } else {
-        m.refusal = "a status bar outside a window is left out";
-    }
+    WindowBar<QStatusBar>(
+        m, [](const KivQtMaking&, QMainWindow* window, QStatusBar* bar) { window->setStatusBar(bar); },
+        [](QBoxLayout* column, QStatusBar* bar) { column->addWidget(bar); }, "a status bar outside a window is left out");
 }
 
 void MakeBarMenu(KivQtMaking& m) {
-    if (Alone<QMenuBar>(m)) return;
-    if (QMainWindow* window = MainWindowOf(m)) {
-        auto* bar = new QMenuBar(window);
-        window->setMenuBar(bar);
-        m.made = bar;
-    } else if (QBoxLayout* column = DialogColumnOf(m)) {
-        auto* bar = new QMenuBar(static_cast<QWidget*>(m.parent_object));
-        column->setMenuBar(bar);
-        m.made = bar;
-    } else {
-        m.refusal = "a bar menu outside a window is left out";
-    }
+    WindowBar<QMenuBar>(
+        m, [](const KivQtMaking&, QMainWindow* window, QMenuBar* bar) { window->setMenuBar(bar); },
+        [](QBoxLayout* column, QMenuBar* bar) { column->setMenuBar(bar); }, "a bar menu outside a window is left out");
 }
 
 void MakeSubMenu(KivQtMaking& m) {
