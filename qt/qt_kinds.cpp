@@ -46,6 +46,20 @@ using C = KivQtChildren;
 
 std::uint64_t Style(const KivQtMaking& m) { return m.node.widget->GetStyle(); }
 bool Has(const KivQtMaking& m, std::uint64_t bit) { return (Style(m) & bit) != 0; }
+
+// A Qt value a style bit chooses.
+template <typename V>
+struct ByStyle {
+    std::uint64_t bit;
+    V value;
+};
+// The value of the last bit of the table that the style has, else `otherwise`.
+template <typename V, std::size_t N>
+V Chosen(const KivQtMaking& m, const ByStyle<V> (&table)[N], V otherwise) {
+    for (const ByStyle<V>& row : table)
+        if (Has(m, row.bit)) otherwise = row.value;
+    return otherwise;
+}
 KivQtChildren ParentTakes(const KivQtMaking& m) {
     return m.parent && m.parent->kind ? m.parent->kind->children : C::None;
 }
@@ -130,19 +144,11 @@ void MakeDialog(KivQtMaking& m) {
     column->addWidget(buttons);
 }
 
-struct NotifyIcon {
-    std::uint64_t bit;
-    QMessageBox::Icon icon;
-};
-const NotifyIcon kNotifyIcons[] = {
+const ByStyle<QMessageBox::Icon> kNotifyIcons[] = {
     {KivDlgNfyInformation, QMessageBox::Information}, {KivDlgNfyWarning, QMessageBox::Warning},
     {KivDlgNfyAction, QMessageBox::Question},         {KivDlgNfyError, QMessageBox::Critical},
 };
-struct NotifyButtons {
-    std::uint64_t bit;
-    QMessageBox::StandardButtons buttons;
-};
-const NotifyButtons kNotifyButtons[] = {
+const ByStyle<QMessageBox::StandardButtons> kNotifyButtons[] = {
     {KivDlgNfyAbortRetryIgnore, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore},
     {KivDlgNfyOK, QMessageBox::Ok},
     {KivDlgNfyOKCancel, QMessageBox::Ok | QMessageBox::Cancel},
@@ -154,12 +160,8 @@ const NotifyButtons kNotifyButtons[] = {
 void MakeNotify(KivQtMaking& m) {
     auto* box = Window<QMessageBox>(m);
     box->setModal(Has(m, KivDlgWndModal));
-    for (const NotifyIcon& i : kNotifyIcons)
-        if (Has(m, i.bit)) box->setIcon(i.icon);
-    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
-    for (const NotifyButtons& b : kNotifyButtons)
-        if (Has(m, b.bit)) buttons = b.buttons;
-    box->setStandardButtons(buttons);
+    box->setIcon(Chosen(m, kNotifyIcons, QMessageBox::NoIcon));
+    box->setStandardButtons(Chosen(m, kNotifyButtons, QMessageBox::StandardButtons(QMessageBox::Ok)));
 }
 
 struct FileLabel {
@@ -238,11 +240,7 @@ QBoxLayout* DialogColumnOf(const KivQtMaking& m) {
                : nullptr;
 }
 
-struct Dock {
-    std::uint64_t bit;
-    Qt::ToolBarArea area;
-};
-const Dock kDocks[] = {
+const ByStyle<Qt::ToolBarArea> kDocks[] = {
     {KivDlgTlbDockOnTop, Qt::TopToolBarArea},     {KivDlgTlbDockOnBottom, Qt::BottomToolBarArea},
     {KivDlgTlbDockOnLeft, Qt::LeftToolBarArea},   {KivDlgTlbDockOnRight, Qt::RightToolBarArea},
 };
@@ -269,10 +267,7 @@ void MakeToolBar(KivQtMaking& m) {
     WindowBar<QToolBar>(
         m,
         [](const KivQtMaking& made, QMainWindow* window, QToolBar* bar) {
-            Qt::ToolBarArea area = Qt::TopToolBarArea;
-            for (const Dock& d : kDocks)
-                if (Has(made, d.bit)) area = d.area;
-            window->addToolBar(area, bar);
+            window->addToolBar(Chosen(made, kDocks, Qt::TopToolBarArea), bar);
             bar->setMovable(!Has(made, KivDlgTlbUnDock));
         },
         [](QBoxLayout* column, QToolBar* bar) { column->insertWidget(0, bar); }, "a tool bar outside a window is left out");
@@ -421,18 +416,13 @@ void MakeSeparator(KivQtMaking& m) {
     }
 }
 
-struct LabelAlignment {
-    std::uint64_t bit;
-    Qt::Alignment alignment;
-};
-const LabelAlignment kLabelAlignments[] = {
+const ByStyle<Qt::Alignment> kLabelAlignments[] = {
     {KivDlgLabLeft, Qt::AlignLeft}, {KivDlgLabCenter, Qt::AlignHCenter}, {KivDlgLabRight, Qt::AlignRight}};
 
 void MakeLabel(KivQtMaking& m) {
     auto* l = Child<QLabel>(m);
     if (!l) return;
-    for (const LabelAlignment& a : kLabelAlignments)
-        if (Has(m, a.bit)) l->setAlignment(a.alignment | Qt::AlignVCenter);
+    l->setAlignment(Chosen(m, kLabelAlignments, Qt::Alignment(Qt::AlignLeft)) | Qt::AlignVCenter);
     if (Has(m, KivDlgLabFramed)) l->setFrameStyle(QFrame::Box | QFrame::Plain);
 }
 
