@@ -17,8 +17,11 @@ KivDialog::KivDialog(KivDialog* parent, const KivString& name, std::uint64_t sty
     if (!parent_) return;
     if (!parent_->children_) parent_->children_ = std::make_unique<std::vector<KivDialog*>>();
     parent_->children_->push_back(this);
-    backend_ = parent_->backend_;
-    if (backend_) [[unlikely]] backend_->Created(*this);
+    if (parent_->has_backend_) [[unlikely]] {
+        has_backend_ = true;
+        backend_ = parent_->backend_;
+        backend_->Created(*this);
+    }
 }
 
 KivDialog::KivDialog(KivInteractiveApplication* application, const KivString& name, std::uint64_t style)
@@ -26,6 +29,7 @@ KivDialog::KivDialog(KivInteractiveApplication* application, const KivString& na
     if (!application_) return;
     application_->Adopt(this);
     backend_ = application_->GetBackend();
+    has_backend_ = backend_ != nullptr;
     if (backend_) backend_->Created(*this);
 }
 
@@ -46,7 +50,7 @@ void PrefetchWidget(const KivDialog* widget) { __builtin_prefetch(widget, 1); }
 }  // namespace
 
 KivDialog::~KivDialog() {
-    if (backend_) [[unlikely]] backend_->Destroyed(*this);
+    if (has_backend_) [[unlikely]] backend_->Destroyed(*this);
     DetachFromParent();
     if (application_) application_->Forget(this);
     if (!children_ || children_->empty()) return;
@@ -225,10 +229,11 @@ void KivDlgMultiList::SetColumnTitles(int count, const KivUnicodeString* titles)
 }
 
 void KivDialog::SetBackend(KivDlgBackend* backend) {
-    if (backend_ == backend) return;
-    if (backend_) backend_->Destroyed(*this);
+    if (GetBackend() == backend) return;
+    if (has_backend_) backend_->Destroyed(*this);
     backend_ = backend;
-    if (backend_) backend_->Created(*this);
+    has_backend_ = backend != nullptr;
+    if (has_backend_) backend_->Created(*this);
 }
 
 const char* KivDlgSetterName(KivDlgSetter setter) {

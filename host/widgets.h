@@ -146,7 +146,7 @@ public:
     // The real toolkit this widget tells of its calls (host/widget_backend.h),
     // or null. Setting one tells it of this widget at once; the widgets made
     // below this one afterwards take it too, those made before keep theirs.
-    KivDlgBackend* GetBackend() const { return backend_; }
+    KivDlgBackend* GetBackend() const { return has_backend_ ? backend_ : nullptr; }
     void SetBackend(KivDlgBackend* backend);
 
     // Children in the order they were made, counted from 1; null outside 1..count.
@@ -180,7 +180,7 @@ protected:
         static_assert(sizeof...(Args) < 256);
         BeginCall(KivDlgSetterName(setter), sizeof...(Args));
         (AddArgument(kivdlg_detail::ArgumentText(args)), ...);
-        if (backend_) [[unlikely]] {
+        if (has_backend_) [[unlikely]] {
             KivDlgSetterCall call{setter};
             (kivdlg_detail::AddTyped(call, args), ...);
             backend_->Called(*this, call);
@@ -214,13 +214,14 @@ private:
     void ForEachCall(Visit visit) const;
 
     // What a teardown reads of a widget lies in its first line (the object
-    // part, the name, the parent, the application, the children and where
-    // the calls are), so that destroying a dialog larger than the cache
-    // waits for one line a widget.
+    // part, whether there is a backend, the name, the parent, the
+    // application, the children and where the calls are), so that
+    // destroying a dialog larger than the cache waits for one line a widget.
+    // The flag fills the object part's last four bytes.
+    bool has_backend_ = false;
     KivString name_;
     KivDialog* parent_ = nullptr;
     KivApplication* application_ = nullptr;
-    KivDlgBackend* backend_ = nullptr;
     // Made with the first child: most widgets have none.
     std::unique_ptr<std::vector<KivDialog*>> children_;
     // Every call in one text, inside the widget up to 104 bytes (most
@@ -230,6 +231,8 @@ private:
     // text holds a NUL: method names are the class's own, and arguments are
     // numbers, "null" or quoted texts whose control bytes are escaped.
     KivDlgCallText calls_;
+    // Read only when has_backend_ says there is one.
+    KivDlgBackend* backend_ = nullptr;
     std::uint64_t style_;
 };
 

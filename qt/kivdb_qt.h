@@ -35,8 +35,10 @@
 //
 // Refusals: a widget Qt cannot hold where the description puts it (a tab page
 // outside a tab container, a menu item outside a menu, a bar outside a
-// window, a grid cell outside 0..511 or a span below 1) gets a warning and no
-// Qt object, nor do its descendants; the rest of the window is built.
+// window, a grid cell outside 0..511 or a span below 1, a widget nested more
+// than 100 levels deep, where Qt's recursive layout and painting could
+// exhaust the stack) gets a warning and no Qt object (a refused cell: a
+// hidden one), nor do its descendants; the rest of the window is built.
 //
 // Lifetime: the toolkit must outlive the Qt objects' use; destroying a
 // toolkit widget destroys its Qt object, and destroying the toolkit destroys

@@ -45,8 +45,7 @@ void KivQtSettleGrid(KivQtNode& container, const std::vector<KivQtNode*>& childr
     for (KivQtNode* child : children) {
         auto* widget = qobject_cast<QWidget*>(child->object.data());
         const KivQtPlacement& p = child->placement;
-        if (!widget || !p.placed || widget->isWindow()) continue;
-        if (grid && grid->indexOf(widget) >= 0) continue;
+        if (!widget || !p.placed || widget->isWindow() || child->laid_out) continue;
         if (p.row < 0 || p.column < 0 || p.row_span < 1 || p.column_span < 1 || p.row + p.row_span > kMostLines ||
             p.column + p.column_span > kMostLines) {
             warnings.push_back({child->widget ? std::string(child->widget->GetName().View()) : std::string(),
@@ -59,6 +58,7 @@ void KivQtSettleGrid(KivQtNode& container, const std::vector<KivQtNode*>& childr
         if (!grid) grid = new QGridLayout(content);
         grid->addWidget(widget, p.row, p.column, p.row_span, p.column_span,
                         Qt::Alignment(KivQtAlignment(p.justification)));
+        child->laid_out = true;
         if ((p.justification & KIVGRID_CST_SIZE) == KIVGRID_CST_SIZE)
             widget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         else if (p.justification & KIVGRID_CST_WIDTH)
@@ -73,7 +73,7 @@ void KivQtSettleGrid(KivQtNode& container, const std::vector<KivQtNode*>& childr
     for (KivQtNode* child : children) {
         auto* label = qobject_cast<QLabel*>(child->object.data());
         const KivQtPlacement& p = child->placement;
-        if (!label || !p.placed || !label->text().contains(QLatin1Char('&')) || grid->indexOf(label) < 0) continue;
+        if (!label || !child->laid_out || !label->text().contains(QLatin1Char('&'))) continue;
         if (QLayoutItem* next = grid->itemAtPosition(p.row, p.column + p.column_span))
             if (QWidget* field = next->widget(); field && field->focusPolicy() != Qt::NoFocus) label->setBuddy(field);
     }

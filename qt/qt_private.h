@@ -67,7 +67,8 @@ struct KivQtNode {
     int selected_page = -1;
     bool has_selected_page = false;
     std::vector<const KivDialog*> children;   // in the order they were made
-    bool settled_children = false;             // every child is in the layout
+    bool unsettled = false;                    // in the toolkit's list of containers to settle
+    bool laid_out = false;                     // in its parent's grid layout
     QPointer<QActionGroup> radio_group;
     QString title;                             // with its "&" mnemonic
 };

@@ -40,6 +40,12 @@ W* As(KivQtNode& n) {
 }
 // Counts from a description are kept to what a window can show.
 int Bounded(long long value, int most = 10000) { return static_cast<int>(std::clamp<long long>(value, 0, most)); }
+// A slider position: Qt's are ints; a description's reals may be any size.
+int Position(double value) { return static_cast<int>(std::clamp(value, -1e9, 1e9)); }
+int Scale(const KivQtNode& n) {
+    const QVariant scale = n.object->property("kivdbScale");
+    return scale.isValid() ? scale.toInt() : 1;
+}
 
 void Grid(KivQtNode& n, const Call& c) {
     n.placement = {true, static_cast<int>(I(c, 0)), static_cast<int>(I(c, 1)), static_cast<int>(I(c, 3)),
@@ -195,13 +201,12 @@ void Range(KivQtNode& n, const Call& c) {
         if (std::isfinite(steps) && steps >= 1) s->setSingleStep((high - low) / steps);
     } else if (auto* slider = As<QSlider>(n)) {
         const double low = R(c, 0), high = R(c, 1);
-        if (!std::isfinite(low) || !std::isfinite(high) || high < low || std::fabs(low) > 1e9 || std::fabs(high) > 1e9)
-            return;
-        const int scale = n.object->property("kivdbScale").isValid() ? n.object->property("kivdbScale").toInt() : 1;
-        slider->setRange(static_cast<int>(low * scale), static_cast<int>(high * scale));
+        if (!std::isfinite(low) || !std::isfinite(high) || high < low) return;
+        const int scale = Scale(n);
+        slider->setRange(Position(low * scale), Position(high * scale));
         const long long steps = I(c, 0);
         if (steps >= 1) {
-            const int step = std::max(1, static_cast<int>((high - low) * scale / static_cast<double>(steps)));
+            const int step = std::max(1, Position((high - low) * scale / static_cast<double>(steps)));
             slider->setSingleStep(step);
             slider->setPageStep(step);
             slider->setTickInterval(step);
@@ -242,12 +247,12 @@ void DecimalPoint(KivQtNode& n, const Call& c) {
     if (!s) return;
     const int digits = Bounded(I(c, 0), 4);
     const int scale = static_cast<int>(std::pow(10, digits));
-    const int old = n.object->property("kivdbScale").isValid() ? n.object->property("kivdbScale").toInt() : 1;
+    const double by = static_cast<double>(scale) / Scale(n);
     n.object->setProperty("kivdbScale", scale);
-    s->setRange(s->minimum() / old * scale, s->maximum() / old * scale);
-    s->setSingleStep(s->singleStep() / old * scale);
-    s->setPageStep(s->pageStep() / old * scale);
-    s->setTickInterval(s->tickInterval() / old * scale);
+    s->setRange(Position(s->minimum() * by), Position(s->maximum() * by));
+    s->setSingleStep(std::max(1, Position(s->singleStep() * by)));
+    s->setPageStep(std::max(1, Position(s->pageStep() * by)));
+    s->setTickInterval(std::max(1, Position(s->tickInterval() * by)));
 }
 
 void ScrollRange(KivQtNode& n, const Call& c) {

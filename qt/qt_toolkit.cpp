@@ -55,8 +55,10 @@ struct KivQtToolkit::State {
         warnings.push_back(std::move(warning));
     }
 
-    void Unsettled(const KivDialog* container) {
-        if (std::find(unsettled.begin(), unsettled.end(), container) == unsettled.end()) unsettled.push_back(container);
+    void Unsettled(KivQtNode& container) {
+        if (container.unsettled) return;
+        container.unsettled = true;
+        unsettled.push_back(container.widget);
     }
 
     void Realize(KivQtNode& node);
@@ -116,7 +118,7 @@ void KivQtToolkit::State::Realize(KivQtNode& node) {
     std::vector<std::string> problems;
     KivQtApplyTexts(node, problems);
     for (std::string& problem : problems) Warn(node, std::move(problem));
-    if (parent) Unsettled(parent->widget);
+    if (parent) Unsettled(*parent);
 }
 
 void KivQtToolkit::State::RealizePending() {
@@ -132,7 +134,9 @@ void KivQtToolkit::State::Settle() {
     containers.swap(unsettled);
     for (const KivDialog* widget : containers) {
         KivQtNode* container = Find(widget);
-        if (!container || !container->object || !container->kind) continue;
+        if (!container) continue;
+        container->unsettled = false;
+        if (!container->object || !container->kind) continue;
         if (container->kind->children == KivQtChildren::Grid) {
             std::vector<KivQtNode*> children;
             for (const KivDialog* child : container->children)
@@ -219,10 +223,11 @@ void KivQtToolkit::Called(KivDialog& widget, const KivDlgSetterCall& call) {
     KivQtApplySetter(*node, call);
     // What a settle has to do again: the parent's grid for a placement, the
     // widget's own grid or page for a stretch or a selection.
-    if (call.setter == KivDlgSetter::GridConstraints && node->parent) state_->Unsettled(node->parent);
+    if (call.setter == KivDlgSetter::GridConstraints)
+        if (KivQtNode* parent = state_->Find(node->parent)) state_->Unsettled(*parent);
     if (call.setter == KivDlgSetter::GridRowResizable || call.setter == KivDlgSetter::GridColumnResizable ||
         call.setter == KivDlgSetter::SelectedPage)
-        state_->Unsettled(&widget);
+        state_->Unsettled(*node);
 }
 
 void KivQtToolkit::Destroyed(KivDialog& widget) {
@@ -231,7 +236,7 @@ void KivQtToolkit::Destroyed(KivDialog& widget) {
     std::unique_ptr<KivQtNode> node = std::move(it->second);
     state_->nodes.erase(it);
     if (KivQtNode* parent = state_->Find(node->parent)) std::erase(parent->children, &widget);
-    std::erase(state_->unsettled, &widget);
+    if (node->unsettled) std::erase(state_->unsettled, &widget);
     std::erase(state_->unrealized, &widget);
     state_->catalog_of.erase(&widget);
     delete node->object.data();

@@ -16,8 +16,10 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <cstdlib>
@@ -315,6 +317,33 @@ TEST(QtToolkit, MenusGetMnemonicsAcceleratorsHelpAndIcons) {
     EXPECT_TRUE(large->isChecked());
     EXPECT_TRUE(file->findChild<QAction*>("Line")->isSeparator());
     EXPECT_EQ(Warnings(built->qt), "Quit: icon \"no-such-icon-anywhere\" is not in the icon theme: a placeholder is shown\n");
+}
+
+// From the keyboard: a label's mnemonic gives its field the focus, an
+// accelerator triggers its menu item.
+TEST(QtToolkit, MnemonicsAndAcceleratorsWorkFromTheKeyboard) {
+    TempDir dir;
+    auto built = BuildText(dir,
+                           "KivDlgDocument T { COLRES = { 1 }; }\n"
+                           "KivDlgLabel NameLabel { FATHER = T; GRID = { 0, 0, 1, 1, KIVGRID_LEFT }; }\n"
+                           "KivDlgEditor Name { FATHER = T; GRID = { 0, 1, 1, 1, 6 }; }\n"
+                           "KivDlgEditor Other { FATHER = T; GRID = { 1, 1, 1, 1, 6 }; }\n"
+                           "KivDlgBarMenu Menus { FATHER = T; }\n"
+                           "KivDlgSubMenu File { FATHER = Menus; }\n"
+                           "KivDlgPushItem Quit { FATHER = File; }\n",
+                           "NameLabel.Title = \"&Name:\";\nMenus.File.Quit.Title = \"Quit\";\n"
+                           "Menus.File.Quit.Accelerator = \"Ctrl+Q\";\n");
+    QWidget* window = built->Top();
+    ASSERT_NE(window, nullptr);
+    window->show();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    built->Find<QLineEdit>("Other")->setFocus();
+    QTest::keyClick(window, Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), built->Find<QLineEdit>("Name"));
+    QSignalSpy triggered(window->findChild<QAction*>("Quit"), &QAction::triggered);
+    QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(triggered.count(), 1);
 }
 
 // What Qt cannot hold where the description puts it: a warning, and the
