@@ -22,6 +22,9 @@ void Messages(QtMsgType type, const QMessageLogContext& context, const QString& 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("QT_FONT_DPI", "96", 0);
+    // Patterns without machine code compiled at run time, which memcheck
+    // cannot follow (it reports its reads as uninitialised).
+    setenv("QT_ENABLE_REGEXP_JIT", "0", 0);
     qt_handler = qInstallMessageHandler(Messages);
     QApplication application(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
