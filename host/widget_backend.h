@@ -15,7 +15,9 @@
 // A backend outlives every widget that carries it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 class KivDialog;
 class KivUnicodeString;
@@ -53,8 +55,22 @@ enum class KivDlgSetter : std::uint8_t {
     Step,                 // integers: step
 };
 
-// "SetGridConstraints" and so on: the toolkit's own method names.
-const char* KivDlgSetterName(KivDlgSetter setter);
+// "SetGridConstraints" and so on: the toolkit's own method names (inline:
+// every recorded call names its method).
+inline const char* KivDlgSetterName(KivDlgSetter setter) {
+    static constexpr const char* kNames[] = {
+        "SetGridConstraints",     "SetRectDimensions",    "SetSensitivity",       "SetGridRowResizable",
+        "SetGridColumnResizable", "SetState",             "SetVisibleTextHeight", "SetVisibleTextWidth",
+        "SetMagnitude",           "SetUnit",              "SetPrecision",         "SetDefaultButton",
+        "SetText",                "SetSelectedPage",      "SetMaxCharacterWidth", "SetVisibleColumnCount",
+        "SetVisibleLineCount",    "SetColumnTitles",      "SetColumnVisibility",  "SetColumnTextWidth",
+        "SetRange",               "SetMinMaxStep",        "SetFormat",            "SetDecimalPoint",
+        "SetScrollRange",         "SetScrollBoxSize",     "SetStep",
+    };
+    static_assert(std::size(kNames) == static_cast<std::size_t>(KivDlgSetter::Step) + 1);
+    const auto at = static_cast<std::size_t>(setter);
+    return at < std::size(kNames) ? kNames[at] : "";
+}
 
 // One setter call with its arguments by type, in call order within each type.
 struct KivDlgSetterCall {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -236,17 +235,3 @@ void KivDialog::SetBackend(KivDlgBackend* backend) {
     if (has_backend_) backend_->Created(*this);
 }
 
-const char* KivDlgSetterName(KivDlgSetter setter) {
-    static constexpr const char* kNames[] = {
-        "SetGridConstraints",  "SetRectDimensions",    "SetSensitivity",      "SetGridRowResizable",
-        "SetGridColumnResizable", "SetState",          "SetVisibleTextHeight", "SetVisibleTextWidth",
-        "SetMagnitude",        "SetUnit",              "SetPrecision",        "SetDefaultButton",
-        "SetText",             "SetSelectedPage",      "SetMaxCharacterWidth", "SetVisibleColumnCount",
-        "SetVisibleLineCount", "SetColumnTitles",      "SetColumnVisibility", "SetColumnTextWidth",
-        "SetRange",            "SetMinMaxStep",        "SetFormat",           "SetDecimalPoint",
-        "SetScrollRange",      "SetScrollBoxSize",     "SetStep",
-    };
-    static_assert(std::size(kNames) == static_cast<std::size_t>(KivDlgSetter::Step) + 1);
-    const auto at = static_cast<std::size_t>(setter);
-    return at < std::size(kNames) ? kNames[at] : "";
-}
