@@ -180,11 +180,14 @@ protected:
         static_assert(sizeof...(Args) < 256);
         BeginCall(KivDlgSetterName(setter), sizeof...(Args));
         (AddArgument(kivdlg_detail::ArgumentText(args)), ...);
-        if (has_backend_) [[unlikely]] {
-            KivDlgSetterCall call{setter};
-            (kivdlg_detail::AddTyped(call, args), ...);
-            backend_->Called(*this, call);
-        }
+        if (has_backend_) [[unlikely]] TellBackend(setter, args...);
+    }
+    // Out of line, so that recording alone stays as small as it was.
+    template <typename... Args>
+    [[gnu::noinline, gnu::cold]] void TellBackend(KivDlgSetter setter, const Args&... args) {
+        KivDlgSetterCall call{setter};
+        (kivdlg_detail::AddTyped(call, args), ...);
+        backend_->Called(*this, call);
     }
     void RecordTexts(KivDlgSetter setter, std::initializer_list<std::string> arguments) {
         BeginCall(KivDlgSetterName(setter), arguments.size());
