@@ -58,3 +58,13 @@ void KivApplication::CloseAllWindows() {
         window->Release();
     }
 }
+
+void KivApplication::SetBackend(KivDlgBackend* backend) {
+    std::lock_guard<std::mutex> guard(lock_);
+    backend_ = backend;
+}
+
+KivDlgBackend* KivApplication::GetBackend() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return backend_;
+}

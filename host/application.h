@@ -12,6 +12,7 @@
 #include <vector>
 
 class KivDialog;
+class KivDlgBackend;
 class KivInteractiveApplication;
 
 class KivApplication {
@@ -34,6 +35,11 @@ public:
     int CloseWindow(KivDialog* window);
     // Releases every open window.
     void CloseAllWindows();
+    // The real toolkit that the windows made on this application from now
+    // on tell of their calls (host/widget_backend.h), and their widgets
+    // too; null (the default) for recording only.
+    void SetBackend(KivDlgBackend* backend);
+    KivDlgBackend* GetBackend() const;
 
 private:
     friend class KivDialog;
@@ -42,6 +48,7 @@ private:
 
     mutable std::mutex lock_;
     std::vector<KivDialog*> windows_;
+    KivDlgBackend* backend_ = nullptr;
 };
 
 // The interactive application that the dialog toolkit's windows take.

@@ -16,11 +16,20 @@ KivDialog::KivDialog(KivDialog* parent, const KivString& name, std::uint64_t sty
     if (!parent_) return;
     if (!parent_->children_) parent_->children_ = std::make_unique<std::vector<KivDialog*>>();
     parent_->children_->push_back(this);
+    if (parent_->has_backend_) [[unlikely]] {
+        has_backend_ = true;
+        backend_ = parent_->backend_;
+        backend_->Created(*this);
+    }
 }
 
 KivDialog::KivDialog(KivInteractiveApplication* application, const KivString& name, std::uint64_t style)
     : name_(name), application_(application), style_(style) {
-    if (application_) application_->Adopt(this);
+    if (!application_) return;
+    application_->Adopt(this);
+    backend_ = application_->GetBackend();
+    has_backend_ = backend_ != nullptr;
+    if (backend_) backend_->Created(*this);
 }
 
 void KivDialog::DetachFromParent() {
@@ -40,6 +49,7 @@ void PrefetchWidget(const KivDialog* widget) { __builtin_prefetch(widget, 1); }
 }  // namespace
 
 KivDialog::~KivDialog() {
+    if (has_backend_) [[unlikely]] backend_->Destroyed(*this);
     DetachFromParent();
     if (application_) application_->Forget(this);
     if (!children_ || children_->empty()) return;
@@ -205,6 +215,23 @@ void KivDlgMultiList::SetColumnTitles(int count, const KivUnicodeString* titles)
         list += kivdlg_detail::Quoted(titles[i].View());
     }
     list += "]";
-    RecordTexts("SetColumnTitles", {kivdlg_detail::Number(static_cast<long long>(count)),
-                                    titles ? list : std::string("null")});
+    RecordTexts(KivDlgSetter::ColumnTitles, {kivdlg_detail::Number(static_cast<long long>(count)),
+                                             titles ? list : std::string("null")});
+    if (KivDlgBackend* backend = GetBackend()) {
+        KivDlgSetterCall call{KivDlgSetter::ColumnTitles};
+        call.integer_count = 1;
+        call.integers[0] = count;
+        call.texts = titles;
+        call.text_count = titles && count > 0 ? count : 0;
+        backend->Called(*this, call);
+    }
 }
+
+void KivDialog::SetBackend(KivDlgBackend* backend) {
+    if (GetBackend() == backend) return;
+    if (has_backend_) backend_->Destroyed(*this);
+    backend_ = backend;
+    has_backend_ = backend != nullptr;
+    if (has_backend_) backend_->Created(*this);
+}
+

@@ -34,6 +34,7 @@
 #include "host/strings.h"
 #include "host/toolkit_styles.h"
 #include "host/toolkit_types.h"
+#include "host/widget_backend.h"
 
 class KivApplication;
 class KivInteractiveApplication;
@@ -52,6 +53,21 @@ std::string Number(long long value);
 std::string Number(unsigned long long value);
 std::string Number(float value);
 std::string Number(double value);
+
+// A setter's argument in its typed call.
+template <typename T>
+void AddTyped(KivDlgSetterCall& call, const T& value) {
+    if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) {
+        if (call.integer_count < 5) call.integers[call.integer_count++] = static_cast<long long>(value);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (call.real_count < 3) call.reals[call.real_count++] = static_cast<double>(value);
+    } else if constexpr (std::is_same_v<T, KivUnicodeString>) {
+        call.texts = &value;
+        call.text_count = 1;
+    } else {
+        call.text = value;
+    }
+}
 
 template <typename T>
 std::string ArgumentText(const T& value) {
@@ -84,7 +100,7 @@ public:
 
 private:
     // A widget of 192 bytes; the pointer first, in the line its teardown reads.
-    static constexpr std::uint32_t kInlineRoom = 112;
+    static constexpr std::uint32_t kInlineRoom = 104;
     std::unique_ptr<char[]> heap_;
     std::uint32_t size_ = 0;
     std::uint32_t capacity_ = kInlineRoom;
@@ -114,12 +130,12 @@ public:
 
     // Setters every widget has.
     void SetGridConstraints(short row, short column, short column_span, short row_span, unsigned justification) {
-        Record("SetGridConstraints", row, column, column_span, row_span, justification);
+        Record(KivDlgSetter::GridConstraints, row, column, column_span, row_span, justification);
     }
     void SetRectDimensions(int x, int y, int height, int width, short mode = 0) {
-        Record("SetRectDimensions", x, y, height, width, mode);
+        Record(KivDlgSetter::RectDimensions, x, y, height, width, mode);
     }
-    void SetSensitivity(unsigned long sensitivity) { Record("SetSensitivity", sensitivity); }
+    void SetSensitivity(unsigned long sensitivity) { Record(KivDlgSetter::Sensitivity, sensitivity); }
 
     // What the widget was made with.
     const KivString& GetName() const { return name_; }
@@ -127,6 +143,11 @@ public:
     KivDialog* GetParent() const { return parent_; }
     // The application a top-level window was made on, or null.
     KivApplication* GetApplication() const { return application_; }
+    // The real toolkit this widget tells of its calls (host/widget_backend.h),
+    // or null. Setting one tells it of this widget at once; the widgets made
+    // below this one afterwards take it too, those made before keep theirs.
+    KivDlgBackend* GetBackend() const { return has_backend_ ? backend_ : nullptr; }
+    void SetBackend(KivDlgBackend* backend);
 
     // Children in the order they were made, counted from 1; null outside 1..count.
     int GetChildCount() const { return children_ ? static_cast<int>(children_->size()) : 0; }
@@ -155,25 +176,33 @@ protected:
     KivDialog(KivInteractiveApplication* application, const KivString& name, std::uint64_t style);
 
     template <typename... Args>
-    void Record(const char* method, const Args&... args) {
+    void Record(KivDlgSetter setter, const Args&... args) {
         static_assert(sizeof...(Args) < 256);
-        BeginCall(method, sizeof...(Args));
+        BeginCall(KivDlgSetterName(setter), sizeof...(Args));
         (AddArgument(kivdlg_detail::ArgumentText(args)), ...);
+        if (has_backend_) [[unlikely]] TellBackend(setter, args...);
     }
-    void RecordTexts(const char* method, std::initializer_list<std::string> arguments) {
-        BeginCall(method, arguments.size());
+    // Out of line, so that recording alone stays as small as it was.
+    template <typename... Args>
+    [[gnu::noinline, gnu::cold]] void TellBackend(KivDlgSetter setter, const Args&... args) {
+        KivDlgSetterCall call{setter};
+        (kivdlg_detail::AddTyped(call, args), ...);
+        backend_->Called(*this, call);
+    }
+    void RecordTexts(KivDlgSetter setter, std::initializer_list<std::string> arguments) {
+        BeginCall(KivDlgSetterName(setter), arguments.size());
         for (const std::string& argument : arguments) AddArgument(argument);
     }
 
     // Setters shared by several classes; each class that has one publishes
     // it with a using-declaration.
-    void SetGridRowResizable(short row, int resizable = 1) { Record("SetGridRowResizable", row, resizable); }
+    void SetGridRowResizable(short row, int resizable = 1) { Record(KivDlgSetter::GridRowResizable, row, resizable); }
     void SetGridColumnResizable(short column, int resizable = 1) {
-        Record("SetGridColumnResizable", column, resizable);
+        Record(KivDlgSetter::GridColumnResizable, column, resizable);
     }
-    void SetState(unsigned long state, int notify = 1) { Record("SetState", state, notify); }
-    void SetVisibleTextHeight(int lines) { Record("SetVisibleTextHeight", lines); }
-    void SetVisibleTextWidth(int columns) { Record("SetVisibleTextWidth", columns); }
+    void SetState(unsigned long state, int notify = 1) { Record(KivDlgSetter::State, state, notify); }
+    void SetVisibleTextHeight(int lines) { Record(KivDlgSetter::VisibleTextHeight, lines); }
+    void SetVisibleTextWidth(int columns) { Record(KivDlgSetter::VisibleTextWidth, columns); }
 
 private:
     friend class KivApplication;
@@ -188,21 +217,25 @@ private:
     void ForEachCall(Visit visit) const;
 
     // What a teardown reads of a widget lies in its first line (the object
-    // part, the name, the parent, the application, the children and where
-    // the calls are), so that destroying a dialog larger than the cache
-    // waits for one line a widget.
+    // part, whether there is a backend, the name, the parent, the
+    // application, the children and where the calls are), so that
+    // destroying a dialog larger than the cache waits for one line a widget.
+    // The flag fills the object part's last four bytes.
+    bool has_backend_ = false;
     KivString name_;
     KivDialog* parent_ = nullptr;
     KivApplication* application_ = nullptr;
     // Made with the first child: most widgets have none.
     std::unique_ptr<std::vector<KivDialog*>> children_;
-    // Every call in one text, inside the widget up to 112 bytes (most
+    // Every call in one text, inside the widget up to 104 bytes (most
     // widgets), so that a dialog of 100,000 widgets is torn down in about
     // one free a widget instead of a dozen: per call the method, a NUL, a
     // byte with the number of arguments, then each argument and a NUL. No
     // text holds a NUL: method names are the class's own, and arguments are
     // numbers, "null" or quoted texts whose control bytes are escaped.
     KivDlgCallText calls_;
+    // Read only when has_backend_ says there is one.
+    KivDlgBackend* backend_ = nullptr;
     std::uint64_t style_;
 };
 
@@ -230,10 +263,10 @@ class KivDlgWindow : public KivDialog {
 class KivDlgControl : public KivDialog, public KivDlgControlValues {
     KIV_DLG_WIDGET(KivDlgControl, KivDialog)
     void SetMagnitude(KivDlgMagnitude magnitude, unsigned char notify = 0) {
-        Record("SetMagnitude", magnitude, notify);
+        Record(KivDlgSetter::Magnitude, magnitude, notify);
     }
-    void SetUnit(KivDlgUnit unit, unsigned char notify = 0) { Record("SetUnit", unit, notify); }
-    void SetPrecision(int precision, unsigned char notify = 0) { Record("SetPrecision", precision, notify); }
+    void SetUnit(KivDlgUnit unit, unsigned char notify = 0) { Record(KivDlgSetter::Unit, unit, notify); }
+    void SetPrecision(int precision, unsigned char notify = 0) { Record(KivDlgSetter::Precision, precision, notify); }
 };
 
 // Windows.
@@ -246,11 +279,11 @@ public:
 };
 class KivDlgDialog : public KivDlgWindow {
     KIV_DLG_TOP_LEVEL(KivDlgDialog, KivDlgWindow)
-    void SetDefaultButton(int button) { Record("SetDefaultButton", button); }
+    void SetDefaultButton(int button) { Record(KivDlgSetter::DefaultButton, button); }
 };
 class KivDlgNotify : public KivDialog {
     KIV_DLG_TOP_LEVEL(KivDlgNotify, KivDialog)
-    void SetText(const KivUnicodeString& text) { Record("SetText", text); }
+    void SetText(const KivUnicodeString& text) { Record(KivDlgSetter::Text, text); }
 };
 class KivDlgFile : public KivDialog {
     KIV_DLG_TOP_LEVEL(KivDlgFile, KivDialog)
@@ -266,7 +299,7 @@ class KivDlgSplitter : public KivDialog {
 class KivDlgTabContainer : public KivDialog {
     KIV_DLG_WIDGET(KivDlgTabContainer, KivDialog)
     // 0-based page; -1 and pages past the last are recorded as given.
-    void SetSelectedPage(int page, int notify = 0) { Record("SetSelectedPage", page, notify); }
+    void SetSelectedPage(int page, int notify = 0) { Record(KivDlgSetter::SelectedPage, page, notify); }
 };
 class KivDlgTabPage : public KivDialog {
     KIV_DECLARE_CLASS(KivDlgTabPage)
@@ -324,14 +357,14 @@ class KivDlgSelectorList : public KivDialog {
 class KivDlgMultiList : public KivDialog {
     KIV_DLG_WIDGET(KivDlgMultiList, KivDialog)
     using KivDialog::SetVisibleTextWidth;
-    void SetVisibleColumnCount(int count) { Record("SetVisibleColumnCount", count); }
-    void SetVisibleLineCount(int count) { Record("SetVisibleLineCount", count); }
+    void SetVisibleColumnCount(int count) { Record(KivDlgSetter::VisibleColumnCount, count); }
+    void SetVisibleLineCount(int count) { Record(KivDlgSetter::VisibleLineCount, count); }
     // Recorded as the count and the titles in brackets; a null array or a
     // count of 0 or below records the count with no titles.
     void SetColumnTitles(int count, const KivUnicodeString* titles);
     // KivDlgShow or KivDlgHide for a 0-based column.
-    void SetColumnVisibility(int column, KivDlgStyle visibility) { Record("SetColumnVisibility", column, visibility); }
-    void SetColumnTextWidth(int column, int width) { Record("SetColumnTextWidth", column, width); }
+    void SetColumnVisibility(int column, KivDlgStyle visibility) { Record(KivDlgSetter::ColumnVisibility, column, visibility); }
+    void SetColumnTextWidth(int column, int width) { Record(KivDlgSetter::ColumnTextWidth, column, width); }
 };
 class KivDlgCombo : public KivDlgControl {
     KIV_DLG_WIDGET(KivDlgCombo, KivDlgControl)
@@ -342,29 +375,29 @@ class KivDlgEditor : public KivDlgControl {
     KIV_DLG_WIDGET(KivDlgEditor, KivDlgControl)
     using KivDialog::SetVisibleTextHeight;
     using KivDialog::SetVisibleTextWidth;
-    void SetMaxCharacterWidth(int width) { Record("SetMaxCharacterWidth", width); }
+    void SetMaxCharacterWidth(int width) { Record(KivDlgSetter::MaxCharacterWidth, width); }
 };
 class KivDlgSpinner : public KivDlgControl {
     KIV_DLG_WIDGET(KivDlgSpinner, KivDlgControl)
     using KivDialog::SetVisibleTextWidth;
     void SetRange(float minimum, float maximum, float step_count, int notify = 1) {
-        Record("SetRange", minimum, maximum, step_count, notify);
+        Record(KivDlgSetter::Range, minimum, maximum, step_count, notify);
     }
     void SetMinMaxStep(double minimum, double maximum, double step, int notify = 1) {
-        Record("SetMinMaxStep", minimum, maximum, step, notify);
+        Record(KivDlgSetter::MinMaxStep, minimum, maximum, step, notify);
     }
     // A null format is recorded as null.
-    void SetFormat(const char* format) { Record("SetFormat", format); }
+    void SetFormat(const char* format) { Record(KivDlgSetter::Format, format); }
 };
 class KivDlgSlider : public KivDialog {
     KIV_DLG_WIDGET(KivDlgSlider, KivDialog)
-    void SetRange(float minimum, float maximum, int step_count) { Record("SetRange", minimum, maximum, step_count); }
-    void SetDecimalPoint(int digits) { Record("SetDecimalPoint", digits); }
+    void SetRange(float minimum, float maximum, int step_count) { Record(KivDlgSetter::Range, minimum, maximum, step_count); }
+    void SetDecimalPoint(int digits) { Record(KivDlgSetter::DecimalPoint, digits); }
 };
 class KivDlgScrollBar : public KivDialog {
     KIV_DLG_WIDGET(KivDlgScrollBar, KivDialog)
-    void SetScrollRange(int minimum, int maximum) { Record("SetScrollRange", minimum, maximum); }
-    void SetScrollBoxSize(int size) { Record("SetScrollBoxSize", size); }
+    void SetScrollRange(int minimum, int maximum) { Record(KivDlgSetter::ScrollRange, minimum, maximum); }
+    void SetScrollBoxSize(int size) { Record(KivDlgSetter::ScrollBoxSize, size); }
 };
 class KivDlgSeparator : public KivDialog {
     KIV_DLG_WIDGET(KivDlgSeparator, KivDialog)
@@ -374,8 +407,8 @@ class KivDlgLabel : public KivDialog {
 };
 class KivDlgProgress : public KivDialog {
     KIV_DLG_WIDGET(KivDlgProgress, KivDialog)
-    void SetRange(int minimum, int maximum) { Record("SetRange", minimum, maximum); }
-    void SetStep(int step) { Record("SetStep", step); }
+    void SetRange(int minimum, int maximum) { Record(KivDlgSetter::Range, minimum, maximum); }
+    void SetStep(int step) { Record(KivDlgSetter::Step, step); }
 };
 
 // Menu items.

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "builder/dialog_builder.h"
@@ -15,48 +13,12 @@
 #include "model/dialog_node.h"
 #include "reader/resource_parser.h"
 #include "tests/codegen/differences.h"
+#include "tests/codegen/dialog_trees.h"
 #include "tests/codegen/generated_dialog.h"
-#include "tests/support/tree_builder.h"
 
 namespace kivcodegen {
 
-std::vector<GeneratedDialog>& Registry() {
-    static std::vector<GeneratedDialog> dialogs;
-    return dialogs;
-}
-
 namespace {
-
-struct ReleaseObject {
-    void operator()(KivBaseUnknown* object) const {
-        if (object) object->Release();
-    }
-};
-using WidgetPtr = std::unique_ptr<KivDialog, ReleaseObject>;
-using TreePtr = std::unique_ptr<KivDBDialog, ReleaseObject>;
-
-std::vector<GeneratedDialog> Sorted() {
-    std::vector<GeneratedDialog> dialogs = Registry();
-    std::sort(dialogs.begin(), dialogs.end(), [](const GeneratedDialog& a, const GeneratedDialog& b) {
-        return std::string(a.set) + "/" + a.name < std::string(b.set) + "/" + b.name;
-    });
-    return dialogs;
-}
-
-TreePtr LoadStructure(const GeneratedDialog& dialog) {
-    if (dialog.tree_file[0] != '\0') {
-        std::ifstream in(dialog.tree_file, std::ios::binary);
-        std::ostringstream lines;
-        lines << in.rdbuf();
-        std::string error;
-        kivtest::TreePtr tree = kivtest::BuildTree(lines.str(), &error);
-        return TreePtr(error.empty() ? tree.release() : nullptr);
-    }
-    KivDBResourceParser reader;
-    reader.SetMode(KivDBResourceParser::KivDBParserStructureOnly);
-    if (!reader.LoadDialogResources(KivString(dialog.name), dialog.directory)) return nullptr;
-    return TreePtr(reader.GetDBDialog());
-}
 
 // The windows made on the running application since `open` of them were
 // (a document below the root is one), recorded after the dialog's widgets
@@ -90,7 +52,7 @@ std::string Compare(const GeneratedDialog& dialog, std::vector<bool>* met) {
     std::vector<WidgetRecord> from_builder = Record(*built, *tree);
     RecordNewWindows(open, *tree, from_builder);
 
-    WidgetPtr generated(dialog.make(KivDBDialogGenerator::GetWidgetStyle(tree.get())));
+    WidgetPtr generated(dialog.make(KivDBDialogGenerator::GetWidgetStyle(tree.get()), nullptr));
     std::vector<WidgetRecord> from_code = Record(*generated, *tree);
     RecordNewWindows(open, *tree, from_code);
     Reconcile(from_code, from_builder, met);

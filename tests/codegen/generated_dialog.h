@@ -17,8 +17,9 @@ struct GeneratedDialog {
     const char* name;       // the description's name
     const char* directory;  // where the description and its catalogs are
     const char* tree_file;  // a designer's tree, for a tree fixture; else ""
-    // Makes the dialog with the given style flags and runs its creation code.
-    KivDialog* (*make)(std::uint64_t style);
+    // Makes the dialog with the given style flags and, when there is one, a
+    // real toolkit behind it, and runs its creation code.
+    KivDialog* (*make)(std::uint64_t style, KivDlgBackend* backend);
 };
 
 std::vector<GeneratedDialog>& Registry();

@@ -36,6 +36,9 @@ run(${CMAKE_COMMAND} -S ${CONSUMER_SOURCE} -B ${WORK}/consumer-build
     -DKIVDB_LATE_CATALOGS=${late}
     "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}")
 run(${CMAKE_COMMAND} --build ${WORK}/consumer-build)
+if(WITH_QT AND NOT EXISTS ${WORK}/consumer-build/qt_consumer)
+  message(FATAL_ERROR "the package was built with kivdb::qt, but does not export it")
+endif()
 run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${PREFIX}/lib ${WORK}/consumer-build/consumer)
 if(WITH_COMMAND)
   run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${PREFIX}/lib KivMsgCatalogPath=${EXAMPLES}

@@ -1,0 +1,129 @@
+// A widget's texts and icons, found in its window's catalogs under its key
+// with the key words the reader looks up for its kind.
+#include <QAction>
+#include <QIcon>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QVariant>
+#include <QWidget>
+
+#include <string_view>
+
+#include "model/kinds.h"
+#include "qt/qt_private.h"
+#include "reader/catalog_keys.h"
+
+namespace {
+
+bool Ready(KivQtCatalogs& c, bool resource) {
+    int& state = resource ? c.resources_state : c.messages_state;
+    if (state == 0) {
+        const int loaded = resource ? c.resources.LoadRscCatalog(c.name.c_str(), c.path)
+                                    : c.messages.LoadMsgCatalog(c.name.c_str(), c.path);
+        state = loaded ? 1 : -1;
+    }
+    return state == 1;
+}
+
+QString Lookup(KivQtNode& node, const char* word, bool resource) {
+    if (!node.catalogs || !word || !Ready(*node.catalogs, resource)) return {};
+    const std::string key = node.key_prefix.toStdString() + word;
+    std::string_view text;
+    const bool found = resource ? node.catalogs->resources.FindText(key, text)
+                                : node.catalogs->messages.FindText(key, text);
+    return found ? QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())) : QString();
+}
+
+bool KindReads(int kind, std::string_view word) {
+    for (int i = 0; i < KivDBCatalogKeyCount(kind); ++i) {
+        const KivDBCatalogKey key = KivDBCatalogKeyAt(kind, i);
+        if (key.word && word == key.word) return true;
+    }
+    return false;
+}
+
+QString Read(KivQtNode& node, const char* word) {
+    return KindReads(node.code, word) ? Lookup(node, word, false) : QString();
+}
+
+QString FirstOf(const QString& a, const QString& b) { return a.isEmpty() ? b : a; }
+
+// The title as read: without its mnemonic mark, a doubled "&" single.
+QString Plain(QString title) {
+    static const QRegularExpression mark(QStringLiteral("&(.)"));
+    return title.replace(mark, QStringLiteral("\\1"));
+}
+
+// Drawn where the theme has no icon of the name, so that it is seen.
+QIcon Placeholder() {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(QColor(0xe0, 0xe0, 0xe0));
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(0xc0, 0x20, 0x20));
+    painter.drawRect(0, 0, 15, 15);
+    painter.drawLine(3, 3, 12, 12);
+    painter.drawLine(12, 3, 3, 12);
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+QString KivQtCatalogText(KivQtNode& node, const char* word) { return Lookup(node, word, false); }
+
+QString KivQtTitle(KivQtNode& node) {
+    QString title = Read(node, "Title");
+    const QString mnemonic = Read(node, "Mnemonic");
+    if (mnemonic.isEmpty()) return title;  // a title may mark its own "&"
+    title.replace(QLatin1Char('&'), QLatin1String("&&"));
+    const qsizetype at = title.indexOf(mnemonic.left(1), 0, Qt::CaseInsensitive);
+    if (at >= 0) title.insert(at, QLatin1Char('&'));
+    return title;
+}
+
+void KivQtApplyTexts(KivQtNode& node, std::vector<std::string>& problems) {
+    QObject* object = node.object;
+    if (!object || !node.kind) return;
+    const QString title = KivQtTitle(node);
+    const QString help = Read(node, "Help");
+    const QString short_help = Read(node, "ShortHelp");
+    const QString long_help = Read(node, "LongHelp");
+    auto* widget = qobject_cast<QWidget*>(object);
+    // A window's title bar shows no mnemonic (menus are windows to Qt too, and do).
+    const bool window = node.code >= kKivKindDocument && node.code <= kKivKindFile;
+    if (node.kind->title_property && !title.isEmpty()) {
+        object->setProperty(node.kind->title_property, window ? Plain(title) : title);
+    }
+    node.title = title;
+    if (!short_help.isEmpty() || !help.isEmpty()) object->setProperty("toolTip", FirstOf(short_help, help));
+    if (!help.isEmpty() || !short_help.isEmpty()) object->setProperty("statusTip", FirstOf(help, short_help));
+    if (!long_help.isEmpty() || !help.isEmpty()) object->setProperty("whatsThis", FirstOf(long_help, help));
+    if (widget) {
+        const QString name = FirstOf(Plain(title), short_help);
+        if (!name.isEmpty()) widget->setAccessibleName(name);
+        const QString description = FirstOf(long_help, help);
+        if (!description.isEmpty()) widget->setAccessibleDescription(description);
+    }
+    const QString accelerator = Read(node, "Accelerator");
+    if (!accelerator.isEmpty()) {
+        const QKeySequence keys = QKeySequence::fromString(accelerator, QKeySequence::PortableText);
+        if (keys.isEmpty() || keys[0] == QKeyCombination(Qt::Key_unknown))
+            problems.push_back("accelerator \"" + accelerator.toStdString() + "\" is not a key sequence");
+        else
+            object->setProperty("shortcut", keys);
+    }
+    const QString icon_name = KindReads(node.code, "Icon") ? Lookup(node, "Icon", true) : QString();
+    if (!icon_name.isEmpty()) {
+        QIcon icon = QIcon::fromTheme(icon_name);
+        if (icon.isNull()) {
+            problems.push_back("icon \"" + icon_name.toStdString() + "\" is not in the icon theme: a placeholder is shown");
+            icon = Placeholder();
+        }
+        object->setProperty("kivdbIcon", icon_name);
+        if (node.kind->icon_property) object->setProperty(node.kind->icon_property, icon);
+        else if (auto* label = qobject_cast<QLabel*>(object); label && title.isEmpty())
+            label->setPixmap(icon.pixmap(16, 16));
+    }
+}
