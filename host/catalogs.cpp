@@ -254,6 +254,7 @@ struct CachedFile {
 struct CatalogCache {
     std::mutex lock;
     std::unordered_map<std::string, CachedFile> files;
+    std::unordered_map<std::string, std::shared_ptr<const KivCatalogData>> held;  // texts standing for files
 };
 CatalogCache& Cache() {
     static CatalogCache cache;
@@ -297,6 +298,11 @@ std::shared_ptr<const KivCatalogData> LoadCatalog(const char* name, const char* 
         struct stat info;
         if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
         CatalogCache& cache = Cache();
+        {
+            std::lock_guard<std::mutex> guard(cache.lock);
+            auto held = cache.held.find(path);
+            if (held != cache.held.end()) return held->second;
+        }
         std::shared_ptr<const KivCatalogData> racy;  // parsed, but to be trusted only when the text is the same
         {
             // The path holds the very file, unchanged, that was parsed.
@@ -340,6 +346,16 @@ std::shared_ptr<const KivCatalogData> LoadCatalog(const char* name, const char* 
     return nullptr;
 }
 }  // namespace
+
+void KivHoldCatalogText(const std::string& path, std::optional<std::string> text) {
+    // Parsed before the lock is taken: loads on other threads go on meanwhile.
+    std::shared_ptr<const KivCatalogData> data;
+    if (text) data = std::make_shared<const KivCatalogData>(std::move(*text));
+    CatalogCache& cache = Cache();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    if (data) cache.held[path] = std::move(data);
+    else cache.held.erase(path);
+}
 
 KivUnicodeString KivMsg::BuildMessage(void*) const { return text_; }
 
