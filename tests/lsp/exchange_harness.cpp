@@ -228,6 +228,9 @@ std::string RunExchange(const std::string& path, const std::string& fixtures_dir
                 }
             } else if (word == "save") {
                 for (const auto& [uri, text] : buffers.texts) WriteAll(uri.substr(std::string("file://").size()), text);
+            } else if (word == "write") {
+                std::string name = rest.substr(0, rest.find(' '));
+                WriteAll(run.fixtures_dir + "/" + name, json::parse(rest.substr(name.size() + 1)).get<std::string>());
             } else if (word == "file") {
                 std::string name = rest.substr(0, rest.find(' '));
                 json expected = json::parse(rest.substr(name.size() + 1));

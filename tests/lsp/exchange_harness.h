@@ -21,6 +21,7 @@
 //                       the opened files, never those of any other
 //   save                the client writes every buffer to its file
 //   file NAME "TEXT"    $DIR/NAME on disk holds the text (a JSON string)
+//   write NAME "TEXT"   another program writes the text to $DIR/NAME
 //   # ...               a remark
 // In JSON, "$TEXT" stands for the fixture's text as a string, "$URI" for its
 // URI, "$DIR" (in any string or key) for the fixtures' directory, "@m" for
