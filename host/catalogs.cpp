@@ -353,8 +353,14 @@ void KivHoldCatalogText(const std::string& path, std::optional<std::string> text
     if (text) data = std::make_shared<const KivCatalogData>(std::move(*text));
     CatalogCache& cache = Cache();
     std::lock_guard<std::mutex> guard(cache.lock);
-    if (data) cache.held[path] = std::move(data);
-    else cache.held.erase(path);
+    auto it = cache.held.find(path);
+    if (it == cache.held.end()) {
+        if (data) cache.held.emplace(path, std::move(data));
+        return;
+    }
+    // The text it replaces goes once the lock is given back.
+    std::swap(it->second, data);
+    if (!it->second) cache.held.erase(it);
 }
 
 KivUnicodeString KivMsg::BuildMessage(void*) const { return text_; }
