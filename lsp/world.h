@@ -1,6 +1,6 @@
 // The server's whole state: the open documents, what was agreed with the
-// client, the catalog search path, the lifecycle and the diagnostics
-// waiting to be computed. Handlers get it explicitly; nothing is global.
+// client, the catalog search path and the catalogs as the editor holds
+// them, the lifecycle and the diagnostics waiting to be computed. Handlers get it explicitly; nothing is global.
 #pragma once
 
 #include <cstdint>
