@@ -240,6 +240,7 @@ struct CachedFile {
 struct CatalogCache {
     std::mutex lock;
     std::unordered_map<std::string, CachedFile> files;
+    std::unordered_map<std::string, std::shared_ptr<const KivCatalogData>> held;  // texts standing for files
 };
 CatalogCache& Cache() {
     static CatalogCache cache;
@@ -283,6 +284,11 @@ std::shared_ptr<const KivCatalogData> LoadCatalog(const char* name, const char* 
         struct stat info;
         if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
         CatalogCache& cache = Cache();
+        {
+            std::lock_guard<std::mutex> guard(cache.lock);
+            auto held = cache.held.find(path);
+            if (held != cache.held.end()) return held->second;
+        }
         std::shared_ptr<const KivCatalogData> racy;  // parsed, but to be trusted only when the text is the same
         {
             // The path holds the very file, unchanged, that was parsed.
@@ -326,6 +332,22 @@ std::shared_ptr<const KivCatalogData> LoadCatalog(const char* name, const char* 
     return nullptr;
 }
 }  // namespace
+
+void KivHoldCatalogText(const std::string& path, std::optional<std::string> text) {
+    // Parsed before the lock is taken: loads on other threads go on meanwhile.
+    std::shared_ptr<const KivCatalogData> data;
+    if (text) data = std::make_shared<const KivCatalogData>(std::move(*text));
+    CatalogCache& cache = Cache();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    auto it = cache.held.find(path);
+    if (it == cache.held.end()) {
+        if (data) cache.held.emplace(path, std::move(data));
+        return;
+    }
+    // The text it replaces goes once the lock is given back.
+    std::swap(it->second, data);
+    if (!it->second) cache.held.erase(it);
+}
 
 KivUnicodeString KivMsg::BuildMessage(void*) const { return text_; }
 

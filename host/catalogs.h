@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "host/lookup_cursor.h"
@@ -70,6 +72,12 @@ private:
     std::uint64_t pending_ = 0;  // the bytes of a word not yet full, lowest first
     std::uint64_t length_ = 0;
 };
+
+// A text that stands for the catalog file at `path` (as a directory of the
+// list, "/", and the file name form it) in every later load of this
+// process, whatever the file holds: an editor's unsaved buffer. No text
+// gives the file back. The file itself must exist to be found.
+void KivHoldCatalogText(const std::string& path, std::optional<std::string> text);
 
 class KivMsg {
 public:

@@ -47,9 +47,11 @@ int DiagnosticSeverity(KivDBSeverity severity);
 std::vector<Problem> Diagnose(const std::string& text, const std::string& name, const std::string& search_path,
                               bool catalogs);
 // The texts that do not fit their widgets at the dialog's own size, with the
-// catalogs along `search_path`; empty when the preview's geometry is not
-// built in or its font is missing.
-std::vector<Problem> FitWarnings(const std::string& text, const std::string& name, const std::string& search_path);
+// catalogs along `search_path`, each naming the language and the catalog its
+// texts come from (`source_directory` holds the source language); empty when
+// the preview's geometry is not built in or its font is missing.
+std::vector<Problem> FitWarnings(const std::string& text, const std::string& name, const std::string& search_path,
+                                 const std::string& source_directory);
 bool FitWarningsAvailable();
 Analysis Analyze(const std::string& text, const std::string& name, const std::string& search_path);
 // The same into an analysis made before, in the storage it holds: a large

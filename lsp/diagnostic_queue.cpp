@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "lsp/catalog_views.h"
 #include "lsp/protocol.h"
 #include "lsp/world.h"
 
@@ -34,11 +35,16 @@ void DiagnosticQueue::Run(World& world, bool wait) {
 }
 
 void DiagnosticQueue::Start(World& world) {
+    // A held catalog saved or changed on disk since is read from disk again.
+    bool due = false;
+    for (const auto& [uri, when] : waiting_) due = due || when <= world.now;
+    if (due && world.catalogs.Refresh()) ScheduleDescriptions(world);
     for (auto it = waiting_.begin(); it != waiting_.end();) {
         bool busy = false;
         for (const Job& job : running_) busy = busy || job.uri == it->first;
         Document* document = world.Find(it->first);
-        if (!document) {
+        // A catalog is no description: its changes are the descriptions' due.
+        if (!document || IsCatalogUri(it->first)) {
             it = waiting_.erase(it);
             continue;
         }
@@ -58,8 +64,9 @@ void DiagnosticQueue::StartJob(World& world, const Document& document, Layer lay
     job.layer = layer;
     job.result = std::async(std::launch::async, [text = document.Text(), name = document.Name(), layer,
                                                  path = CatalogSearchPath(world, document),
+                                                 source = SourceDirectory(document),
                                                  catalogs = world.options.catalogs] {
-        return layer == Layer::Problems ? Diagnose(text, name, path, catalogs) : FitWarnings(text, name, path);
+        return layer == Layer::Problems ? Diagnose(text, name, path, catalogs) : FitWarnings(text, name, path, source);
     });
     running_.push_back(std::move(job));
 }

@@ -8,6 +8,7 @@
 #include "geometry/geometry.h"
 #include "geometry/translation_fit.h"
 #include "reader/source_map.h"
+#include "session/catalog_names.h"
 #endif
 
 namespace kivdb_lsp {
@@ -16,7 +17,27 @@ namespace kivdb_lsp {
 
 bool FitWarningsAvailable() { return true; }
 
-std::vector<Problem> FitWarnings(const std::string& text, const std::string& name, const std::string& search_path) {
+namespace {
+
+// Where the texts measured come from: the first message catalog along the
+// path, in the source language's directory or in another language's.
+std::string TextsFrom(const std::string& name, const std::string& search_path, const std::string& source_directory) {
+    const std::string file_name = kivdb_session::CatalogFileName(name, kivdb_session::Catalog::kMessages);
+    std::string directory;
+    std::string file = kivdb_session::FindAlong(kivdb_session::SplitSearchPath(search_path), file_name, directory);
+    if (file.empty()) return "no catalog " + file_name + " on the search path";
+    if (directory == source_directory) return "source language, catalog " + file;
+    // A language's directory is named after it.
+    std::string_view language = directory;
+    while (language.size() > 1 && language.back() == '/') language.remove_suffix(1);
+    language.remove_prefix(language.rfind('/') + 1);  // npos + 1: from the start
+    return "language " + std::string(language) + ", catalog " + file;
+}
+
+}  // namespace
+
+std::vector<Problem> FitWarnings(const std::string& text, const std::string& name, const std::string& search_path,
+                                 const std::string& source_directory) {
     std::vector<Problem> warnings;
     KivGeoFont font;
     std::string error;
@@ -30,6 +51,7 @@ std::vector<Problem> FitWarnings(const std::string& text, const std::string& nam
     kivdb_session::LoadedDescription loaded = kivdb_session::LoadText(text, request);
     if (!loaded.ok()) return warnings;
     const KivGeoLayout layout = KivGeoLayOut(*loaded.root, font, KivGeoOptions{});
+    const std::string from = layout.misfits.empty() ? std::string() : " (" + TextsFrom(name, search_path, source_directory) + ")";
     for (const KivGeoMisfit& misfit : layout.misfits) {
         const KivDBBlockSpan* block = loaded.map->BlockOf(layout.widgets[static_cast<std::size_t>(misfit.widget)].node);
         if (!block) continue;
@@ -38,7 +60,7 @@ std::vector<Problem> FitWarnings(const std::string& text, const std::string& nam
         const KivDBProblemCode& fit = KivDBCodeRow(KivDBCode::TranslationFit);
         warning.severity = DiagnosticSeverity(fit.severity);
         warning.code = fit.code;
-        warning.message = KivGeoDescribeMisfit(layout, misfit);
+        warning.message = KivGeoDescribeMisfit(layout, misfit) + from;
         warnings.push_back(std::move(warning));
     }
     return warnings;
@@ -48,7 +70,9 @@ std::vector<Problem> FitWarnings(const std::string& text, const std::string& nam
 
 bool FitWarningsAvailable() { return false; }
 
-std::vector<Problem> FitWarnings(const std::string&, const std::string&, const std::string&) { return {}; }
+std::vector<Problem> FitWarnings(const std::string&, const std::string&, const std::string&, const std::string&) {
+    return {};
+}
 
 #endif
 

@@ -36,12 +36,16 @@ const Analysis& AnalysisOf(World& world, Document& document) {
     return document.Analyzed(CatalogSearchPath(world, document));
 }
 
-std::string CatalogSearchPath(const World& world, const Document& document) {
+std::string SourceDirectory(const Document& document) {
     std::string file = FilePath(document.Uri());
     std::size_t slash = file.rfind('/');
     std::string directory = slash == std::string::npos ? std::string() : file.substr(0, slash == 0 ? 1 : slash);
     if (!kivdb_session::FitsSearchPath(directory)) directory.clear();
-    return kivdb_session::JoinSearchPaths(world.search_path, directory);
+    return directory;
+}
+
+std::string CatalogSearchPath(const World& world, const Document& document) {
+    return kivdb_session::JoinSearchPaths(world.search_path, SourceDirectory(document));
 }
 
 const std::string& StringMember(const nlohmann::json& object, const char* name) {

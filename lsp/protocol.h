@@ -47,6 +47,9 @@ const Analysis& AnalysisOf(World& world, Document& document);
 // Where a document's catalogs are looked for: the search path in force,
 // then the document's own directory.
 std::string CatalogSearchPath(const World& world, const Document& document);
+// The document's own directory, which holds its source language's catalogs;
+// empty when it cannot stand on a search path.
+std::string SourceDirectory(const Document& document);
 inline std::string_view TextOf(const Document& document, Span span) {
     return std::string_view(document.Text()).substr(span.begin, span.end - span.begin);
 }

@@ -13,6 +13,9 @@ Server::Server(const ServerOptions& options, std::function<void(const std::strin
     world_.notify = [this](const std::string& method, nlohmann::json params) {
         SendJson({{"jsonrpc", "2.0"}, {"method", method}, {"params", std::move(params)}});
     };
+    world_.request = [this](const std::string& id, const std::string& method, nlohmann::json params) {
+        SendJson({{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", std::move(params)}});
+    };
 }
 
 void Server::SendJson(const nlohmann::json& message) {

@@ -80,9 +80,15 @@ std::uint64_t StyleOfText(int kind, std::string_view list) {
 }
 
 std::vector<KivStyleName> StyleBitNames(int kind, std::uint64_t style) {
+    // The kind's own names come first: a bit other kinds name otherwise
+    // is named once, as this kind names it.
     std::vector<KivStyleName> set;
-    for (const KivStyleName& name : StyleNames(kind))
-        if (name.value != 0 && (style & name.value) == name.value) set.push_back(name);
+    std::uint64_t named = 0;
+    for (const KivStyleName& name : StyleNames(kind)) {
+        if (name.value == 0 || (style & name.value) != name.value || (named & name.value) == name.value) continue;
+        set.push_back(name);
+        named |= name.value;
+    }
     return set;
 }
 

@@ -27,7 +27,8 @@ std::vector<std::pair<std::string, int>> JustificationNames();
 // The bits a style list ("A | B") gives a block of the kind: each name's
 // bits as the reader reads them; other words add nothing.
 std::uint64_t StyleOfText(int kind, std::string_view list);
-// The names of the style bits set in a style, for the kind.
+// The names of the style bits set in a style, for the kind: each bit once,
+// by the kind's own name for it where it has one.
 std::vector<KivStyleName> StyleBitNames(int kind, std::uint64_t style);
 // "KivDlgPushButton (kind 101, control)".
 std::string KindDescription(int kind);

@@ -1,6 +1,6 @@
 // The server's whole state: the open documents, what was agreed with the
-// client, the catalog search path, the lifecycle and the diagnostics
-// waiting to be computed. Handlers get it explicitly; nothing is global.
+// client, the catalog search path and the catalogs as the editor holds
+// them, the lifecycle and the diagnostics waiting to be computed. Handlers get it explicitly; nothing is global.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "lsp/catalog_views.h"
 #include "lsp/diagnostic_queue.h"
 #include "lsp/document.h"
 
@@ -31,13 +32,23 @@ struct World {
     ServerOptions options;
     std::map<std::string, std::unique_ptr<Document>> documents;
     PositionEncoding encoding = PositionEncoding::Utf16;
+    // What the client said it takes: hovers in markdown (else plain text),
+    // a prepareRename request, registering file watchers.
+    bool hover_markdown = true;
+    bool prepare_rename = false;
+    bool watch_files = false;
     std::string search_path;  // in force: the command line's, else the workspace's
     Phase phase = Phase::Starting;
     int exit_code = 1;
     std::int64_t now = 0;  // milliseconds, as the loop last told
+    // Destroyed after the diagnostics, whose running jobs may still load
+    // the catalogs it holds.
+    CatalogViews catalogs;
     DiagnosticQueue diagnostics;
     // Sends a notification to the client.
     std::function<void(const std::string& method, nlohmann::json params)> notify;
+    // Sends a request to the client; its answer is not waited for.
+    std::function<void(const std::string& id, const std::string& method, nlohmann::json params)> request;
 
     Document* Find(const std::string& uri) const {
         auto it = documents.find(uri);

@@ -2,6 +2,8 @@
 // the start of a block, a statement name of the block's kind, and in a value
 // the style names of the kind, the justification names, the default-button
 // names or the node names of the file.
+#include <cctype>
+
 #include "lsp/handlers/handlers.h"
 #include "lsp/protocol.h"
 #include "lsp/vocabulary.h"
@@ -29,6 +31,14 @@ struct Items {
         list.push_back(std::move(item));
     }
 };
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+            return false;
+    return true;
+}
 
 // Offsets of the value's words: "KivDlgWndOK | KivDlgW" completes a style
 // name after the last "|"; GRID completes only after its fourth ",".
@@ -75,7 +85,11 @@ nlohmann::json Completion(World& world, const nlohmann::json& params) {
         while (key_start > 0 && IsWordByte(head[key_start - 1])) --key_start;
         std::string key(head.substr(key_start));
         if (key == "STYLE") {
+            // A kind has many style names; the word typed so far narrows
+            // them for clients that do not filter themselves.
+            const std::string_view typed(text.data() + word, offset - word);
             for (const KivStyleName& name : StyleNames(kind)) {
+                if (!StartsWithIgnoringCase(name.name, typed)) continue;
                 char bits[24];
                 std::snprintf(bits, sizeof bits, "0x%llx", static_cast<unsigned long long>(name.value));
                 items.Add(name.name, kConstant, bits);

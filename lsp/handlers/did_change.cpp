@@ -2,6 +2,7 @@
 // the one before left. A change that cannot be applied leaves the text as
 // it was before the whole notification, so the text never drifts from the
 // client's silently; the client's next full text resets it.
+#include "lsp/catalog_views.h"
 #include "lsp/handlers/handlers.h"
 #include "lsp/protocol.h"
 #include "lsp/world.h"
@@ -31,7 +32,7 @@ void DidChange(World& world, const nlohmann::json& params) {
         }
     }
     document->SetVersion(version);
-    world.diagnostics.Schedule(document->Uri(), world.now);
+    DocumentChanged(world, *document);
 }
 
 }  // namespace kivdb_lsp

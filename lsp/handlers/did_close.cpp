@@ -1,4 +1,5 @@
 // textDocument/didClose: forget the document and clear its diagnostics.
+#include "lsp/catalog_views.h"
 #include "lsp/diagnostic_queue.h"
 #include "lsp/handlers/handlers.h"
 #include "lsp/protocol.h"
@@ -11,6 +12,7 @@ void DidClose(World& world, const nlohmann::json& params) {
     const std::string& uri = StringMember(params["textDocument"], "uri");
     if (!world.documents.erase(uri)) return;
     world.diagnostics.Forget(uri);
+    DocumentClosed(world, uri);
     if (world.notify) world.notify("textDocument/publishDiagnostics", DiagnosticsParams(uri, nullptr, 0, nullptr, world.encoding));
 }
 

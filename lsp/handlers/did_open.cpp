@@ -1,4 +1,6 @@
-// textDocument/didOpen: the document's text and version; diagnostics due.
+// textDocument/didOpen: the document's text and version; diagnostics due
+// (a catalog's for the descriptions).
+#include "lsp/catalog_views.h"
 #include "lsp/handlers/handlers.h"
 #include "lsp/protocol.h"
 #include "lsp/world.h"
@@ -11,8 +13,8 @@ void DidOpen(World& world, const nlohmann::json& params) {
     const std::string& uri = StringMember(item, "uri");
     const std::string& text = StringMember(item, "text");
     int version = item.contains("version") && item["version"].is_number_integer() ? item["version"].get<int>() : 0;
-    world.documents[uri] = std::make_unique<Document>(uri, version, text);
-    world.diagnostics.Schedule(uri, world.now);
+    auto& document = world.documents[uri] = std::make_unique<Document>(uri, version, text);
+    DocumentChanged(world, *document);
 }
 
 }  // namespace kivdb_lsp

@@ -32,6 +32,7 @@ void DidOpen(World& world, const nlohmann::json& params);
 void DidChange(World& world, const nlohmann::json& params);
 void DidClose(World& world, const nlohmann::json& params);
 void DidChangeConfiguration(World& world, const nlohmann::json& params);
+void DidChangeWatchedFiles(World& world, const nlohmann::json& params);
 nlohmann::json Formatting(World& world, const nlohmann::json& params);
 nlohmann::json DocumentSymbol(World& world, const nlohmann::json& params);
 nlohmann::json Definition(World& world, const nlohmann::json& params);

@@ -1,9 +1,11 @@
 // initialize: agree on the position encoding, take the workspace's catalog
-// search path, and say what the server offers.
+// search path, learn what the client takes, and say what the server offers;
+// initialized: watch the catalog files where the client lets us.
 #include "lsp/handlers/handlers.h"
 #include "lsp/handlers/settings.h"
 #include "lsp/protocol.h"
 #include "lsp/world.h"
+#include "session/catalog_names.h"
 
 namespace kivdb_lsp {
 
@@ -29,6 +31,30 @@ PositionEncoding Negotiate(const nlohmann::json& params, const char*& name) {
     return PositionEncoding::Utf16;
 }
 
+// The member at that path of objects, or null.
+const nlohmann::json* Member(const nlohmann::json& object, std::initializer_list<const char*> path) {
+    const nlohmann::json* at = &object;
+    for (const char* name : path) {
+        if (!at->is_object() || !at->contains(name)) return nullptr;
+        at = &(*at)[name];
+    }
+    return at;
+}
+
+bool Declares(const nlohmann::json& params, std::initializer_list<const char*> path) {
+    const nlohmann::json* flag = Member(params, path);
+    return flag && flag->is_boolean() && flag->get<bool>();
+}
+
+// Markdown unless the client lists formats without it.
+bool TakesMarkdown(const nlohmann::json& params) {
+    const nlohmann::json* formats = Member(params, {"capabilities", "textDocument", "hover", "contentFormat"});
+    if (!formats || !formats->is_array() || formats->empty()) return true;
+    for (const nlohmann::json& format : *formats)
+        if (format == "markdown") return true;
+    return false;
+}
+
 }  // namespace
 
 nlohmann::json Initialize(World& world, const nlohmann::json& params) {
@@ -36,7 +62,12 @@ nlohmann::json Initialize(World& world, const nlohmann::json& params) {
     const char* encoding_name = nullptr;
     world.encoding = Negotiate(params, encoding_name);
     if (params.contains("initializationOptions")) ApplySettings(world, params["initializationOptions"]);
+    world.hover_markdown = TakesMarkdown(params);
+    world.prepare_rename = Declares(params, {"capabilities", "textDocument", "rename", "prepareSupport"});
+    world.watch_files =
+        Declares(params, {"capabilities", "workspace", "didChangeWatchedFiles", "dynamicRegistration"});
     world.phase = Phase::Running;
+    nlohmann::json rename = world.prepare_rename ? nlohmann::json{{"prepareProvider", true}} : nlohmann::json(true);
     return {
         {"capabilities",
          {
@@ -48,13 +79,23 @@ nlohmann::json Initialize(World& world, const nlohmann::json& params) {
              {"referencesProvider", true},
              {"hoverProvider", true},
              {"completionProvider", {{"triggerCharacters", {"=", "|", " "}}}},
-             {"renameProvider", {{"prepareProvider", true}}},
+             {"renameProvider", rename},
              {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
          }},
         {"serverInfo", {{"name", "kivdb"}}},
     };
 }
 
-void Initialized(World&, const nlohmann::json&) {}
+void Initialized(World& world, const nlohmann::json&) {
+    if (!world.watch_files || !world.request) return;
+    nlohmann::json watchers = nlohmann::json::array();
+    for (kivdb_session::Catalog catalog : kivdb_session::kCatalogs)
+        watchers.push_back({{"globPattern", "**/*" + std::string(kivdb_session::CatalogExtension(catalog))}});
+    world.request("kivdb/watch-catalogs", "client/registerCapability",
+                  {{"registrations",
+                    {{{"id", "kivdb-catalogs"},
+                      {"method", "workspace/didChangeWatchedFiles"},
+                      {"registerOptions", {{"watchers", watchers}}}}}}});
+}
 
 }  // namespace kivdb_lsp

@@ -13,6 +13,7 @@ constexpr Method kMethods[] = {
     {"textDocument/didChange", nullptr, DidChange},
     {"textDocument/didClose", nullptr, DidClose},
     {"workspace/didChangeConfiguration", nullptr, DidChangeConfiguration},
+    {"workspace/didChangeWatchedFiles", nullptr, DidChangeWatchedFiles},
     {"textDocument/formatting", Formatting, nullptr},
     {"textDocument/documentSymbol", DocumentSymbol, nullptr},
     {"textDocument/definition", Definition, nullptr},

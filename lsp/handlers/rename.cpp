@@ -1,9 +1,12 @@
 // textDocument/rename: a node's name, every FATHER value naming it, and the
-// catalog keys of it and its descendants in the catalogs on the search path,
-// as one workspace edit.
+// catalog keys of it and its descendants in the catalogs on the search path
+// as the editor holds them, as one workspace edit. The catalog texts the
+// edit makes are held once the description's next text shows it applied.
+#include <algorithm>
 #include <set>
 
 #include "host/catalog_text.h"
+#include "lsp/catalog_views.h"
 #include "lsp/handlers/handlers.h"
 #include "lsp/handlers/node_reference.h"
 #include "lsp/protocol.h"
@@ -34,21 +37,26 @@ std::string FileUri(const std::string& path) {
     return uri;
 }
 
-// The edits of one catalog text: every key that starts with the old prefix.
-nlohmann::json CatalogEdits(const std::string& text, const std::string& old_prefix, const std::string& new_prefix,
-                            PositionEncoding encoding) {
-    nlohmann::json edits = nlohmann::json::array();
-    PositionMap map(text);
+// The offsets of the keys of one catalog text that start with the prefix.
+std::vector<std::size_t> KeysUnder(const std::string& text, const std::string& prefix) {
+    std::vector<std::size_t> starts;
     auto entry = [&](const KivCatalogEntry& entry) {
-        if (entry.key.compare(0, old_prefix.size(), old_prefix) != 0) return;
-        std::size_t at = static_cast<std::size_t>(entry.key.data() - text.data());
-        edits.push_back({{"range",
-                          {{"start", PositionJson(map.At(at, encoding))},
-                           {"end", PositionJson(map.At(at + old_prefix.size(), encoding))}}},
-                         {"newText", new_prefix}});
+        if (entry.key.compare(0, prefix.size(), prefix) == 0)
+            starts.push_back(static_cast<std::size_t>(entry.key.data() - text.data()));
     };
     KivScanCatalogText(text, entry, [](int) {});
-    return edits;
+    return starts;
+}
+
+// The text with each of the spans (in text order) replaced.
+std::string Replaced(const std::string& text, const std::vector<Span>& spans, const std::string& replacement) {
+    std::string out;
+    std::size_t from = 0;
+    for (Span span : spans) {
+        out.append(text, from, span.begin - from).append(replacement);
+        from = span.end;
+    }
+    return out.append(text, from, std::string::npos);
 }
 
 // Each directory once: a catalog found twice would get its edits twice.
@@ -77,23 +85,40 @@ nlohmann::json Rename(World& world, const nlohmann::json& params) {
     if (block >= 0) spans.push_back(SpanOf(outline.BlockOf(block).name_span));
     for (Span span : FatherValuesNaming(outline, reference->name)) spans.push_back(span);
     for (Span span : spans) own.push_back({{"range", RangeJson(document, span, world.encoding)}, {"newText", new_name}});
+    std::sort(spans.begin(), spans.end(), [](Span a, Span b) { return a.begin < b.begin; });
+    PendingRename pending{document.Uri(), document.Text(), spans, reference->name, new_name,
+                          Replaced(document.Text(), spans, new_name), {}};
 
     // A root's keys carry no name of its own.
     std::string old_prefix = block >= 0 ? outline.KeyPrefix(block) : std::string();
-    if (old_prefix.empty() || !world.options.catalogs) return {{"changes", changes}};
-    std::string new_prefix = old_prefix.substr(0, old_prefix.size() - reference->name.size() - 1) + new_name + ".";
-    for (const std::string& directory : Directories(CatalogSearchPath(world, document))) {
-        for (kivdb_session::Catalog catalog : kivdb_session::kCatalogs) {
-            std::string path = directory + "/" + kivdb_session::CatalogFileName(document.Name(), catalog);
-            std::string uri = FileUri(path);
-            std::string text;
-            // An open catalog is edited as the editor holds it.
-            if (const Document* open = world.Find(uri)) text = open->Text();
-            else if (!kivdb_session::ReadFile(path, text)) continue;
-            nlohmann::json edits = CatalogEdits(text, old_prefix, new_prefix, world.encoding);
-            if (!edits.empty()) changes[uri] = std::move(edits);
+    if (!old_prefix.empty() && world.options.catalogs) {
+        std::string new_prefix = old_prefix.substr(0, old_prefix.size() - reference->name.size() - 1) + new_name + ".";
+        world.catalogs.Refresh();
+        for (const std::string& directory : Directories(CatalogSearchPath(world, document))) {
+            for (kivdb_session::Catalog catalog : kivdb_session::kCatalogs) {
+                std::string path = directory + "/" + kivdb_session::CatalogFileName(document.Name(), catalog);
+                std::string uri = FileUri(path);
+                std::string text;
+                // Edited as the editor holds it: its own view when it sent one,
+                // else what our last edit made of it, else the file.
+                if (const Document* open = world.Find(uri)) text = open->Text();
+                else if (std::optional<std::string> held = world.catalogs.Text(path)) text = std::move(*held);
+                else if (!kivdb_session::ReadFile(path, text)) continue;
+                std::vector<Span> keys;
+                for (std::size_t at : KeysUnder(text, old_prefix)) keys.push_back({at, at + old_prefix.size()});
+                if (keys.empty()) continue;
+                PositionMap map(text);
+                nlohmann::json& edits = changes[uri] = nlohmann::json::array();
+                for (Span key : keys)
+                    edits.push_back({{"range",
+                                      {{"start", PositionJson(map.At(key.begin, world.encoding))},
+                                       {"end", PositionJson(map.At(key.end, world.encoding))}}},
+                                     {"newText", new_prefix}});
+                if (!world.Find(uri)) pending.catalogs[path] = Replaced(text, keys, new_prefix);
+            }
         }
     }
+    world.catalogs.Expect(std::move(pending));
     return {{"changes", changes}};
 }
 

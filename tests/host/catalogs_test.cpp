@@ -175,3 +175,35 @@ TEST(Catalogs, StaticLookupAlongTheEnvironment) {
     else unsetenv("KivMsgCatalogPath");
 }
 }  // namespace
+
+namespace {
+
+// A held text stands for its file in every load, messages and resources
+// alike, whatever the file then holds; given back, the file is read again.
+TEST(Catalogs, HeldTextStandsForTheFile) {
+    TempDir dir;
+    dir.Write("N.KivMsg", "Title = \"on disk\";\n");
+    dir.Write("N.KivRsc", "Icon = \"disk\";\n");
+    const std::string messages = dir.Path() + "/N.KivMsg";
+    KivHoldCatalogText(messages, "Title = \"held\";\n");
+    KivHoldCatalogText(dir.Path() + "/N.KivRsc", "Icon = \"held\";\n");
+    dir.Write("N.KivMsg", "Title = \"written later\";\n");
+    KivMsgCatalog held;
+    ASSERT_NE(held.LoadMsgCatalog("N", dir.Path().c_str()), 0);
+    EXPECT_EQ(Message(held, "Title"), "held");
+    KivRscCatalog resources;
+    ASSERT_NE(resources.LoadRscCatalog("N", dir.Path().c_str()), 0);
+    KivString icon;
+    ASSERT_EQ(resources.GetCatalogRsc("Icon", icon), 1);
+    EXPECT_EQ(std::string(icon.View()), "held");
+
+    KivHoldCatalogText(messages, std::nullopt);
+    KivHoldCatalogText(dir.Path() + "/N.KivRsc", std::nullopt);
+    KivMsgCatalog read;
+    ASSERT_NE(read.LoadMsgCatalog("N", dir.Path().c_str()), 0);
+    EXPECT_EQ(Message(read, "Title"), "written later");
+    // A catalog loaded before keeps the text it was loaded with.
+    EXPECT_EQ(Message(held, "Title"), "held");
+}
+
+}  // namespace

@@ -1,9 +1,13 @@
 #include "exchange_harness.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <deque>
-#include <memory>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <tuple>
 
 #include "lsp/server.h"
 
@@ -97,13 +101,64 @@ struct Run {
     }
 };
 
+std::string ReadAll(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw std::runtime_error("cannot read " + path);
+    std::stringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+void WriteAll(const std::string& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+    if (!file) throw std::runtime_error("cannot write " + path);
+}
+
+// A copy of the fixtures the exchange may change, removed with it.
+struct WorkDirectory {
+    std::string path;
+    ~WorkDirectory() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+};
+
+// The client's buffers: the texts it holds, the versions of those it tells
+// the server about.
+struct Buffers {
+    std::map<std::string, std::string> texts;
+    std::map<std::string, int> synced;  // uri to its last version
+
+    std::string& Of(const std::string& uri) {
+        auto it = texts.find(uri);
+        if (it != texts.end()) return it->second;
+        const std::string scheme = "file://";
+        return texts[uri] = ReadAll(uri.substr(scheme.size()));
+    }
+    // Applies one file's edits, all on the text as it was.
+    void Apply(const std::string& uri, const json& edits, PositionEncoding encoding) {
+        std::string& text = Of(uri);
+        kivdb_lsp::PositionMap map(text);
+        std::vector<std::tuple<std::size_t, std::size_t, std::string>> cuts;
+        for (const json& edit : edits) {
+            auto at = [&](const json& p) {
+                return map.Offset({p["line"].get<int>(), p["character"].get<int>()}, encoding);
+            };
+            cuts.emplace_back(at(edit["range"]["start"]), at(edit["range"]["end"]), edit["newText"].get<std::string>());
+        }
+        std::sort(cuts.begin(), cuts.end(), [](const auto& a, const auto& b) { return std::get<0>(a) > std::get<0>(b); });
+        for (const auto& [from, to, replacement] : cuts) text.replace(from, to - from, replacement);
+    }
+};
+
 }  // namespace
 
 std::string RunExchange(const std::string& path, const std::string& fixtures_dir) {
     std::ifstream in(path);
     if (!in) return "cannot read " + path;
     Run run;
-    run.fixtures_dir = fixtures_dir;
+    run.fixtures_dir = fixtures_dir;  // the copy's, after "workdir"
     std::deque<json> received;
     std::int64_t now = 1000;
     kivdb_lsp::ServerOptions options;
@@ -117,6 +172,9 @@ std::string RunExchange(const std::string& path, const std::string& fixtures_dir
                 options, [&](const std::string& body) { received.push_back(json::parse(body)); });
         return *made;
     };
+    WorkDirectory work;
+    Buffers buffers;
+    json last;  // the last message checked
     std::string line;
     int number = 0;
     auto fail = [&](const std::string& what) { return path + ":" + std::to_string(number) + ": " + what; };
@@ -134,7 +192,51 @@ std::string RunExchange(const std::string& path, const std::string& fixtures_dir
                 content << file.rdbuf();
                 run.fixture = ParseFixture(content.str());
                 run.map.Reset(run.fixture.text);
-                run.uri = "file://" + fixtures_dir + "/" + rest;
+                run.uri = "file://" + run.fixtures_dir + "/" + rest;
+                // The client shows the fixture as its file holds it.
+                if (!work.path.empty()) WriteAll(run.fixtures_dir + "/" + rest, run.fixture.text);
+                buffers.texts[run.uri] = run.fixture.text;
+                buffers.synced[run.uri] = 1;
+            } else if (word == "workdir") {
+                std::string pattern = (std::filesystem::temp_directory_path() / "kivdb-lsp-XXXXXX").string();
+                if (!mkdtemp(pattern.data())) return fail("cannot make a directory");
+                work.path = pattern;
+                std::filesystem::copy(fixtures_dir, work.path, std::filesystem::copy_options::recursive);
+                run.fixtures_dir = work.path;
+                options.search_path = work.path;
+            } else if (word == "open") {
+                std::string uri = "file://" + run.fixtures_dir + "/" + rest;
+                buffers.synced[uri] = 1;
+                json open = {{"jsonrpc", "2.0"},
+                             {"method", "textDocument/didOpen"},
+                             {"params",
+                              {{"textDocument",
+                                {{"uri", uri}, {"languageId", "kivcat"}, {"version", 1}, {"text", buffers.Of(uri)}}}}}};
+                server().Receive(open.dump(), now);
+            } else if (word == "apply") {
+                if (!last.contains("result") || !last["result"].contains("changes")) return fail("no edit to apply");
+                for (const auto& [uri, edits] : last["result"]["changes"].items()) {
+                    buffers.Apply(uri, edits, run.encoding);
+                    auto synced = buffers.synced.find(uri);
+                    if (synced == buffers.synced.end()) continue;
+                    json change = {{"jsonrpc", "2.0"},
+                                   {"method", "textDocument/didChange"},
+                                   {"params",
+                                    {{"textDocument", {{"uri", uri}, {"version", ++synced->second}}},
+                                     {"contentChanges", {{{"text", buffers.texts[uri]}}}}}}};
+                    server().Receive(change.dump(), now);
+                }
+            } else if (word == "save") {
+                for (const auto& [uri, text] : buffers.texts) WriteAll(uri.substr(std::string("file://").size()), text);
+            } else if (word == "write") {
+                std::string name = rest.substr(0, rest.find(' '));
+                WriteAll(run.fixtures_dir + "/" + name, json::parse(rest.substr(name.size() + 1)).get<std::string>());
+            } else if (word == "file") {
+                std::string name = rest.substr(0, rest.find(' '));
+                json expected = json::parse(rest.substr(name.size() + 1));
+                std::string actual = ReadAll(run.fixtures_dir + "/" + name);
+                if (actual != expected.get<std::string>())
+                    return fail(name + " holds " + json(actual).dump() + ", not " + expected.dump());
             } else if (word == "no-path") {
                 options.search_path.clear();
                 options.path_given = false;
@@ -161,6 +263,7 @@ std::string RunExchange(const std::string& path, const std::string& fixtures_dir
                 received.pop_front();
                 if (!expected.contains("jsonrpc")) actual.erase("jsonrpc");
                 bool same = word == "<--" ? actual == expected : Holds(actual, expected);
+                last = actual;
                 if (!same) return fail("expected " + expected.dump() + "\n  got " + actual.dump());
             } else {
                 return fail("unknown line: " + line);

@@ -12,6 +12,16 @@
 //                       and published
 //   start MS            MS milliseconds pass; due diagnostics are started
 //                       and left running
+//   workdir             (first) the fixtures are copied to a fresh directory,
+//                       which "$DIR" then names, and removed at the end
+//   open NAME           the client opens $DIR/NAME and tells the server
+//   apply               the client applies the workspace edit of the last
+//                       answer to its buffers (read from disk at first
+//                       need), and sends the new texts of the fixture's and
+//                       the opened files, never those of any other
+//   save                the client writes every buffer to its file
+//   file NAME "TEXT"    $DIR/NAME on disk holds the text (a JSON string)
+//   write NAME "TEXT"   another program writes the text to $DIR/NAME
 //   # ...               a remark
 // In JSON, "$TEXT" stands for the fixture's text as a string, "$URI" for its
 // URI, "$DIR" (in any string or key) for the fixtures' directory, "@m" for
