@@ -735,9 +735,10 @@ private:
 }  // namespace
 
 std::string KivGeoKeyPrefix(const KivGeoLayout& layout, int widget) {
-    std::vector<std::string_view> names;
+    // Names are copied as they are read: GetName gives a string of its own.
+    std::vector<std::string> names;
     for (int i = widget; i > 0 && i < static_cast<int>(layout.widgets.size()); i = layout.widgets[static_cast<std::size_t>(i)].parent)
-        names.push_back(layout.widgets[static_cast<std::size_t>(i)].node->GetName().View());
+        names.emplace_back(layout.widgets[static_cast<std::size_t>(i)].node->GetName().View());
     std::string prefix;
     for (auto name = names.rbegin(); name != names.rend(); ++name) prefix.append(*name).push_back('.');
     return prefix;

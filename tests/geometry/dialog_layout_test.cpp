@@ -332,6 +332,19 @@ TEST(DialogLayout, WindowsHaveTheirTitleBarAndStandardButtons) {
     EXPECT_EQ(ok.box.width, std::max(64, Font().TextWidth("Fine") + 20));
 }
 
+TEST(DialogLayout, KeyPrefixesNameEveryNodeBelowTheRoot) {
+    const Laid laid = LayOut(R"(2 Dialog
+13 Pages Dialog
+  ItemLayout 0 0 1 1 30
+14 General Pages
+15 Identity General
+  ItemLayout 0 0 1 1 30
+)");
+    ASSERT_EQ(laid.layout.widgets.size(), 4u);
+    EXPECT_EQ(KivGeoKeyPrefix(laid.layout, 0), "");
+    EXPECT_EQ(KivGeoKeyPrefix(laid.layout, 3), "Pages.General.Identity.");
+}
+
 TEST(DialogLayout, MenusOpenBelowTheirTitles) {
     const Laid laid = LayOut(R"(1 Doc
   Width 400
