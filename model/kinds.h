@@ -29,7 +29,7 @@ struct KivKindInfo {
 
 // The kind codes the layers name in their own per-kind tables.
 inline constexpr int kKivKindDocument = 1, kKivKindDialog = 2, kKivKindNotify = 3, kKivKindFile = 4;
-inline constexpr int kKivKindSplitter = 12, kKivKindTabContainer = 13, kKivKindTabPage = 14, kKivKindFrame = 15;
+inline constexpr int kKivKindContainer = 11, kKivKindSplitter = 12, kKivKindTabContainer = 13, kKivKindTabPage = 14, kKivKindFrame = 15;
 inline constexpr int kKivKindToolBar = 21, kKivKindStatusBar = 22;
 inline constexpr int kKivKindBarMenu = 31, kKivKindSubMenu = 32, kKivKindContextualMenu = 33;
 inline constexpr int kKivKindLabel = 122;
