@@ -13,9 +13,12 @@ namespace {
 QtMessageHandler qt_handler = nullptr;
 
 // The offscreen platform says at every window what it cannot do (raise it,
-// grab the keyboard): only the other messages are shown.
+// grab the keyboard), and Qt where it keeps its runtime files: only the other
+// messages are shown. kivdb::qt's warnings are reported by the preview in the
+// command's own form.
 void Messages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.startsWith(QLatin1String("This plugin does not support"))) return;
+    for (const char* noise : {"This plugin does not support", "QStandardPaths: ", "kivdb: "})
+        if (message.startsWith(QLatin1String(noise))) return;
     if (qt_handler) qt_handler(type, context, message);
 }
 
