@@ -1,0 +1,120 @@
+// Real Qt dialogs of 1 000 and 10 000 widgets: built from their description
+// through kivdb::qt, beside Qt's own form loader loading the same dialog
+// from a .ui file, in the same run. Three figures each: the build (text to
+// configured widgets, before the first layout), the build with the first
+// layout and paint, and finding every widget by name.
+#include <QBuffer>
+#include <QPixmap>
+#include <QUiLoader>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+
+#include "bench/bench_registry.h"
+#include "bench/bench_support.h"
+#include "bench/built_dialog.h"
+#include "bench/qt_ui_file.h"
+#include "builder/dialog_builder.h"
+#include "geometry/font_metrics.h"
+#include "qt/kivdb_qt.h"
+#include "qt_preview/qt_preview.h"
+
+namespace kivdb_bench {
+namespace {
+
+enum class Stage { Build, Shown, Find };
+
+// The first layout and paint: what showing the window costs before its
+// first frame is on screen.
+void ShowAndPaint(QWidget* top) {
+    top->show();
+    benchmark::DoNotOptimize(top->grab());
+}
+
+void Kivdb(benchmark::State& state, Stage stage) {
+    const SizedDialog& d = DialogOf(static_cast<int>(state.range(0)));
+    const std::vector<KivString> names = NodeNames(d);
+    Stopwatch watch;
+    for (auto _ : state) {
+        auto qt = std::make_unique<KivQtToolkit>();
+        KivDlgDialog* window = MakeDialogWindow(d);
+        if (stage != Stage::Find) watch.Start();
+        qt->Attach(window, d.name.c_str());
+        KivDialogBuilder builder(KivString(d.name.c_str()));
+        const int built = builder.Build(window);
+        QWidget* top = qt->Widget(window);
+        if (stage == Stage::Shown && top) ShowAndPaint(top);
+        int found = 0;
+        if (stage == Stage::Find) {
+            watch.Start();
+            for (const KivString& name : names) found += qt->Object(builder.GetDialog(name)) != nullptr;
+        }
+        watch.Stop(state);
+        window->Release();
+        if (!built || !top || (stage == Stage::Find && found != static_cast<int>(names.size()))) {
+            state.SkipWithError("the dialog is not built whole");
+            break;
+        }
+    }
+    Report(state, watch);
+}
+
+const QByteArray& UiFileOf(const SizedDialog& d) {
+    static std::map<int, QByteArray> files;
+    QByteArray& file = files[d.widgets];
+    if (file.isEmpty()) file = QByteArray::fromStdString(MakeUiFile(d));
+    return file;
+}
+
+void Loader(benchmark::State& state, Stage stage) {
+    const SizedDialog& d = DialogOf(static_cast<int>(state.range(0)));
+    QByteArray ui = UiFileOf(d);
+    QStringList names;
+    for (const KivString& name : NodeNames(d)) names.append(QString::fromUtf8(name.View().data(), static_cast<qsizetype>(name.View().size())));
+    QUiLoader loader;
+    Stopwatch watch;
+    for (auto _ : state) {
+        QBuffer buffer(&ui);
+        buffer.open(QIODevice::ReadOnly);
+        if (stage != Stage::Find) watch.Start();
+        std::unique_ptr<QWidget> top(loader.load(&buffer));
+        if (stage == Stage::Shown && top) ShowAndPaint(top.get());
+        int found = 0;
+        if (stage == Stage::Find && top) {
+            watch.Start();
+            for (const QString& name : names) found += top->findChild<QWidget*>(name) != nullptr;
+        }
+        watch.Stop(state);
+        if (!top || (stage == Stage::Find && found != names.size())) {
+            state.SkipWithError(qPrintable(QStringLiteral("the loader made no whole dialog: ") + loader.errorString()));
+            break;
+        }
+    }
+    Report(state, watch);
+}
+
+}  // namespace
+
+void RegisterQtBenchmarks() {
+    // Offscreen, at the preview's fixed style and font: made once, before any widget.
+    static KivQtPreviewApplication application(true, kKivGeoDefaultFontPixels);
+    const struct {
+        const char* name;
+        void (*run)(benchmark::State&, Stage);
+        Stage stage;
+    } kRoads[] = {
+        {"QtBuild", Kivdb, Stage::Build},          {"QtLoaderBuild", Loader, Stage::Build},
+        {"QtBuildShown", Kivdb, Stage::Shown},     {"QtLoaderBuildShown", Loader, Stage::Shown},
+        {"QtFindEveryWidget", Kivdb, Stage::Find}, {"QtLoaderFindEveryWidget", Loader, Stage::Find},
+    };
+    for (const auto& road : kRoads) {
+        auto* b = benchmark::RegisterBenchmark(road.name, road.run, road.stage);
+        b->UseManualTime()->Unit(benchmark::kMillisecond);
+        for (int n : Sizes())
+            if (n >= 1000 && n <= 10000) b->Arg(n);
+        if (Sizes().back() < 1000) b->Arg(Sizes().back());
+    }
+}
+
+}  // namespace kivdb_bench
