@@ -4,6 +4,7 @@
 // configured widgets, before the first layout), the build with the first
 // layout and paint, and finding every widget by name.
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QPixmap>
 #include <QUiLoader>
 #include <QWidget>
@@ -24,6 +25,14 @@ namespace kivdb_bench {
 namespace {
 
 enum class Stage { Build, Shown, Find };
+
+// What Qt left for the event loop (deferred deletions, layout requests),
+// done outside the timed part: left to pile up, every later object's
+// destruction would search them all.
+void Drain() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
 
 // The first layout and paint: what showing the window costs before its
 // first frame is on screen.
@@ -52,6 +61,8 @@ void Kivdb(benchmark::State& state, Stage stage) {
         }
         watch.Stop(state);
         window->Release();
+        qt.reset();
+        Drain();
         if (!built || !top || (stage == Stage::Find && found != static_cast<int>(names.size()))) {
             state.SkipWithError("the dialog is not built whole");
             break;
@@ -86,7 +97,10 @@ void Loader(benchmark::State& state, Stage stage) {
             for (const QString& name : names) found += top->findChild<QWidget*>(name) != nullptr;
         }
         watch.Stop(state);
-        if (!top || (stage == Stage::Find && found != names.size())) {
+        const bool whole = top && (stage != Stage::Find || found == names.size());
+        top.reset();
+        Drain();
+        if (!whole) {
             state.SkipWithError(qPrintable(QStringLiteral("the loader made no whole dialog: ") + loader.errorString()));
             break;
         }
@@ -97,8 +111,10 @@ void Loader(benchmark::State& state, Stage stage) {
 }  // namespace
 
 void RegisterQtBenchmarks() {
-    // Offscreen, at the preview's fixed style and font: made once, before any widget.
-    static KivQtPreviewApplication application(true, kKivGeoDefaultFontPixels);
+    // Offscreen, at the preview's fixed style and font: made once, before any
+    // widget, and kept to the end of the process (Qt's own globals go first).
+    static KivQtPreviewApplication* application = new KivQtPreviewApplication(true, kKivGeoDefaultFontPixels);
+    (void)application;
     const struct {
         const char* name;
         void (*run)(benchmark::State&, Stage);
