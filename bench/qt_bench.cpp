@@ -43,31 +43,49 @@ void ShowAndPaint(QWidget* top) {
 
 void Kivdb(benchmark::State& state, Stage stage) {
     const SizedDialog& d = DialogOf(static_cast<int>(state.range(0)));
-    const std::vector<KivString> names = NodeNames(d);
     Stopwatch watch;
     for (auto _ : state) {
         auto qt = std::make_unique<KivQtToolkit>();
         KivDlgDialog* window = MakeDialogWindow(d);
-        if (stage != Stage::Find) watch.Start();
+        watch.Start();
         qt->Attach(window, d.name.c_str());
         KivDialogBuilder builder(KivString(d.name.c_str()));
         const int built = builder.Build(window);
         QWidget* top = qt->Widget(window);
         if (stage == Stage::Shown && top) ShowAndPaint(top);
-        int found = 0;
-        if (stage == Stage::Find) {
-            watch.Start();
-            for (const KivString& name : names) found += qt->Object(builder.GetDialog(name)) != nullptr;
-        }
         watch.Stop(state);
         window->Release();
         qt.reset();
         Drain();
-        if (!built || !top || (stage == Stage::Find && found != static_cast<int>(names.size()))) {
+        if (!built || !top) {
             state.SkipWithError("the dialog is not built whole");
             break;
         }
     }
+    Report(state, watch);
+}
+
+// Every widget's Qt object by its node name, in one dialog built once.
+void KivdbFind(benchmark::State& state, Stage) {
+    const SizedDialog& d = DialogOf(static_cast<int>(state.range(0)));
+    const std::vector<KivString> names = NodeNames(d);
+    KivQtToolkit qt;
+    KivDlgDialog* window = MakeDialogWindow(d);
+    qt.Attach(window, d.name.c_str());
+    KivDialogBuilder builder(KivString(d.name.c_str()));
+    const int built = builder.Build(window);
+    qt.Settle();
+    Stopwatch watch;
+    std::size_t found = 0;
+    for (auto _ : state) {
+        watch.Start();
+        for (const KivString& name : names) found += qt.Object(builder.GetDialog(name)) != nullptr;
+        watch.Stop(state);
+    }
+    window->Release();
+    Drain();
+    if (!built || found != names.size() * static_cast<std::size_t>(state.iterations()))
+        state.SkipWithError("a widget is not found");
     Report(state, watch);
 }
 
@@ -81,30 +99,51 @@ const QByteArray& UiFileOf(const SizedDialog& d) {
 void Loader(benchmark::State& state, Stage stage) {
     const SizedDialog& d = DialogOf(static_cast<int>(state.range(0)));
     QByteArray ui = UiFileOf(d);
-    QStringList names;
-    for (const KivString& name : NodeNames(d)) names.append(QString::fromUtf8(name.View().data(), static_cast<qsizetype>(name.View().size())));
     QUiLoader loader;
     Stopwatch watch;
     for (auto _ : state) {
         QBuffer buffer(&ui);
         buffer.open(QIODevice::ReadOnly);
-        if (stage != Stage::Find) watch.Start();
+        watch.Start();
         std::unique_ptr<QWidget> top(loader.load(&buffer));
         if (stage == Stage::Shown && top) ShowAndPaint(top.get());
-        int found = 0;
-        if (stage == Stage::Find && top) {
-            watch.Start();
-            for (const QString& name : names) found += top->findChild<QWidget*>(name) != nullptr;
-        }
         watch.Stop(state);
-        const bool whole = top && (stage != Stage::Find || found == names.size());
+        const bool whole = top != nullptr;
         top.reset();
         Drain();
         if (!whole) {
-            state.SkipWithError(qPrintable(QStringLiteral("the loader made no whole dialog: ") + loader.errorString()));
+            state.SkipWithError(qPrintable(QStringLiteral("the loader made no dialog: ") + loader.errorString()));
             break;
         }
     }
+    Report(state, watch);
+}
+
+// Every widget by its name with Qt's own search, in one loaded dialog.
+void LoaderFind(benchmark::State& state, Stage) {
+    const SizedDialog& d = DialogOf(static_cast<int>(state.range(0)));
+    QByteArray ui = UiFileOf(d);
+    QStringList names;
+    for (const KivString& name : NodeNames(d))
+        names.append(QString::fromUtf8(name.View().data(), static_cast<qsizetype>(name.View().size())));
+    QUiLoader loader;
+    QBuffer buffer(&ui);
+    buffer.open(QIODevice::ReadOnly);
+    std::unique_ptr<QWidget> top(loader.load(&buffer));
+    if (!top) {
+        state.SkipWithError("the loader made no dialog");
+        return;
+    }
+    Stopwatch watch;
+    qsizetype found = 0;
+    for (auto _ : state) {
+        watch.Start();
+        for (const QString& name : names) found += top->findChild<QWidget*>(name) != nullptr;
+        watch.Stop(state);
+    }
+    top.reset();
+    Drain();
+    if (found != names.size() * static_cast<qsizetype>(state.iterations())) state.SkipWithError("a widget is not found");
     Report(state, watch);
 }
 
@@ -122,7 +161,7 @@ void RegisterQtBenchmarks() {
     } kRoads[] = {
         {"QtBuild", Kivdb, Stage::Build},          {"QtLoaderBuild", Loader, Stage::Build},
         {"QtBuildShown", Kivdb, Stage::Shown},     {"QtLoaderBuildShown", Loader, Stage::Shown},
-        {"QtFindEveryWidget", Kivdb, Stage::Find}, {"QtLoaderFindEveryWidget", Loader, Stage::Find},
+        {"QtFindEveryWidget", KivdbFind, Stage::Find}, {"QtLoaderFindEveryWidget", LoaderFind, Stage::Find},
     };
     for (const auto& road : kRoads) {
         auto* b = benchmark::RegisterBenchmark(road.name, road.run, road.stage);
