@@ -55,8 +55,7 @@ int KivQtPreviewLive(KivQtPreviewApplication& application, const KivQtPreviewLoa
         shown = std::move(made);
         return true;
     };
-    if (!rebuild()) return 1;
-
+    // Watched before the first build, so that a save during it is not missed.
     QFileSystemWatcher watcher;
     WatchAgain(watcher, watched);
     // Saves come in bursts (truncate, write, rename): one rebuild after the
@@ -71,5 +70,6 @@ int KivQtPreviewLive(KivQtPreviewApplication& application, const KivQtPreviewLoa
     auto changed = [&](const QString&) { settle.start(); };
     QObject::connect(&watcher, &QFileSystemWatcher::fileChanged, changed);
     QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, changed);
+    if (!rebuild()) return 1;
     return application.Run();
 }

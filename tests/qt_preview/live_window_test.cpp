@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
@@ -48,19 +49,29 @@ TEST(LiveWindow, RebuildsOnChangeAndKeepsTheLastGoodWindow) {
     KivQtPreviewSettings settings;
     settings.catalog_name = "T";
     settings.catalog_path = dir.Path();
-    // Each step looks at the window, then changes the file for the next.
-    QTimer::singleShot(100, [&] {
-        seen.push_back(ShownLabels());
-        dir.Write("T.KivDlg", kBroken);
+    // Each step waits for what the last change should bring, looks at the
+    // window and makes the next change; a deadline ends a test that hangs.
+    int step = 0;
+    QTimer poll;
+    QElapsedTimer since;
+    since.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const bool late = since.elapsed() > 20000;
+        if (step == 0 && ShownLabels() == "A") {
+            seen.push_back(ShownLabels());
+            dir.Write("T.KivDlg", kBroken);
+            ++step;
+        } else if (step == 1 && !reports.empty()) {
+            seen.push_back(ShownLabels());
+            dir.Write("T.KivDlg", kRenamed);
+            ++step;
+        } else if ((step == 2 && ShownLabels() == "B") || late) {
+            seen.push_back(ShownLabels());
+            for (QWidget* top : QApplication::topLevelWidgets()) top->close();
+            poll.stop();
+        }
     });
-    QTimer::singleShot(700, [&] {
-        seen.push_back(ShownLabels());
-        dir.Write("T.KivDlg", kRenamed);
-    });
-    QTimer::singleShot(1300, [&] {
-        seen.push_back(ShownLabels());
-        for (QWidget* top : QApplication::topLevelWidgets()) top->close();
-    });
+    poll.start(20);
     const int status = KivQtPreviewLive(TestApplication(), load, settings, {file},
                                         [&](const std::string& message) { reports.push_back(message); });
     EXPECT_EQ(status, 0);
