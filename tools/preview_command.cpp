@@ -73,6 +73,10 @@ int RunQtPreview(const PreviewOptions& options, const KivGeoOptions& geometry) {
     settings.page = options.page;
     auto report = [&](const std::string& message) { PrintMessage(Severity::kWarning, source.Shown(), message); };
     if (options.window) {
+        if (source.standard_input) {
+            PrintMessage(Severity::kError, "kivdb preview", "--window watches a file: it cannot read standard input");
+            return kUsage;
+        }
         if (!KivQtPreviewHasDisplay()) {
             PrintMessage(Severity::kError, "kivdb preview", "--window needs a desktop to show the window on (no DISPLAY)");
             return kFailure;

@@ -10,4 +10,5 @@ kivdb preview --toolkit qt --pseudo data/Narrow.KivDlg --png x.png
 kivdb preview --boxes x.json data/Narrow.KivDlg
 kivdb preview --toolkit qt --page Nowhere examples/Settings.KivDlg --png x.png
 DISPLAY= WAYLAND_DISPLAY= QT_QPA_PLATFORM= kivdb preview --toolkit qt --window data/Narrow.KivDlg
+kivdb preview --toolkit qt --window - <data/Narrow.KivDlg
 ls x.png x.json 2>&1 | sed 's/^.*: //'
