@@ -44,6 +44,9 @@ int main(int argc, char** argv) {
 #ifdef KIVDB_BENCH_STUDIO
     kivdb_bench::RegisterStudioBenchmarks();
 #endif
+#ifdef KIVDB_BENCH_QT
+    kivdb_bench::RegisterQtBenchmarks();
+#endif
     kivdb_bench::RegisterMemoryBenchmarks();
     kivdb_bench::RegisterThreadsBenchmarks();
     kivdb_bench::RegisterProcessBenchmarks();

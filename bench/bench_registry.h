@@ -18,5 +18,6 @@ void RegisterThreadsBenchmarks();
 void RegisterProcessBenchmarks();
 void RegisterPreviewBenchmarks();
 void RegisterStudioBenchmarks();
+void RegisterQtBenchmarks();
 
 }  // namespace kivdb_bench

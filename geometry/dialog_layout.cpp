@@ -233,7 +233,7 @@ private:
         else if (rule.lines > 0) lines = rule.lines;
         const int line = font_.LineHeight() + rule.line_extra;
         const int header = rule.header > 0 ? font_.LineHeight() + rule.header : 0;
-        const int width = columns * font_.CharWidth() + 2 * rule.pad_x + rule.indicator;
+        const int width = font_.CharactersWidth(columns) + 2 * rule.pad_x + rule.indicator;
         const int height = lines * line + 2 * rule.pad_y + header;
         return {width, width, height, height};
     }
@@ -318,12 +318,12 @@ private:
     // Top inset of a frame: its title line, or its padding.
     int FrameTop(int i) const {
         const unsigned long long style = out_.widgets[static_cast<std::size_t>(i)].node->GetStyle();
-        const int border = (style & KivDlgFraNoFrame) ? 0 : 1;
-        return (style & KivDlgFraNoTitle) ? kKivGeoPadding + border : font_.LineHeight() + kKivGeoPadding / 2 + border;
+        const int border = (style & KivDlgFraNoFrame) ? 0 : kKivGeoFrameBorder;
+        return (style & KivDlgFraNoTitle) ? kKivGeoPadding + border : font_.LineHeight() + kKivGeoFrameTitleGap + kKivGeoPadding;
     }
     int FrameSide(int i) const {
         const unsigned long long style = out_.widgets[static_cast<std::size_t>(i)].node->GetStyle();
-        return kKivGeoPadding + ((style & KivDlgFraNoFrame) ? 0 : 1);
+        return kKivGeoPadding + ((style & KivDlgFraNoFrame) ? 0 : kKivGeoFrameBorder);
     }
 
     Size MeasureFrame(int i, const KivGeoKindRule&) {
@@ -340,7 +340,7 @@ private:
         return s;
     }
 
-    int TabStrip() const { return font_.LineHeight() + 8; }
+    int TabStrip() const { return font_.LineHeight() + kKivGeoTabStripExtra; }
 
     Size MeasureTabs(int i) {
         Size s;
@@ -357,8 +357,9 @@ private:
             s.min_h = std::max(s.min_h, ps.min_h);
             s.nat_h = std::max(s.nat_h, ps.nat_h);
         }
-        s.nat_w = std::max(s.nat_w, tabs + 4);
-        return Inset(s, 1, TabStrip(), 1);
+        const int side = KivGeoRuleOf(kKivKindTabContainer).pad_x;
+        s.nat_w = std::max(s.nat_w, tabs + 2 * side + 2);
+        return Inset(s, side, TabStrip(), side);
     }
 
     bool SplitsAcross(int i) const { return !(out_.widgets[static_cast<std::size_t>(i)].node->GetStyle() & KivDlgCtrVertical); }
@@ -427,7 +428,10 @@ private:
         const Size standard = KivGeoMeasureWindowContent(w, container, font_);
         content.min_w = std::max(content.min_w, standard.min_w), content.nat_w = std::max(content.nat_w, standard.nat_w);
         content.min_h = std::max(content.min_h, standard.min_h), content.nat_h = std::max(content.nat_h, standard.nat_h);
-        content = Inset(content, kKivGeoPadding, kKivGeoPadding, kKivGeoPadding);
+        const Size buttons = KivGeoMeasureButtonRow(w, container, font_);
+        const int margin = KivGeoRuleOf(w.kind).pad_x;
+        content = Inset(content, margin + kKivGeoPadding, margin + kKivGeoPadding,
+                        buttons.nat_h > 0 ? kKivGeoPadding : margin + kKivGeoPadding);
         int around_w = 0, around_h = 0, across_min = content.min_w, across_nat = content.nat_w;
         for (int b : BarsOf(i)) {
             const Size bs = SizeOf(b);
@@ -441,7 +445,6 @@ private:
                 across_nat = std::max(across_nat, bs.nat_w);
             }
         }
-        const Size buttons = KivGeoMeasureButtonRow(w, container, font_);
         const int title = TitleBarHeight(i);
         const int title_need = title ? Text(w.node->GetTitle().View()) + 2 * kKivGeoPadding + 3 * 20 : 0;
         Size s;
@@ -456,13 +459,20 @@ private:
 
     void PlaceRoot() {
         KivGeoWidget& root = W(0);
-        // WIDTH and HEIGHT, where given, even below the content's minimum
-        // (the content then overflows and is clipped).
+        // WIDTH and HEIGHT, where given, are the client area's, below the
+        // title bar; a window is never smaller than its content's minimum,
+        // so its button row never covers the grid.
         int width = root.natural_width, height = root.natural_height;
+        const bool window = KivGeoRuleOf(root.kind).arrangement == A::Window;
+        const int title = window ? TitleBarHeight(0) : 0;
         if (root.node->GetWidth() > 0) width = std::min(root.node->GetWidth(), kKivGeoMaxSize);
-        if (root.node->GetHeight() > 0) height = std::min(root.node->GetHeight(), kKivGeoMaxSize);
+        if (root.node->GetHeight() > 0) height = KivGeoAdd(std::min(root.node->GetHeight(), kKivGeoMaxSize), title);
         if (options_.width > 0) width = std::min(options_.width, kKivGeoMaxSize);
-        if (options_.height > 0) height = std::min(options_.height, kKivGeoMaxSize);
+        if (options_.height > 0) height = KivGeoAdd(std::min(options_.height, kKivGeoMaxSize), title);
+        if (window) {
+            width = std::max(width, root.minimum_width);
+            height = std::max(height, root.minimum_height);
+        }
         root.box = {0, 0, width, height};
         root.cell = root.box;
         if (root.kind == kKivKindContextualMenu) root.popup = root.box;
@@ -540,8 +550,10 @@ private:
             line.natural = std::max(W(p).text_need, line.minimum);
             tabs.lines.push_back(line);
         }
-        KivGeoAllocateLines(tabs, box.width - 4, 0);
-        const KivGeoBox page_box{box.x + 1, box.y + TabStrip(), std::max(box.width - 2, 0), std::max(box.height - TabStrip() - 1, 0)};
+        const int side = KivGeoRuleOf(kKivKindTabContainer).pad_x;
+        KivGeoAllocateLines(tabs, box.width - 2 * side - 2, 0);
+        const KivGeoBox page_box{box.x + side, box.y + TabStrip(), std::max(box.width - 2 * side, 0),
+                                 std::max(box.height - TabStrip() - side, 0)};
         int active = 1;
         if (const auto* container = dynamic_cast<const KivDBContainer*>(W(i).node))
             active = std::max(container->GetActiveTabPage(), 1);
@@ -666,7 +678,9 @@ private:
         }
         for (int b : bars)
             if (W(b).kind == kKivKindToolBar && SideOf(W(b)) == Side::Bottom) PlaceBar(b, Side::Bottom, band);
-        const KivGeoBox area = Deflate(band, kKivGeoPadding, kKivGeoPadding, kKivGeoPadding);
+        const int margin = KivGeoRuleOf(w.kind).pad_x;
+        KivGeoBox area = Deflate(band, margin + kKivGeoPadding, margin + kKivGeoPadding,
+                                 buttons.nat_h > 0 ? kKivGeoPadding : margin + kKivGeoPadding);
         KivGeoArrangeWindowContent(out_, i, container, font_, area);
         ArrangeGrid(i, area);
     }
@@ -735,9 +749,10 @@ private:
 }  // namespace
 
 std::string KivGeoKeyPrefix(const KivGeoLayout& layout, int widget) {
-    std::vector<std::string_view> names;
+    // Names are copied as they are read: GetName gives a string of its own.
+    std::vector<std::string> names;
     for (int i = widget; i > 0 && i < static_cast<int>(layout.widgets.size()); i = layout.widgets[static_cast<std::size_t>(i)].parent)
-        names.push_back(layout.widgets[static_cast<std::size_t>(i)].node->GetName().View());
+        names.emplace_back(layout.widgets[static_cast<std::size_t>(i)].node->GetName().View());
     std::string prefix;
     for (auto name = names.rbegin(); name != names.rend(); ++name) prefix.append(*name).push_back('.');
     return prefix;

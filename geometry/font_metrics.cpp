@@ -52,7 +52,7 @@ bool KivGeoFont::Open(const std::string& path, int pixels, std::string& error) {
     pixels_ = pixels;
     ascent_ = static_cast<int>(std::ceil(face_->face->ascender * face_->scale));
     line_height_ = static_cast<int>(std::ceil((face_->face->ascender - face_->face->descender) * face_->scale));
-    char_width_ = static_cast<int>(std::ceil(Advance(U'0')));
+    char_advance_ = Advance(U'0');
     return true;
 }
 
@@ -84,6 +84,10 @@ char32_t KivGeoNextCodePoint(std::string_view& text) {
     }
     text.remove_prefix(static_cast<std::size_t>(length));
     return code;
+}
+
+int KivGeoFont::CharactersWidth(int count) const {
+    return static_cast<int>(std::min(std::ceil(count * char_advance_ - 1e-6), 1e9));
 }
 
 int KivGeoFont::TextWidth(std::string_view utf8) const {

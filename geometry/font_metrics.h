@@ -29,9 +29,9 @@ public:
     // Height of a line: ascender to descender, rounded up.
     int LineHeight() const { return line_height_; }
     int Ascent() const { return ascent_; }
-    // The width one character of a visible text width (TW) stands for: the
-    // advance of the digit zero, rounded up.
-    int CharWidth() const { return char_width_; }
+    // The width of `count` characters of a visible text width (TW): as many
+    // advances of the digit zero, rounded up once (not per character).
+    int CharactersWidth(int count) const;
     int Pixels() const { return pixels_; }
     const std::string& Path() const { return path_; }
 
@@ -44,7 +44,7 @@ private:
     int pixels_ = 0;
     int line_height_ = 0;
     int ascent_ = 0;
-    int char_width_ = 0;
+    double char_advance_ = 0;
 };
 
 // Decodes one code point from the front of `text` and advances past it;

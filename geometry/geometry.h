@@ -33,8 +33,10 @@
 //   going to the second pane (the first with KivDlgSplResizeFirstPane).
 // - Windows: title bar, bar menu, tool bars docked on their side (top by
 //   default), the grid, the status bar, then the row of standard buttons
-//   from the style and button texts. A window takes its WIDTH and HEIGHT
-//   (or the size asked for), never less than its bars' and buttons' needs.
+//   from the style and button texts. A window's WIDTH and HEIGHT (or the
+//   size asked for) are its client area's, below the title bar; a window is
+//   never smaller than its content's minimum, so the button row has its own
+//   room below the grid.
 //   Notify and file windows draw their standard parts.
 // - Menus are laid out open: a sub menu's items in a popup below its title
 //   in the bar (to the right of its item in another menu), shown by the

@@ -59,12 +59,15 @@ inline int KivGeoAdd(int a, int b) {
 }
 
 // Chrome shared by the arrangements.
-inline constexpr int kKivGeoSpacing = 6;        // between grid lines
-inline constexpr int kKivGeoPadding = 8;        // inside windows, pages and frames
+inline constexpr int kKivGeoSpacing = 6;        // between grid lines, and above a window's button row
+inline constexpr int kKivGeoPadding = 9;        // around a grid inside its window body, page or frame
+inline constexpr int kKivGeoFrameBorder = 3;    // a frame's border, beside and below its grid's padding
+inline constexpr int kKivGeoFrameTitleGap = 5;  // below a frame's title line, above its grid's padding
+inline constexpr int kKivGeoTabStripExtra = 11; // a tab strip's height beyond one text line
 inline constexpr int kKivGeoSash = 6;           // between splitter panes
 inline constexpr int kKivGeoTitleBar = 26;      // window title bar
 inline constexpr int kKivGeoSmallTitleBar = 18; // KivDlgWndSmallDecoration
-inline constexpr int kKivGeoButtonGap = 8;      // between standard buttons
+inline constexpr int kKivGeoButtonGap = 6;      // between standard buttons
 inline constexpr int kKivGeoTabPad = 10;        // each side of a tab's title
 inline constexpr int kKivGeoMenuPad = 8;        // each side of a menu title
 inline constexpr int kKivGeoItemIndicator = 20; // check or radio mark of a menu item

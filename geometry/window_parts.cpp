@@ -75,10 +75,12 @@ constexpr NotifyIcon kNotifyIcons[] = {
     {KivDlgNfyInformation, "i"}, {KivDlgNfyWarning, "!"}, {KivDlgNfyAction, "?"}, {KivDlgNfyError, "\xC3\x97"}};
 
 constexpr int kIcon = 32;
-constexpr int kButtonPad = 10;
-constexpr int kButtonLeast = 64;
+constexpr int kButtonPad = 8;
+constexpr int kButtonLeast = 80;
 
-int ButtonHeight(const KivGeoFont& font) { return font.LineHeight() + 10; }
+int ButtonHeight(const KivGeoFont& font) { return font.LineHeight() + 8; }
+// The window's margin around its body and its button row.
+int MarginOf(const KivGeoWidget& window) { return KivGeoRuleOf(window.kind).pad_x; }
 
 std::vector<std::string_view> Lines(std::string_view text) {
     std::vector<std::string_view> lines;
@@ -136,10 +138,11 @@ KivGeoSize KivGeoMeasureButtonRow(const KivGeoWidget& window, const KivDBContain
         s.min_w += 2 * kButtonPad;
         s.nat_w += std::max(kButtonLeast, font.TextWidth(b.text) + 2 * kButtonPad);
     }
-    const int around = kKivGeoButtonGap * static_cast<int>(buttons.size() - 1) + 2 * kKivGeoPadding;
+    const int around = kKivGeoButtonGap * static_cast<int>(buttons.size() - 1) + 2 * MarginOf(window);
     s.min_w += around;
     s.nat_w += around;
-    s.min_h = s.nat_h = ButtonHeight(font) + kKivGeoPadding;
+    // Below the body's padding: a line's spacing, the buttons, the margin.
+    s.min_h = s.nat_h = kKivGeoSpacing + ButtonHeight(font) + MarginOf(window);
     return s;
 }
 
@@ -159,17 +162,18 @@ void KivGeoArrangeButtonRow(KivGeoLayout& layout, int window, const KivDBContain
         line.natural = std::max(kButtonLeast, needs.back());
         lines.lines.push_back(line);
     }
-    const int room = std::max(row.width - 2 * kKivGeoPadding, 0);
+    const int margin = MarginOf(layout.widgets[static_cast<std::size_t>(window)]);
+    const int room = std::max(row.width - 2 * margin, 0);
     KivGeoAllocateLines(lines, room, kKivGeoButtonGap);
     const KivGeoLine& last = lines.lines.back();
     const int used = last.start + last.size;
-    const int x = row.x + kKivGeoPadding + std::max(room - used, 0);
+    const int x = row.x + margin + std::max(room - used, 0);
     for (std::size_t k = 0; k < buttons.size(); ++k) {
         const KivGeoLine& line = lines.lines[k];
         KivGeoPart part;
         part.role = KivGeoPartRole::Button;
         part.owner = window;
-        part.box = {x + line.start, row.y, line.size, ButtonHeight(font)};
+        part.box = {x + line.start, row.y + kKivGeoSpacing, line.size, ButtonHeight(font)};
         part.text = buttons[k].text;
         part.key_word = buttons[k].key_word;
         part.text_need = needs[k];

@@ -7,6 +7,7 @@
 
 #include "host/toolkit_styles.h"
 #include "host/widgets.h"
+#include "model/kinds.h"
 #include "qt/qt_private.h"
 
 namespace {
@@ -69,6 +70,13 @@ void KivQtSettleGrid(KivQtNode& container, const std::vector<KivQtNode*>& childr
     if (!grid) return;
     for (int row : container.stretch_rows) grid->setRowStretch(row, 1);
     for (int column : container.stretch_columns) grid->setColumnStretch(column, 1);
+    // Only the resizable lines grow: without any, the room left goes to an
+    // empty line past the last, as the description keeps it unused. A
+    // container names no resizable lines and grows in all of them.
+    if (container.code != kKivKindContainer) {
+        if (container.stretch_rows.empty()) grid->setRowStretch(grid->rowCount(), 1);
+        if (container.stretch_columns.empty()) grid->setColumnStretch(grid->columnCount(), 1);
+    }
     // A label's mnemonic goes to the field beside it.
     for (KivQtNode* child : children) {
         auto* label = qobject_cast<QLabel*>(child->object.data());

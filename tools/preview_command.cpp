@@ -1,6 +1,7 @@
 // kivdb preview NAME|FILE: the dialog drawn as one self-contained HTML page
 // (or a PNG of it), in the language of --path, with the texts that do not
 // fit outlined and reported. The geometry is geometry/, the page render/.
+// With --toolkit qt the same dialog is a real Qt window instead (qt_preview/).
 #include <charconv>
 #include <cstdio>
 #include <memory>
@@ -17,6 +18,9 @@
 #include "tools/description.h"
 #include "tools/fit_report.h"
 #include "tools/messages.h"
+#ifdef KIVDB_HAVE_QT_PREVIEW
+#include "qt_preview/qt_preview.h"
+#endif
 
 namespace kivdb_tool {
 
@@ -31,6 +35,9 @@ struct PreviewOptions {
     std::string page;
     std::string pseudo;  // empty, "accents" or "rtl"
     bool werror = false;
+    std::string toolkit = "html";
+    std::string boxes;
+    bool window = false;
 };
 
 // "640x480" gives 640 and 480.
@@ -53,10 +60,81 @@ bool WriteOutput(const std::string& path, const std::string& text) {
     return false;
 }
 
+#ifdef KIVDB_HAVE_QT_PREVIEW
+// The real window: drawn offscreen to --png, measured to --boxes, or shown
+// live with --window.
+int RunQtPreview(const PreviewOptions& options, const KivGeoOptions& geometry) {
+    const DescriptionSource source = Resolve(options.argument, options.common);
+    KivQtPreviewSettings settings;
+    settings.catalog_name = source.name;
+    settings.catalog_path = source.has_search_path ? source.search_path : std::string();
+    settings.width = geometry.width;
+    settings.height = geometry.height;
+    settings.page = options.page;
+    auto report = [&](const std::string& message) { PrintMessage(Severity::kWarning, source.Shown(), message); };
+    if (options.window) {
+        if (source.standard_input) {
+            PrintMessage(Severity::kError, "kivdb preview", "--window watches a file: it cannot read standard input");
+            return kUsage;
+        }
+        if (!KivQtPreviewHasDisplay()) {
+            PrintMessage(Severity::kError, "kivdb preview", "--window needs a desktop to show the window on (no DISPLAY)");
+            return kFailure;
+        }
+        KivQtPreviewApplication application(false, kKivGeoDefaultFontPixels);
+        std::vector<std::string> watched{source.file};
+        for (const std::string& folder : SplitPath(settings.catalog_path))
+            for (const char* extension : {".KivMsg", ".KivRsc"}) watched.push_back(folder + "/" + source.name + extension);
+        auto load = [&](std::string& error) -> KivDBDialog* {
+            Loaded loaded = Load(source, 0);
+            error = loaded.line > 0 ? "line " + std::to_string(loaded.line) + ": " + loaded.message : loaded.message;
+            return loaded.root.release();
+        };
+        return KivQtPreviewLive(application, load, settings, watched, report);
+    }
+    TreePtr root = LoadOrReport(source, 0);
+    if (!root) return kFailure;
+    KivQtPreviewApplication application(true, kKivGeoDefaultFontPixels);
+    std::string error;
+    std::unique_ptr<KivQtPreviewWindow> window = KivQtPreviewWindow::Build(*root, settings, error);
+    if (!window) {
+        PrintMessage(Severity::kError, source.Shown(), error);
+        return kFailure;
+    }
+    for (const std::string& warning : window->Warnings()) report(warning);
+    if (!options.png.empty() && !window->SavePng(options.png, error)) {
+        PrintMessage(Severity::kError, "kivdb preview", error);
+        return kFailure;
+    }
+    if (!options.boxes.empty() && !WriteOutput(options.boxes, window->BoxesJson())) return kFailure;
+    return kSuccess;
+}
+#endif
+
 int RunPreview(const PreviewOptions& options) {
     KivGeoOptions geometry;
     if (!options.size.empty() && !ParseSize(options.size, geometry.width, geometry.height)) {
         PrintMessage(Severity::kError, "kivdb preview", "--size takes WIDTHxHEIGHT in pixels (1 to 16384), not '" + options.size + "'");
+        return kUsage;
+    }
+    if (options.toolkit == "qt") {
+        if (!options.pseudo.empty() || !options.output.empty()) {
+            PrintMessage(Severity::kError, "kivdb preview", "--toolkit qt takes neither -o nor --pseudo: they are the HTML preview's");
+            return kUsage;
+        }
+        if (options.png.empty() && options.boxes.empty() && !options.window) {
+            PrintMessage(Severity::kError, "kivdb preview", "--toolkit qt needs --png OUT.png, --boxes OUT.json or --window");
+            return kUsage;
+        }
+#ifdef KIVDB_HAVE_QT_PREVIEW
+        return RunQtPreview(options, geometry);
+#else
+        PrintMessage(Severity::kError, "kivdb preview", "this kivdb was built without Qt: --toolkit qt is not available");
+        return kFailure;
+#endif
+    }
+    if (!options.boxes.empty() || options.window) {
+        PrintMessage(Severity::kError, "kivdb preview", "--boxes and --window draw the real window: add --toolkit qt");
         return kUsage;
     }
     if (!options.pseudo.empty() && options.pseudo != "accents" && options.pseudo != "rtl") {
@@ -124,6 +202,13 @@ Command AddPreviewCommand(CLI::App& tool) {
                   "Pseudo-localize: texts 30% longer with accented letters; --pseudo=rtl also mirrors right to left")
         ->type_name("[=rtl]");
     app->add_flag("--werror", options->werror, "Exit 1 when a text does not fit");
+    app->add_option("--toolkit", options->toolkit, "html: the drawn preview (default); qt: the real Qt window")
+        ->check(CLI::IsMember({"html", "qt"}))
+        ->type_name("html|qt");
+    app->add_option("--boxes", options->boxes, "With --toolkit qt: write every widget's box from Qt as JSON")
+        ->type_name("OUT.json");
+    app->add_flag("--window", options->window,
+                  "With --toolkit qt: open the window on the desktop, rebuilt when the file or its catalogs change");
     return {app, [options] { return RunPreview(*options); }};
 }
 

@@ -62,7 +62,7 @@ constexpr const char* kPanes = R"(19 First Split
   ItemLayout 0 1 1 1 30
 )";
 
-// A tab page as the root: padding 8, no border, its COLRES / ROWRES.
+// A tab page as the root: padding 9, no border, its COLRES / ROWRES.
 const Case kCases[] = {
     {"the extra width goes to the resizable column; justification places each child",
      R"(14 Root
@@ -79,7 +79,7 @@ const Case kCases[] = {
   Height 20
   ItemLayout 0 1 1 1 30
 )",
-     {{"Root", {0, 0, 300, 100}}, {"A", {8, 8, 40, 20}}, {"B", {54, 8, 238, 20}}}},
+     {{"Root", {0, 0, 300, 100}}, {"A", {9, 9, 40, 20}}, {"B", {55, 9, 236, 20}}}},
     {"a spanning child widens the lines it covers; unjustified children are centred",
      R"(14 Root
   Layout 2 2
@@ -96,7 +96,7 @@ const Case kCases[] = {
   Height 30
   ItemLayout 1 0 2 1 30
 )",
-     {{"Root", {0, 0, 216, 72}}, {"A", {31, 8, 40, 20}}, {"B", {124, 8, 60, 20}}, {"C", {8, 34, 200, 30}}}},
+     {{"Root", {0, 0, 218, 74}}, {"A", {32, 9, 40, 20}}, {"B", {125, 9, 60, 20}}, {"C", {9, 35, 200, 30}}}},
     {"right, bottom, constant width and height",
      R"(14 Root
   Width 216
@@ -112,7 +112,7 @@ const Case kCases[] = {
   Height 20
   ItemLayout 1 0 1 1 126
 )",
-     {{"Right", {168, 8, 40, 47}}, {"Constant", {88, 74, 40, 20}}}},
+     {{"Right", {167, 9, 40, 46}}, {"Constant", {88, 74, 40, 20}}}},
     {"empty lines take no room; a child at a negative row is not placed",
      R"(14 Root
   Layout 3 1
@@ -125,7 +125,7 @@ const Case kCases[] = {
   Height 10
   ItemLayout -1 0 1 1 30
 )",
-     {{"Root", {0, 0, 46, 26}}, {"Late", {8, 8, 30, 10}}, {"Nowhere", {8, 8, 0, 0}}}},
+     {{"Root", {0, 0, 48, 28}}, {"Late", {9, 9, 30, 10}}, {"Nowhere", {9, 9, 0, 0}}}},
     {"right to left mirrors the boxes",
      R"(14 Root
   Width 300
@@ -137,7 +137,7 @@ const Case kCases[] = {
   Height 20
   ItemLayout 0 0 1 1 2
 )",
-     {{"A", {252, 8, 40, 20}}},
+     {{"A", {251, 9, 40, 20}}},
      {0, 0, "", true}},
     {"a splitter gives the extra to its second pane",
      std::string("12 Split\n  Width 200\n  Height 50\n") + kPanes,
@@ -156,7 +156,7 @@ const Case kCases[] = {
   Height 20
   ItemLayout 0 0 1 1 30
 )",
-     {{"Root", {0, 0, 120, 60}}, {"A", {8, 8, 104, 44}}},
+     {{"Root", {0, 0, 120, 60}}, {"A", {9, 9, 102, 42}}},
      {120, 60, "", false}},
 };
 
@@ -198,7 +198,7 @@ TEST(DialogLayout, TabsShowTheActivePageOrTheOneAskedFor) {
     // Both pages stand in the same box below the strip of tabs; the tabs
     // are as wide as their titles.
     EXPECT_EQ(layout.widgets[1].box, layout.widgets[2].box);
-    EXPECT_EQ(layout.widgets[1].box.y, Font().LineHeight() + 8);
+    EXPECT_EQ(layout.widgets[1].box.y, Font().LineHeight() + kKivGeoTabStripExtra);
     EXPECT_EQ(layout.widgets[1].tab.width, Font().TextWidth("One") + 20);
     EXPECT_EQ(layout.widgets[2].tab.x, layout.widgets[1].tab.Right());
 
@@ -223,10 +223,11 @@ TEST(DialogLayout, TextsAreMeasuredWithTheFont) {
     const KivGeoLayout& layout = laid.layout;
     const auto boxes = Boxes(layout);
     const int line = Font().LineHeight();
-    EXPECT_EQ(boxes.at("Label").width, Font().TextWidth("Name:") + 4);
-    EXPECT_EQ(boxes.at("Label").height, line + 4);
-    EXPECT_EQ(boxes.at("Button").width, 64);  // a push button is never narrower
-    EXPECT_EQ(boxes.at("Field").width, 12 * Font().CharWidth() + 8);
+    EXPECT_EQ(boxes.at("Label").width, Font().TextWidth("Name:"));
+    EXPECT_EQ(boxes.at("Label").height, line);
+    EXPECT_EQ(boxes.at("Button").width, 80);  // a push button is never narrower
+    // Twelve advances of "0" rounded once: 12 x 8.27 px at 13 px.
+    EXPECT_EQ(boxes.at("Field").width, 100 + 8);
     EXPECT_TRUE(layout.misfits.empty());
 }
 
@@ -241,10 +242,10 @@ TEST(DialogLayout, SqueezedTextsAreMisfits) {
     const KivGeoLayout& layout = laid.layout;
     ASSERT_EQ(layout.misfits.size(), 1u);
     const KivGeoMisfit& misfit = layout.misfits[0];
-    const int need = Font().TextWidth("A title far too long for a hundred pixels") + 4;
-    EXPECT_EQ(misfit.overflow, need - 84);
+    const int need = Font().TextWidth("A title far too long for a hundred pixels");
+    EXPECT_EQ(misfit.overflow, need - 82);
     EXPECT_EQ(KivGeoDescribeMisfit(layout, misfit),
-              "\"Title\" of Label is " + std::to_string(need - 84) + " px wider than its cell");
+              "\"Title\" of Label is " + std::to_string(need - 82) + " px wider than its cell");
 }
 
 // Where sizes saturate, an untitled widget's chrome alone may be counted
@@ -318,6 +319,8 @@ TEST(DialogLayout, WindowsHaveTheirTitleBarAndStandardButtons) {
     ASSERT_EQ(layout.parts.size(), 3u);
     EXPECT_EQ(layout.parts[0].role, KivGeoPartRole::TitleBar);
     EXPECT_EQ(layout.parts[0].box, (KivGeoBox{0, 0, 300, 26}));
+    // The size is the client area's, below the title bar.
+    EXPECT_EQ(layout.widgets[0].box, (KivGeoBox{0, 0, 300, 226}));
     const KivGeoPart& ok = layout.parts[1];
     const KivGeoPart& cancel = layout.parts[2];
     EXPECT_EQ(ok.text, "Fine");
@@ -325,11 +328,45 @@ TEST(DialogLayout, WindowsHaveTheirTitleBarAndStandardButtons) {
     EXPECT_TRUE(ok.is_default);
     EXPECT_EQ(cancel.text, "Cancel");
     EXPECT_FALSE(cancel.is_default);
-    // Right-aligned at the bottom, inside the padding.
-    EXPECT_EQ(cancel.box.Right(), 292);
-    EXPECT_EQ(cancel.box.Bottom(), 200 - 8);
-    EXPECT_EQ(ok.box.Right() + 8, cancel.box.x);
-    EXPECT_EQ(ok.box.width, std::max(64, Font().TextWidth("Fine") + 20));
+    // Right-aligned at the bottom, inside the window's margin.
+    const int margin = KivGeoRuleOf(2).pad_x;
+    EXPECT_EQ(cancel.box.Right(), 300 - margin);
+    EXPECT_EQ(cancel.box.Bottom(), 226 - margin);
+    EXPECT_EQ(ok.box.Right() + kKivGeoButtonGap, cancel.box.x);
+    EXPECT_EQ(ok.box.width, std::max(80, Font().TextWidth("Fine") + 16));
+}
+
+TEST(DialogLayout, TheButtonRowNeverCoversTheGrid) {
+    // The box needs more than the 50 px asked for: the window grows.
+    const Laid laid = LayOut(R"(2 Dialog
+  Width 200
+  Height 50
+  Style 0x400
+  Layout 1 1
+19 Box Dialog
+  Width 100
+  Height 100
+  ItemLayout 0 0 1 1 30
+)");
+    const KivGeoLayout& layout = laid.layout;
+    ASSERT_EQ(layout.parts.size(), 2u);
+    const KivGeoBox box = Boxes(layout).at("Box");
+    EXPECT_EQ(box.height, 100);
+    EXPECT_EQ(layout.parts[1].box.y, box.Bottom() + kKivGeoPadding + kKivGeoSpacing);
+    EXPECT_EQ(layout.widgets[0].box.Bottom(), layout.parts[1].box.Bottom() + KivGeoRuleOf(2).pad_x);
+}
+
+TEST(DialogLayout, KeyPrefixesNameEveryNodeBelowTheRoot) {
+    const Laid laid = LayOut(R"(2 Dialog
+13 Pages Dialog
+  ItemLayout 0 0 1 1 30
+14 General Pages
+15 Identity General
+  ItemLayout 0 0 1 1 30
+)");
+    ASSERT_EQ(laid.layout.widgets.size(), 4u);
+    EXPECT_EQ(KivGeoKeyPrefix(laid.layout, 0), "");
+    EXPECT_EQ(KivGeoKeyPrefix(laid.layout, 3), "Pages.General.Identity.");
 }
 
 TEST(DialogLayout, MenusOpenBelowTheirTitles) {
@@ -384,7 +421,7 @@ TEST(DialogLayout, GridsLargerThanTheLinesLaidOutKeepTheirFlags) {
     ASSERT_GE(columns.lines.size(), 2u);
     EXPECT_FALSE(columns.lines[0].resizable);
     EXPECT_TRUE(columns.lines[1].resizable);
-    EXPECT_EQ(Boxes(laid.layout).at("B").width, 300 - 16 - 40 - 6);
+    EXPECT_EQ(Boxes(laid.layout).at("B").width, 300 - 2 * kKivGeoPadding - 40 - kKivGeoSpacing);
 }
 
 }  // namespace
