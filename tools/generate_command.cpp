@@ -54,9 +54,15 @@ int RunGenerate(const GenerateOptions& options) {
     }
     // Saving over the description itself is a rewrite like fmt -i: what the
     // writer's form cannot hold is refused rather than dropped.
-    std::error_code not_same;
-    if (options.kind == "save" && !source.file.empty() && fs::equivalent(options.output, source.file, not_same)) {
+    // Anything else over a file of the set would destroy what it came from.
+    const std::string own = FileOfTheSet(source, options.output);
+    if (options.kind == "save" && !own.empty() && own == source.file) {
         return WriteRewritten(source, *loaded.map, *root, loaded.text, text, true);
+    }
+    if (!own.empty()) {
+        PrintMessage(Severity::kError, options.output, "refusing to write the " + options.kind + " output over " + own +
+                                                           ", a file of the description it comes from");
+        return kFailure;
     }
     std::string error = kivdb_session::WriteFileSafely(options.output, text);
     if (!error.empty()) {
