@@ -16,7 +16,10 @@ rm piped/Shop.KivMsg
 ln -s /dev/zero piped/Shop.KivMsg
 kivdb catalogs piped/Shop.KivDlg
 KIVDB_INPUT_LIMIT=1000 kivdb check examples/Settings.KivDlg
-KIVDB_INPUT_LIMIT=1000 kivdb catalogs data/Shop.KivDlg
+mkdir large
+printf 'KivDlgDialog Tiny\n{\n}\n' >large/Tiny.KivDlg
+head -c 2000 /dev/zero | tr '\0' '/' >large/Tiny.KivMsg
+KIVDB_INPUT_LIMIT=1000 kivdb catalogs large/Tiny.KivDlg
 head -c 5000 /dev/zero | KIVDB_INPUT_LIMIT=4096 kivdb fmt -
 # Generated code, a header or a catalog text never goes over a file of the
 # description's set; only a save that loses nothing may replace the
