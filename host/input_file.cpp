@@ -20,6 +20,13 @@ bool Failed(std::string& why) {
     return false;
 }
 
+bool PastLimit(std::size_t limit, std::string& why) {
+    errno = EFBIG;
+    why = "larger than the input limit of " + std::to_string(limit) + " bytes (" + kKivInputLimitVariable +
+          " sets another)";
+    return false;
+}
+
 const char* KindOf(mode_t mode) {
     if (S_ISFIFO(mode)) return "a FIFO";
     if (S_ISCHR(mode)) return "a character device";
@@ -40,12 +47,7 @@ bool Readable(const struct stat& info, std::size_t limit, std::string& why) {
         why = std::string("not a regular file (") + KindOf(info.st_mode) + ")";
         return false;
     }
-    if (static_cast<unsigned long long>(info.st_size) > limit) {
-        errno = EFBIG;
-        why = "larger than the input limit of " + std::to_string(limit) + " bytes (" + kKivInputLimitVariable +
-              " sets another)";
-        return false;
-    }
+    if (static_cast<unsigned long long>(info.st_size) > limit) return PastLimit(limit, why);
     return true;
 }
 
@@ -65,10 +67,7 @@ bool ReadToEnd(int fd, std::size_t expected, std::size_t limit, std::string& tex
             if (got > limit) {
                 text.clear();
                 text.shrink_to_fit();
-                errno = EFBIG;
-                why = "larger than the input limit of " + std::to_string(limit) + " bytes (" +
-                      kKivInputLimitVariable + " sets another)";
-                return false;
+                return PastLimit(limit, why);
             }
             text.resize(std::min(2 * text.size(), limit + 1));
         }

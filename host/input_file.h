@@ -23,8 +23,8 @@ std::size_t KivInputLimit();
 // on a FIFO and without reading.
 bool KivCanOpenInput(const char* path);
 
-// The whole content of the regular file at `path`, its state (after the
-// read) in `info` when given. False, with `why` in a few words ("Is a
+// The whole content of the regular file at `path`, and the state of the
+// file that was opened in `info` when given. False, with `why` in a few words ("Is a
 // directory", "not a regular file (a FIFO)", the limit passed, the
 // system's reason) and errno set, when it is refused or cannot be read;
 // errno is ENOENT for a file that does not exist.
