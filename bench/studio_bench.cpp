@@ -14,6 +14,7 @@
 
 #include "bench/bench_registry.h"
 #include "bench/bench_support.h"
+#include "studio/access.h"
 #include "studio/document.h"
 #include "studio/preview.h"
 #include "studio/server.h"
@@ -80,7 +81,7 @@ void HttpRoundTrip(benchmark::State& state) {
     httplib::Client client("127.0.0.1", server.port());
     client.set_keep_alive(true);
     client.set_tcp_nodelay(true);
-    httplib::Headers cookie = {{"Cookie", "kivdb_studio=" + server.token()}};
+    httplib::Headers cookie = {{"Cookie", kivdb_studio::TokenCookieName(server.port()) + "=" + server.token()}};
     const std::string node = d.name;
     Stopwatch watch;
     int i = 0;

@@ -19,6 +19,7 @@
 
 #include "host/catalog_text.h"
 #include "host/environment.h"
+#include "host/input_file.h"
 
 // The file's own text, its entries pointing into it, found through an
 // open-addressing table of the keys' hashes: a lookup of an absent key
@@ -247,32 +248,6 @@ CatalogCache& Cache() {
     return cache;
 }
 
-// Reads the open file to its end: the text is always one whole version of
-// the file, whatever is renamed over its path meanwhile. The size fstat
-// gave sizes the buffer one byte larger, so that a file is read in one
-// call: a read of a regular file that stops short of the buffer at that
-// size has met the end (a file grown meanwhile fills the buffer and is read
-// on). Plain system calls: the stream functions cost a buffer and two more
-// calls per file, a good part of a small dialog's load here.
-bool ReadToEnd(int fd, std::size_t size_hint, std::string& text) {
-    text.resize(size_hint + 1);
-    std::size_t got = 0;
-    for (;;) {
-        if (got == text.size()) text.resize(2 * text.size());
-        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            text.resize(got);
-            return n == 0;
-        }
-        got += static_cast<std::size_t>(n);
-        if (got == size_hint && got < text.size()) {
-            text.resize(got);
-            return true;
-        }
-    }
-}
-
 // The catalog file name + extension in the first directory of the list
 // that holds it, parsed (or taken from the cache when unchanged).
 std::shared_ptr<const KivCatalogData> LoadCatalog(const char* name, const char* directories, const char* extension) {
@@ -300,13 +275,8 @@ std::shared_ptr<const KivCatalogData> LoadCatalog(const char* name, const char* 
             }
         }
         const long long read_at = Now();
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return nullptr;
-        std::string text;
-        bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-                  ReadToEnd(fd, static_cast<std::size_t>(info.st_size), text);
-        ::close(fd);
-        if (!ok) return nullptr;
+        std::string text, why;
+        if (!KivReadInputFile(path.c_str(), text, why, &info)) return nullptr;
         FileState state = StateOf(info);
         if (racy && racy->Text() == text) {
             std::lock_guard<std::mutex> guard(cache.lock);

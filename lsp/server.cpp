@@ -4,6 +4,7 @@
 
 #include "lsp/handlers/handlers.h"
 #include "lsp/protocol.h"
+#include "session/bounded_json.h"
 
 namespace kivdb_lsp {
 
@@ -31,8 +32,9 @@ void Server::ReportBrokenFrame(const std::string& why) { Error(nullptr, kParseEr
 
 void Server::Receive(std::string_view body, std::int64_t now) {
     world_.now = now;
-    nlohmann::json message = nlohmann::json::parse(body, nullptr, false);
-    if (message.is_discarded()) return Error(nullptr, kParseError, "message is not JSON");
+    nlohmann::json message;
+    std::string why;
+    if (!kivdb_session::ParseBoundedJson(body, message, why)) return Error(nullptr, kParseError, "message is " + why);
     if (!message.is_object() || !message.contains("method") || !message["method"].is_string()) {
         // A response to a request of ours (we send none) or garbage.
         if (message.is_object() && message.contains("id") && !message.contains("result") && !message.contains("error"))

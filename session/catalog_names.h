@@ -10,10 +10,11 @@
 // names catalogs by the same rules without linking it.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "host/input_file.h"
 
 namespace kivdb_session {
 
@@ -73,8 +74,7 @@ inline std::string FindAlong(const std::vector<std::string>& directories, std::s
                              std::string& directory) {
     for (const std::string& d : directories) {
         std::string file = d + "/" + std::string(file_name);
-        if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
-            std::fclose(f);
+        if (KivCanOpenInput(file.c_str())) {
             directory = d;
             return file;
         }

@@ -1,13 +1,7 @@
 #include "session/description_load.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "check/checker.h"
-#include "host/huge_pages.h"
+#include "host/input_file.h"
 #include "reader/resource_parser.h"
 
 namespace kivdb_session {
@@ -40,44 +34,10 @@ LoadedDescription LoadText(std::string_view text, const LoadRequest& request) {
     return loaded;
 }
 
-bool ReadFile(const std::string& path, std::string& content) {
-    content.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    // A regular file is read into one buffer of its size, in as few reads
-    // as the system allows; what is not regular (a pipe, a device) or grows
-    // meanwhile is read on in chunks.
-    struct stat info {};
-    std::size_t size = 0;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-        size = static_cast<std::size_t>(info.st_size);
-    std::size_t got = 0;
-    bool ok = true;
-    if (size > 0) {
-        KivReserveAdvised(content, size);  // written at once by the reads
-        content.resize(size);
-        while (got < size) {
-            const ssize_t n = ::read(fd, content.data() + got, size - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) ok = false;
-            if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-        content.resize(got);
-    }
-    if (ok && got == size) {
-        char chunk[1 << 16];
-        for (;;) {
-            const ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) ok = false;
-            if (n <= 0) break;
-            content.append(chunk, static_cast<std::size_t>(n));
-        }
-    }
-    const int reason = errno;
-    ::close(fd);
-    errno = reason;
+bool ReadFile(const std::string& path, std::string& content, std::string* why) {
+    std::string reason;
+    const bool ok = KivReadInputFile(path.c_str(), content, reason);
+    if (why) *why = std::move(reason);
     return ok;
 }
 

@@ -45,8 +45,10 @@ struct LoadedDescription {
 
 LoadedDescription LoadText(std::string_view text, const LoadRequest& request);
 
-// The whole content of a file; false (errno telling why) when it cannot be read.
-bool ReadFile(const std::string& path, std::string& content);
+// The whole content of a regular file of at most the input limit
+// (host/input_file.h); false, errno and `why` telling why, when it is
+// refused or cannot be read. A FIFO or a device is refused unopened.
+bool ReadFile(const std::string& path, std::string& content, std::string* why = nullptr);
 // The same as a value: nothing when the file does not exist or cannot be read.
 std::optional<std::string> ReadWhole(const std::string& path);
 

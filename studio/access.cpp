@@ -31,8 +31,10 @@ bool SameSecret(std::string_view a, std::string_view b) {
     return difference == 0 && !a.empty();
 }
 
-std::string TokenCookie(const std::string& token) {
-    return std::string(kTokenCookie) + "=" + token + "; Path=/; HttpOnly; SameSite=Strict";
+std::string TokenCookieName(int port) { return "kivdb_studio_" + std::to_string(port); }
+
+std::string TokenCookie(const std::string& token, int port) {
+    return TokenCookieName(port) + "=" + token + "; Path=/; HttpOnly; SameSite=Strict";
 }
 
 std::string CookieValue(std::string_view header, std::string_view name) {
@@ -70,7 +72,7 @@ bool AccessPolicy::OwnOrigin(std::string_view origin) const {
 Verdict AccessPolicy::Judge(const RequestFacts& request) const {
     if (!OwnHost(request.host)) return Verdict::BadHost;
     if (request.has_origin && !OwnOrigin(request.origin)) return Verdict::BadOrigin;
-    if (SameSecret(CookieValue(request.cookie, kTokenCookie), token_)) return Verdict::Allowed;
+    if (SameSecret(CookieValue(request.cookie, TokenCookieName(port_)), token_)) return Verdict::Allowed;
     if (request.first_page && SameSecret(request.query_token, token_)) return Verdict::AllowedSetCookie;
     return Verdict::NoToken;
 }

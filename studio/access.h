@@ -20,11 +20,13 @@ std::string MakeToken();
 // Equality that takes the same time wherever the texts differ.
 bool SameSecret(std::string_view a, std::string_view b);
 
-// The name of the cookie that carries the token.
-inline constexpr const char* kTokenCookie = "kivdb_studio";
+// The name of the cookie that carries the token of the studio on that port.
+// Cookies are not told apart by port, so two studios on one machine need
+// two names, or each would overwrite the other's.
+std::string TokenCookieName(int port);
 
 // The Set-Cookie value for the token: HttpOnly, SameSite=Strict, whole site.
-std::string TokenCookie(const std::string& token);
+std::string TokenCookie(const std::string& token, int port);
 
 // The value of a cookie in a Cookie header, empty when absent.
 std::string CookieValue(std::string_view header, std::string_view name);

@@ -80,10 +80,10 @@ std::string Document::Load() {
             drop();
             return "the language folder " + language.code + " holds a description of its own";
         }
-        std::string text;
-        if (!kivdb_session::ReadFile(file_.file, text)) {
+        std::string text, why;
+        if (!kivdb_session::ReadFile(file_.file, text, &why)) {
             drop();
-            return file_.file + ": cannot read: " + std::strerror(errno);
+            return file_.file + ": cannot read: " + why;
         }
         kivdb_session::LoadRequest request;
         request.name = file_.name;

@@ -9,6 +9,7 @@
 #include "model/kinds.h"
 #include "session/tree_ptr.h"
 #include "studio/properties.h"
+#include "studio/request_numbers.h"
 #include "studio/served_paths.h"
 
 using nlohmann::json;
@@ -78,9 +79,10 @@ std::string Text(const json& operation, const char* key, std::string& out) {
 std::string Number(const json& operation, const char* key, int& out, int low, int high, bool optional = false) {
     auto found = operation.find(key);
     if (found == operation.end()) return optional ? "" : std::string("\"") + key + "\" (a number) is missing";
-    if (!found->is_number_integer() || found->get<long long>() < low || found->get<long long>() > high)
+    const std::optional<long long> number = WholeNumberIn(*found, low, high);
+    if (!number)
         return std::string("\"") + key + "\" must be a whole number from " + std::to_string(low) + " to " + std::to_string(high);
-    out = found->get<int>();
+    out = static_cast<int>(*number);
     return {};
 }
 

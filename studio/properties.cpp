@@ -13,6 +13,7 @@
 #include "model/dialog_node.h"
 #include "model/kinds.h"
 #include "reader/catalog_keys.h"
+#include "studio/request_numbers.h"
 
 using nlohmann::json;
 
@@ -64,9 +65,9 @@ std::string NeedString(const json& value, std::string& out) {
 // The reader's integers have no sign: a negative value would not load back.
 std::string NeedCount(const json& value, int& out) {
     if (!value.is_number_integer()) return "a whole number is expected";
-    long long n = value.get<long long>();
-    if (n < 0 || n > std::numeric_limits<int>::max()) return "a whole number from 0 is expected";
-    out = static_cast<int>(n);
+    const std::optional<long long> n = WholeNumberIn(value, 0, std::numeric_limits<int>::max());
+    if (!n) return "a whole number from 0 is expected";
+    out = static_cast<int>(*n);
     return {};
 }
 
@@ -212,13 +213,13 @@ json GetJustification(const KivDBDialog& node) {
 }
 
 std::string SetJustification(KivDBDialog& node, const json& value) {
-    if (!value.is_number_integer() || value.get<long long>() < 0 ||
-        (value.get<unsigned long long>() & ~static_cast<unsigned long long>(kJustificationBits)) != 0)
+    const std::optional<long long> bits = WholeNumberIn(value, 0, kJustificationBits);
+    if (!bits || (static_cast<unsigned long long>(*bits) & ~static_cast<unsigned long long>(kJustificationBits)) != 0)
         return "justification bits (2 left, 4 right, 8 top, 16 bottom, 32 constant width, 64 constant height) expected";
     short row, column, column_span, row_span;
     unsigned justification;
     node.GetItemLayout(row, column, column_span, row_span, justification);
-    node.SetItemLayout(row, column, column_span, row_span, value.get<unsigned>());
+    node.SetItemLayout(row, column, column_span, row_span, static_cast<unsigned>(*bits));
     return {};
 }
 
@@ -263,8 +264,9 @@ std::string SetFlags(KivDBDialog& node, const json& value, bool columns) {
         return "one flag (0 or 1) per " + std::string(columns ? "column" : "row") + " of the grid is expected";
     std::vector<int> flags;
     for (const json& f : value) {
-        if (!f.is_number_integer() || (f.get<int>() != 0 && f.get<int>() != 1)) return "flags are 0 or 1";
-        flags.push_back(f.get<int>());
+        const std::optional<long long> flag = WholeNumberIn(f, 0, 1);
+        if (!flag) return "flags are 0 or 1";
+        flags.push_back(static_cast<int>(*flag));
     }
     flags.push_back(0);
     if (columns) c->SetResizeability(flags.data(), nullptr);
@@ -273,8 +275,9 @@ std::string SetFlags(KivDBDialog& node, const json& value, bool columns) {
 }
 
 std::string NeedIconType(const json& value, int& out) {
-    if (!value.is_number_integer() || value.get<int>() < 0 || value.get<int>() > 5) return "an icon type from 0 to 5 is expected";
-    out = value.get<int>();
+    const std::optional<long long> type = WholeNumberIn(value, 0, 5);
+    if (!type) return "an icon type from 0 to 5 is expected";
+    out = static_cast<int>(*type);
     return {};
 }
 

@@ -2,12 +2,15 @@
 
 #include <httplib.h>
 
+#include <limits>
 #include <thread>
 
+#include "session/bounded_json.h"
 #include "session/catalog_names.h"
 #include "studio/assets.h"
 #include "studio/preview.h"
 #include "studio/properties.h"
+#include "studio/request_numbers.h"
 #include "studio/tree_json.h"
 
 using nlohmann::json;
@@ -45,9 +48,9 @@ bool Body(const httplib::Request& request, httplib::Response& response, json& bo
         Fail(response, 415, "the body must be JSON (Content-Type: application/json)");
         return false;
     }
-    body = json::parse(request.body, nullptr, false);
-    if (body.is_discarded()) {
-        Fail(response, 400, "the body is not valid JSON");
+    std::string why;
+    if (!kivdb_session::ParseBoundedJson(request.body, body, why)) {
+        Fail(response, 400, "the body is " + why);
         return false;
     }
     return true;
@@ -179,7 +182,8 @@ struct StudioServer::Handlers {
         json body;
         if (!Body(request, response, body)) return;
         if (!body.is_object() || !body.contains("root") || !body["root"].is_number_unsigned() || !body.contains("name") ||
-            !body["name"].is_string() || !body.contains("kind") || !body["kind"].is_number_integer())
+            !body["name"].is_string() || !body.contains("kind") ||
+            !WholeNumberIn(body["kind"], std::numeric_limits<int>::min(), std::numeric_limits<int>::max()))
             return Fail(response, 400, "{\"root\": index, \"name\": NAME, \"kind\": 1..4} expected");
         std::optional<DescriptionFile> file =
             server.served_.Planned(body["root"].get<std::size_t>(), body["name"].get<std::string>());
@@ -283,7 +287,7 @@ void StudioServer::Routes() {
         if (verdict == Verdict::Allowed) return httplib::Server::HandlerResponse::Unhandled;
         if (verdict == Verdict::AllowedSetCookie) {
             // The token leaves the address bar for the cookie.
-            response.set_header("Set-Cookie", TokenCookie(token_));
+            response.set_header("Set-Cookie", TokenCookie(token_, port_));
             response.set_redirect("/", 303);
             return httplib::Server::HandlerResponse::Handled;
         }

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/input_file.h"
+
 namespace kivdb_tool {
 
 namespace {
@@ -100,42 +102,11 @@ CatalogFile ParseCatalog(std::string_view text) {
 }
 
 bool ReadCatalogText(const std::string& path, std::string& text, bool& exists, std::string& reason) {
-    text.clear();
-    exists = false;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return true;
-        reason = std::strerror(errno);
-        return false;
-    }
     exists = true;
-    struct stat info;
-    const bool known = ::fstat(fd, &info) == 0;
-    if (known && S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        reason = std::strerror(EISDIR);
-        return false;
-    }
-    // Sized by fstat, so that a file is read in one call into one buffer
-    // and its end seen by the next; a file that grows meanwhile is read on.
-    std::size_t got = 0;
-    text.resize(known && S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1 : std::size_t{1} << 16);
-    for (;;) {
-        if (got == text.size()) text.resize(2 * text.size());
-        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            reason = std::strerror(errno);
-            ::close(fd);
-            text.clear();
-            return false;
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    text.resize(got);
-    ::close(fd);
-    return true;
+    if (KivReadInputFile(path.c_str(), text, reason)) return true;
+    exists = errno != ENOENT;
+    if (!exists) reason.clear();
+    return !exists;
 }
 
 }  // namespace kivdb_tool

@@ -42,7 +42,8 @@ std::string_view Uncommented(std::string_view line);
 constexpr std::string_view kFuzzyMarker = kiv_catalog_text::kFuzzyMarker;
 
 // Reads a catalog file whole. False with the reason when it exists but
-// cannot be read (a directory, no permission); a file that does not exist
+// cannot be read (a directory, a FIFO or a device, no permission, past the
+// input limit); a file that does not exist
 // reads as empty with `exists` false.
 bool ReadCatalogText(const std::string& path, std::string& text, bool& exists, std::string& reason);
 

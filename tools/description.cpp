@@ -1,6 +1,8 @@
 #include "tools/description.h"
 #include "tools/process_heap.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "host/environment.h"
+#include "host/input_file.h"
 #include "reader/resource_parser.h"
 #include "session/catalog_names.h"
 #include "tools/messages.h"
@@ -37,10 +40,7 @@ bool IsFileArgument(const std::string& argument) {
     return argument.find('/') != std::string::npos || kivdb_session::EndsWithDescriptionExtension(argument);
 }
 
-bool IsReadable(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return static_cast<bool>(in);
-}
+bool IsReadable(const std::string& file) { return KivCanOpenInput(file.c_str()); }
 
 // The file the reader would open for a name along a list of directories.
 std::string FindAlong(const std::vector<std::string>& directories, const std::string& name, std::string& directory) {
@@ -90,19 +90,13 @@ DescriptionSource Resolve(const std::string& argument, const CommonOptions& opti
 
 namespace {
 
-// Appends what is left of a stream; false on a read error.
-bool ReadStream(std::FILE* stream, std::string& content) {
-    char chunk[1 << 16];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, stream)) > 0;) content.append(chunk, got);
-    return !std::ferror(stream);
-}
-
 // Standard input can be read only once: every "-" of a command line gets
 // the text of that one read. Null when it cannot be read.
-const std::string* StandardInput() {
-    static std::string text;
+const std::string* StandardInput(std::string& why) {
+    static std::string text, problem;
     static int state = 0;  // 0 not read yet, 1 read, -1 failed
-    if (state == 0) state = ReadStream(stdin, text) ? 1 : -1;
+    if (state == 0) state = KivReadInputStream(STDIN_FILENO, text, problem) ? 1 : -1;
+    why = problem;
     return state == 1 ? &text : nullptr;
 }
 
@@ -119,6 +113,25 @@ std::string CatalogName(const DescriptionSource& source, const std::string& text
     return root ? root->GetName().CastToCharPtr() : std::string();
 }
 
+std::string FileOfTheSet(const DescriptionSource& source, const std::string& output) {
+    std::vector<std::string> files;
+    if (!source.file.empty()) files.push_back(source.file);
+    const char* env = KivGetEnv("KivMsgCatalogPath");
+    std::vector<std::string> directories =
+        SplitSearchPath(source.has_search_path ? source.search_path : (env ? env : ""));
+    for (kivdb_session::Catalog catalog : kivdb_session::kCatalogs) {
+        if (source.name.empty()) break;
+        std::string directory, file_name = kivdb_session::CatalogFileName(source.name, catalog);
+        std::string found = kivdb_session::FindAlong(directories, file_name, directory);
+        if (!found.empty()) files.push_back(found);
+    }
+    for (const std::string& file : files) {
+        std::error_code error;
+        if (fs::equivalent(output, file, error)) return file;
+    }
+    return {};
+}
+
 namespace {
 
 // Why a description cannot be read: no such file (with the reason, or the
@@ -131,15 +144,16 @@ std::string SourceProblem(const DescriptionSource& source) {
     if (IsFileArgument(source.argument) && !source.file.empty()) {
         std::string found_in;
         std::string found = FindAlong(SplitSearchPath(source.search_path), source.name, found_in);
+        // Only a comparison that could be made tells another file apart; a
+        // file that cannot be compared (a device) is judged by its read.
         std::error_code error;
-        if (!found.empty() && !fs::equivalent(found, source.file, error)) return "hidden by " + found + " on the search path";
+        const bool same = found.empty() || fs::equivalent(found, source.file, error);
+        if (!same && !error) return "hidden by " + found + " on the search path";
     }
     if (source.standard_input || !source.file.empty()) return {};
     if (IsFileArgument(source.argument)) {
         errno = 0;
-        std::FILE* file = std::fopen(source.argument.c_str(), "rb");
-        int reason = errno;
-        if (file) std::fclose(file);
+        const int reason = KivCanOpenInput(source.argument.c_str()) ? 0 : errno;
         return "cannot read " + source.argument + ": " + std::strerror(reason ? reason : ENOENT);
     }
     const char* env = KivGetEnv("KivMsgCatalogPath");
@@ -158,14 +172,15 @@ bool ReadDescription(const DescriptionSource& source, std::string& text, std::st
     problem = SourceProblem(source);
     if (!problem.empty()) return false;
     if (source.standard_input) {
-        const std::string* input = StandardInput();
+        std::string why;
+        const std::string* input = StandardInput(why);
         if (input) text = *input;
-        else problem = "standard input cannot be read";
+        else problem = "standard input cannot be read: " + why;
         return input != nullptr;
     }
-    if (ReadFile(source.file, text)) return true;
-    int reason = errno;
-    problem = "cannot read " + source.file + ": " + std::strerror(reason ? reason : EIO);
+    std::string why;
+    if (ReadFile(source.file, text, &why)) return true;
+    problem = "cannot read " + source.file + ": " + why;
     return false;
 }
 

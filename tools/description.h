@@ -37,6 +37,10 @@ struct DescriptionSource {
 // $KivMsgCatalogPath.
 DescriptionSource Resolve(const std::string& argument, const CommonOptions& options);
 
+// The file of the source's set (the description, or a catalog of its name
+// along its search path) that `output` names; empty when it names none.
+std::string FileOfTheSet(const DescriptionSource& source, const std::string& output);
+
 // The result of a load: the tree, or the failure as a located message.
 struct Loaded {
     TreePtr root;

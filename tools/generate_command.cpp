@@ -46,9 +46,14 @@ int RunGenerate(const GenerateOptions& options) {
     // writer's form cannot hold is refused rather than dropped. Only that
     // needs the text and its source map, which take several times the
     // text's size: any other output goes without them.
-    std::error_code not_same;
-    const bool over_input = to_file && options.kind == "save" && !source.file.empty() &&
-                            fs::equivalent(options.output, source.file, not_same);
+    // Anything else over a file of the set would destroy what it came from.
+    const std::string own = to_file ? FileOfTheSet(source, options.output) : std::string();
+    const bool over_input = options.kind == "save" && !own.empty() && own == source.file;
+    if (!own.empty() && !over_input) {
+        PrintMessage(Severity::kError, options.output, "refusing to write the " + options.kind + " output over " + own +
+                                                           ", a file of the description it comes from");
+        return kFailure;
+    }
     Loaded loaded = over_input ? LoadMappedOrReport(source, options.common.Mode(1))
                                : LoadTree(source, options.common.Mode(1));
     if (!loaded.ok()) {

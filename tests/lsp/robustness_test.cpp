@@ -72,6 +72,33 @@ TEST(Robustness, EveryRequestGetsOneAnswerWhateverItsParams) {
     EXPECT_EQ(server.ExitCode(), 0);
 }
 
+// Values nested 100,000 deep anywhere in a message (its id, its params) are
+// refused as they are read, and the server answers the next request.
+TEST(Robustness, DeeplyNestedMessagesAreRefusedAndTheServerServesOn) {
+    std::vector<json> sent;
+    kivdb_lsp::Server server(kivdb_lsp::ServerOptions{}, [&](const std::string& body) { sent.push_back(json::parse(body)); });
+    server.Receive(R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{}})", 0);
+    constexpr int kDepth = 100000;
+    const std::string arrays = std::string(kDepth, '[') + std::string(kDepth, ']');
+    std::string objects;
+    for (int i = 0; i < kDepth; ++i) objects += "{\"a\":";
+    objects += "1" + std::string(kDepth, '}');
+    for (const std::string& message : {R"({"jsonrpc":"2.0","id":)" + arrays + R"(,"method":"shutdown"})",
+                                       R"({"jsonrpc":"2.0","id":1,"method":"textDocument/hover","params":)" + objects + "}",
+                                       arrays}) {
+        const std::size_t before = sent.size();
+        server.Receive(message, 0);
+        ASSERT_EQ(sent.size(), before + 1);
+        EXPECT_EQ(sent.back()["error"]["code"], -32700);
+        EXPECT_EQ(sent.back()["error"]["message"], "message is JSON nested deeper than 256 levels");
+    }
+    // As deep as the bound allows is still read.
+    const std::string deepest = std::string(255, '[') + std::string(255, ']');
+    server.Receive(R"({"jsonrpc":"2.0","id":2,"method":"shutdown","params":)" + deepest + "}", 0);
+    EXPECT_EQ(sent.back()["id"], 2);
+    EXPECT_EQ(sent.back()["result"], nullptr);
+}
+
 TEST(Robustness, ExitWithoutShutdownIsAFailure) {
     kivdb_lsp::Server server(kivdb_lsp::ServerOptions{}, [](const std::string&) {});
     server.Receive(R"({"jsonrpc":"2.0","method":"exit"})", 0);

@@ -12,7 +12,7 @@ TEST(Token, Is128RandomBitsInHex) {
 }
 
 TEST(Token, CookieIsHttpOnlyAndStrict) {
-    EXPECT_EQ(TokenCookie("abc"), "kivdb_studio=abc; Path=/; HttpOnly; SameSite=Strict");
+    EXPECT_EQ(TokenCookie("abc", 4242), "kivdb_studio_4242=abc; Path=/; HttpOnly; SameSite=Strict");
     EXPECT_EQ(CookieValue("a=1; kivdb_studio=xyz; b=2", "kivdb_studio"), "xyz");
     EXPECT_EQ(CookieValue("xkivdb_studio=evil", "kivdb_studio"), "");
     EXPECT_FALSE(SameSecret("", ""));
@@ -23,7 +23,7 @@ TEST(Token, CookieIsHttpOnlyAndStrict) {
 TEST(Access, JudgesHostOriginAndToken) {
     const std::string token(32, 'a');
     AccessPolicy policy(token, 4242);
-    const std::string cookie = "kivdb_studio=" + token;
+    const std::string cookie = "kivdb_studio_4242=" + token;
     struct Case {
         const char* what;
         RequestFacts request;
@@ -41,7 +41,12 @@ TEST(Access, JudgesHostOriginAndToken) {
         {"empty origin", {"127.0.0.1:4242", "", true, cookie, "", false}, Verdict::BadOrigin},
         {"https origin", {"127.0.0.1:4242", "https://127.0.0.1:4242", true, cookie, "", false}, Verdict::BadOrigin},
         {"no cookie", {"127.0.0.1:4242", "", false, "", "", false}, Verdict::NoToken},
-        {"wrong cookie", {"127.0.0.1:4242", "", false, "kivdb_studio=" + std::string(32, 'b'), "", false}, Verdict::NoToken},
+        {"wrong cookie", {"127.0.0.1:4242", "", false, "kivdb_studio_4242=" + std::string(32, 'b'), "", false},
+         Verdict::NoToken},
+        // Another studio's cookie, even with this one's token, is not this one's.
+        {"cookie of another port", {"127.0.0.1:4242", "", false, "kivdb_studio_4243=" + token, "", false},
+         Verdict::NoToken},
+        {"cookie of no port", {"127.0.0.1:4242", "", false, "kivdb_studio=" + token, "", false}, Verdict::NoToken},
         {"first page with the token", {"127.0.0.1:4242", "", false, "", token, true}, Verdict::AllowedSetCookie},
         {"query token elsewhere", {"127.0.0.1:4242", "", false, "", token, false}, Verdict::NoToken},
         {"first page, wrong token", {"127.0.0.1:4242", "", false, "", std::string(32, 'b'), true}, Verdict::NoToken},

@@ -189,6 +189,13 @@ TEST_F(DocumentTest, RefusedActionsChangeNothing) {
         {R"([{"op": "remove", "node": "Nobody"}])", "", "no node named Nobody"},
         {R"([{"op": "set", "node": "UserName", "key": "text_width", "value": -1}])", "", "text_width: a whole number from 0 is expected"},
         {R"([{"op": "set", "node": "UserName", "key": "colour", "value": 1}])", "", "unknown property: colour"},
+        // Whole numbers past 32 bits, which would wrap to a good small one.
+        {R"([{"op": "set", "node": "Identity", "key": "column_flags", "value": [0, 4294967297]}])", "",
+         "column_flags: flags are 0 or 1"},
+        {R"([{"op": "set", "node": "UserName", "key": "text_width", "value": 18446744073709551615}])", "",
+         "text_width: a whole number from 0 is expected"},
+        {R"([{"op": "add", "parent": "Identity", "kind": 18446744073709551615, "name": "A"}])", "",
+         "\"kind\" must be a whole number from 1 to 200"},
         {R"([{"op": "set", "node": "UserName", "key": "real_min", "value": 1}])", "", "KivDlgEditor has no real_min"},
         {R"([{"op": "set", "node": "Zoom", "key": "unit", "value": "Inch"}])", "",
          "unit is saved only with the style Double (CmbDouble, EdtDouble or SpnDouble)"},

@@ -52,7 +52,7 @@ protected:
         if (thread_.joinable()) thread_.join();
     }
     httplib::Headers Headers(httplib::Headers extra = {}) const {
-        extra.emplace("Cookie", std::string("kivdb_studio=") + kToken);
+        extra.emplace("Cookie", "kivdb_studio_" + std::to_string(port_) + "=" + kToken);
         return extra;
     }
     httplib::Result Post(const std::string& path, const std::string& body, httplib::Headers extra = {}) {
@@ -90,7 +90,8 @@ TEST_F(ServerTest, TokenOpensThePageOnceThenTheCookieCarriesIt) {
     ASSERT_TRUE(first);
     EXPECT_EQ(first->status, 303);
     EXPECT_EQ(first->get_header_value("Location"), "/");
-    EXPECT_EQ(first->get_header_value("Set-Cookie"), "kivdb_studio=" + kToken + "; Path=/; HttpOnly; SameSite=Strict");
+    EXPECT_EQ(first->get_header_value("Set-Cookie"),
+              "kivdb_studio_" + std::to_string(port_) + "=" + kToken + "; Path=/; HttpOnly; SameSite=Strict");
     auto page = Get("/");
     EXPECT_EQ(page->status, 200);
     EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
@@ -167,6 +168,9 @@ TEST_F(ServerTest, PathsStayInsideTheServedDirectories) {
         {"/api/new", {{"root", 0}, {"name", "../Evil"}, {"kind", 2}}, 400, "a name is letters and digits only, in a served directory"},
         {"/api/new", {{"root", 1}, {"name", "Evil"}, {"kind", 2}}, 400, "a name is letters and digits only, in a served directory"},
         {"/api/new", {{"root", 0}, {"name", "Settings"}, {"kind", 2}}, 400, "Settings exists already; open it instead"},
+        // A kind past 32 bits is no kind, not the kind it would wrap to.
+        {"/api/new", {{"root", 0}, {"name", "Fresh"}, {"kind", 4294967297LL}}, 400,
+         "{\"root\": index, \"name\": NAME, \"kind\": 1..4} expected"},
     };
     for (const Case& c : cases) {
         auto got = Post(c.path, c.body.dump());
@@ -189,6 +193,8 @@ TEST_F(ServerTest, BadBodiesChangeNothing) {
     std::string doc = OpenSettings();
     json before = State(doc);
     std::string huge = "{\"ops\": [" + std::string(StudioServer::kMaxBody, ' ') + "]}";
+    // Nested far past any operation, within the body limit.
+    std::string deep = "{\"ops\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
     struct Case {
         std::string body;
         const char* type;
@@ -198,6 +204,7 @@ TEST_F(ServerTest, BadBodiesChangeNothing) {
         {huge, "application/json", 413, nullptr},
         {"{\"ops\": [", "application/json", 400, "the body is not valid JSON"},
         {"\xff\xfe", "application/json", 400, "the body is not valid JSON"},
+        {deep, "application/json", 400, "the body is JSON nested deeper than 256 levels"},
         {R"({"ops": [{"op": "add"}]})", "text/plain", 415, "the body must be JSON (Content-Type: application/json)"},
         {R"({"ops": [{"op": "frobnicate"}]})", "application/json", 400, "unknown operation: frobnicate"},
         {R"({"ops": [{"op": "remove", "node": "NameLabel"}, {"op": "frobnicate"}]})", "application/json", 400,

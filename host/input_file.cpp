@@ -1,0 +1,135 @@
+#include "host/input_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "host/environment.h"
+#include "host/huge_pages.h"
+
+namespace {
+
+// False, with the system's reason for errno in why, errno kept.
+bool Failed(std::string& why) {
+    const int reason = errno;
+    why = std::strerror(reason);
+    errno = reason;
+    return false;
+}
+
+bool PastLimit(std::size_t limit, std::string& why) {
+    errno = EFBIG;
+    why = "larger than the input limit of " + std::to_string(limit) + " bytes (" + kKivInputLimitVariable +
+          " sets another)";
+    return false;
+}
+
+const char* KindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a file";
+}
+
+// False with why (and errno) when a file of that state is not to be read.
+bool Readable(const struct stat& info, std::size_t limit, std::string& why) {
+    if (S_ISDIR(info.st_mode)) {
+        errno = EISDIR;
+        why = std::strerror(EISDIR);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        errno = EINVAL;
+        why = std::string("not a regular file (") + KindOf(info.st_mode) + ")";
+        return false;
+    }
+    if (static_cast<unsigned long long>(info.st_size) > limit) return PastLimit(limit, why);
+    return true;
+}
+
+// Reads to the end into a buffer of the expected size and one byte more, so
+// that a file of that size is read in one call and its end seen by the
+// next; what grows meanwhile is read on, never past the limit.
+bool ReadToEnd(int fd, std::size_t expected, std::size_t limit, std::string& text, std::string& why) {
+    text.clear();
+    // A stream's size is not known: it starts small and doubles.
+    const std::size_t start = expected > 0 ? expected + 1 : std::size_t{1} << 16;
+    const std::size_t room = std::min(start, limit + 1);
+    KivReserveAdvised(text, room);
+    text.resize(room);
+    std::size_t got = 0;
+    for (;;) {
+        if (got == text.size()) {
+            if (got > limit) {
+                text.clear();
+                text.shrink_to_fit();
+                return PastLimit(limit, why);
+            }
+            text.resize(std::min(2 * text.size(), limit + 1));
+        }
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            text.clear();
+            return Failed(why);
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+        if (got == expected && got < text.size()) break;
+    }
+    text.resize(got);
+    return true;
+}
+
+}  // namespace
+
+std::size_t KivInputLimit() {
+    const char* value = KivGetEnv(kKivInputLimitVariable);
+    if (!value || !*value) return kKivDefaultInputLimit;
+    std::size_t limit = 0;
+    for (const char* c = value; *c; ++c) {
+        if (*c < '0' || *c > '9' || limit > (static_cast<std::size_t>(-1) - 9) / 10) return kKivDefaultInputLimit;
+        limit = limit * 10 + static_cast<std::size_t>(*c - '0');
+    }
+    return limit > 0 ? limit : kKivDefaultInputLimit;
+}
+
+bool KivCanOpenInput(const char* path) {
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+bool KivReadInputFile(const char* path, std::string& text, std::string& why, struct stat* info) {
+    text.clear();
+    const std::size_t limit = KivInputLimit();
+    struct stat state {};
+    // Judged before the open, which a FIFO would hold until a writer came,
+    // and again on what was opened, in case the name changed hands between.
+    if (::stat(path, &state) != 0) return Failed(why);
+    if (!Readable(state, limit, why)) return false;
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return Failed(why);
+    bool ok = ::fstat(fd, &state) == 0 && Readable(state, limit, why);
+    if (ok) {
+        // A regular file reads the same without O_NONBLOCK; cleared anyway
+        // so that no read can end early with EAGAIN.
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        ok = ReadToEnd(fd, static_cast<std::size_t>(state.st_size), limit, text, why);
+    }
+    const int reason = errno;
+    if (ok && info) *info = state;
+    ::close(fd);
+    errno = reason;
+    return ok;
+}
+
+bool KivReadInputStream(int fd, std::string& text, std::string& why) {
+    return ReadToEnd(fd, 0, KivInputLimit(), text, why);
+}

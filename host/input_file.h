@@ -1,0 +1,34 @@
+// Reading an input (a description, a catalog) whole: only a regular file or
+// an already open stream, never more than the input limit, and never
+// blocked by opening what is not a regular file (a FIFO waits for a writer).
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <string>
+
+// Far larger than any real dialog and its catalogs (the largest known are a
+// few hundred kilobytes), small enough that a load's memory, a few times
+// the input, fits a small machine.
+inline constexpr std::size_t kKivDefaultInputLimit = std::size_t{256} << 20;
+// The environment variable that sets another limit, in bytes.
+inline constexpr const char* kKivInputLimitVariable = "KIVDB_INPUT_LIMIT";
+
+// The limit in force: the variable's value when it is a whole number of
+// bytes above 0, else the default.
+std::size_t KivInputLimit();
+
+// Whether the file can be opened for reading, found out without waiting
+// on a FIFO and without reading.
+bool KivCanOpenInput(const char* path);
+
+// The whole content of the regular file at `path`, and the state of the
+// file that was opened in `info` when given. False, with `why` in a few words ("Is a
+// directory", "not a regular file (a FIFO)", the limit passed, the
+// system's reason) and errno set, when it is refused or cannot be read;
+// errno is ENOENT for a file that does not exist.
+bool KivReadInputFile(const char* path, std::string& text, std::string& why, struct stat* info = nullptr);
+
+// What is left of an open stream (standard input), at most the limit.
+bool KivReadInputStream(int fd, std::string& text, std::string& why);
