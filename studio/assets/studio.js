@@ -246,6 +246,8 @@ async function act(ops) {
   let refused = false;
   try {
     await api.apply(view.doc, view.lang, ops);
+    // A renamed selection stays selected.
+    for (const op of ops) if (op.op === 'rename' && op.node === view.selected) view.selected = op.name;
     status('');
   } catch (e) {
     refused = true;

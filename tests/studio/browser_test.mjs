@@ -176,6 +176,7 @@ try {
   const headerHeight = await page.$eval('header', (e) => e.offsetHeight);
   await setField('#panel input[name="name"]', 'Group');
   await page.waitForSelector('#tree li[data-node="Group"]');
+  await page.waitForFunction(() => document.querySelector('#panel input[name="name"]').value === 'Group', { timeout: 5000 });
   await page.evaluate(() => document.activeElement.blur());
   await page.keyboard.down('Control');
   await page.keyboard.press('s');
