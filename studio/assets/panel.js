@@ -6,6 +6,10 @@ import { isLayoutChild } from './draw.js';
 const JUSTIFICATION = [['Left', 2], ['Right', 4], ['Top', 8], ['Bottom', 16], ['Constant width', 32], ['Constant height', 64]];
 const DEFAULT_BUTTONS = ['', 'KivDlgWndOK', 'KivDlgWndCANCEL', 'KivDlgWndHELP', 'KivDlgWndAPPLY', 'KivDlgWndPREVIEW', 'KivDlgWndCLOSE'];
 const LONG_TEXTS = new Set(['custom_code', 'long_help', 'help']);
+// The texts in the order designers reach for them; any other after these.
+const TEXT_ORDER = ['title', 'mnemonic', 'accelerator', 'short_help', 'help', 'long_help', 'ok_title', 'apply_title',
+  'cancel_title', 'help_title'];
+const textRank = ([key]) => (TEXT_ORDER.includes(key) ? TEXT_ORDER.indexOf(key) : TEXT_ORDER.length);
 const LABELS = {
   title: 'Title', mnemonic: 'Mnemonic', accelerator: 'Accelerator', help: 'Help', short_help: 'Short help',
   long_help: 'Long help', ok_title: 'OK title', apply_title: 'Apply title', cancel_title: 'Cancel title',
@@ -58,7 +62,7 @@ export function drawPanel(form, node, parent, session, lang, apply) {
 
   // What designers change most comes first: the name, the texts, the place, the styles, then the rest.
   const entries = Object.entries(node.props).filter(([key]) => key !== 'style' && key !== 'justification');
-  const texts = entries.filter(([key]) => textKeys.has(key));
+  const texts = entries.filter(([key]) => textKeys.has(key)).sort((a, b) => textRank(a) - textRank(b));
   const others = entries.filter(([key]) => !textKeys.has(key));
   for (const [key, value] of texts) form.append(valueField(key, value, textKeys, lang, set));
 

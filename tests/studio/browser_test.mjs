@@ -118,6 +118,9 @@ try {
   await click('#grid td.free.allowed[data-row="0"][data-column="2"]');
   await page.waitForSelector('#tree li[data-node="PushButton1"]');
   await page.waitForSelector('#panel input[name="title"]');
+  const fields = await page.$$eval('#panel [name]', (all) => all.map((e) => e.name));
+  check(fields[0] === 'name' && fields[1] === 'title' && fields.indexOf('row') < fields.indexOf('KivDlgPusRepetitive'),
+    `the panel's order: ${fields}`);
   await setField('#panel input[name="title"]', 'Pick');
   await waitText('#canvas .widget', 'Pick');
 
