@@ -10,21 +10,48 @@ KivDialogBuilder::KivDialogBuilder(const KivDialogBuilder& other) = default;
 KivDialogBuilder& KivDialogBuilder::operator=(const KivDialogBuilder& other) = default;
 KivDialogBuilder::~KivDialogBuilder() = default;
 
+namespace {
+
+// The builder's own refusals; the reader words every other one.
+constexpr const char* kNoName = "No description name";
+constexpr const char* kParentOfAnotherClass = "The parent widget is not a ";
+constexpr const char* kFailed = "The dialog could not be built";
+
+}  // namespace
+
 int KivDialogBuilder::Build(KivDialog* parent) {
-    if (description_name_.GetLengthInChar() == 0) return 0;
+    error_ = "";
     try {
+        if (description_name_.GetLengthInChar() == 0) {
+            error_ = kNoName;
+            return 0;
+        }
         KivDBResourceParser reader;
         reader.SetMode(KivDBResourceParser::KivDBParserStructureOnly);
-        if (!reader.LoadDialogResources(description_name_, nullptr)) return 0;
+        if (!reader.LoadDialogResources(description_name_, nullptr)) {
+            reader.GetError(error_);
+            return 0;
+        }
         if (!generator_) generator_ = std::make_shared<KivDBDialogGenerator>();
         KivDBDialog* root = reader.GetDBDialog();
         if (!root) return 1;
-        KivDialog* built = generator_->BuildDialogChildren(root, parent);
+        const bool refused = parent && !generator_->BuildDialogChildren(root, parent);
+        const KivString root_class = refused ? root->GetDialogClass() : KivString();
         root->Release();
-        return parent && !built ? 0 : 1;
+        if (refused) (error_ = kParentOfAnotherClass).Append(root_class);
+        return refused ? 0 : 1;
     } catch (...) {
+        try {
+            error_ = kFailed;
+        } catch (...) {  // no memory even for the words: the answer alone must do
+        }
         return 0;
     }
+}
+
+int KivDialogBuilder::GetError(KivString& message) const {
+    message = error_;
+    return error_.GetLengthInChar() > 0 ? 1 : 0;
 }
 
 KivDialog* KivDialogBuilder::GetDialog(const KivString& name) const {

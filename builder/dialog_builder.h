@@ -37,6 +37,13 @@ public:
     // (nothing is built then). With a null parent nothing is built and a
     // successful load still gives 1.
     int Build(KivDialog* parent);
+    // Why the last Build answered 0: copies the reader's message for a
+    // description that cannot be loaded ("Unable to access to : Settings"
+    // when no directory of the search path holds it, "Line 3 : ..." for a
+    // fault in the text), or the builder's own for an empty name or a parent
+    // of another class, and answers 1. After a Build that answered 1, and
+    // before the first Build, the message is empty and the answer 0.
+    int GetError(KivString& message) const;
     // The widget built for the node of that name (the newest, when a name
     // was built twice), or null; the parent given to Build is not one.
     KivDialog* GetDialog(const KivString& name) const;
@@ -44,4 +51,5 @@ public:
 private:
     KivString description_name_;
     std::shared_ptr<KivDBDialogGenerator> generator_;  // made by the first successful load
+    KivString error_;                                   // why the last Build answered 0
 };

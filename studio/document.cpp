@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include "check/checker.h"
@@ -14,6 +15,7 @@
 #include "session/description_load.h"
 #include "session/file_write.h"
 #include "session/rewrite_losses.h"
+#include "studio/action_words.h"
 #include "studio/preview.h"
 #include "studio/properties.h"
 #include "studio/tree_json.h"
@@ -110,6 +112,7 @@ std::string Document::Load() {
         std::optional<std::string> content = ReadWhole(output.path);
         output.stamp = StampOf(content);
         output.written = Generate(output);
+        if (output.what == 0) description_on_disk_ = content.value_or(std::string());
         // The description may be in another form, so long as the writer's keeps all of it.
         output.loss = !content           ? std::string()
                       : output.what == 0 ? kivdb_session::LossesInOneLine(
@@ -215,9 +218,10 @@ Reply Document::Undo() {
     Group group = std::move(done_.back());
     done_.pop_back();
     RunBackwards(group.undo);
+    std::string words = ActionWords(group.operations);
     undone_.push_back(std::move(group));
     Changed();
-    return {200, {{"version", version_}}};
+    return {200, {{"version", version_}, {"undone", words}}};
 }
 
 Reply Document::Redo() {
@@ -227,29 +231,40 @@ Reply Document::Redo() {
     undone_.pop_back();
     // The same operations again: they were valid on this very state.
     if (std::string why = Run(group); !why.empty()) return {500, {{"error", "redo failed: " + why}}};
+    std::string words = ActionWords(group.operations);
     done_.push_back(std::move(group));
     Changed();
-    return {200, {{"version", version_}}};
+    return {200, {{"version", version_}, {"redone", words}}};
 }
 
 json Document::Problems() {
     if (problems_version_ == version_) return problems_;
     problems_ = json::array();
     problems_version_ = version_;
-    std::string description = Generate(outputs_[0]);
-    // The checker's problems of the description as it would be saved.
     KivDBCheckOptions options;
     options.file = file_.file;
     options.name = file_.name;
-    KivDBCheckReport report = KivDBCheckText(description.data(), description.size(), options);
-    for (const KivDBProblem& problem : report.problems) {
-        const KivDBBlockSpan* block = report.map.BlockAt(problem.span.begin.line, problem.span.begin.column);
-        problems_.push_back({{"message", TextValue(problem.message)},
-                             {"severity", KivDBSeverityName(problem.severity)},
-                             {"code", problem.code},
-                             {"line", problem.span.begin.line},
-                             {"node", block ? TextValue(block->name) : json("")}});
-    }
+    std::set<std::pair<std::string, std::string>> shown;
+    // `in_file`: places in the file as on disk, else in the text as it would be saved.
+    auto add = [&](const std::string& text, bool in_file) {
+        KivDBCheckReport report = KivDBCheckText(text.data(), text.size(), options);
+        for (const KivDBProblem& problem : report.problems) {
+            if (!shown.insert({problem.code, problem.message}).second) continue;
+            const KivDBBlockSpan* block = report.map.BlockAt(problem.span.begin.line, problem.span.begin.column);
+            problems_.push_back({{"message", TextValue(problem.message)},
+                                 {"severity", KivDBSeverityName(problem.severity)},
+                                 {"code", problem.code},
+                                 {"line", problem.span.begin.line},
+                                 {"column", problem.span.begin.column},
+                                 {"in_file", in_file},
+                                 {"node", block ? TextValue(block->name) : json("")}});
+        }
+    };
+    // What the tree lost in loading (a block under no parent, a style the
+    // kind does not have) shows only in the file's own text, and stays there
+    // until a save replaces it.
+    if (!outputs_[0].loss.empty()) add(description_on_disk_, true);
+    add(Generate(outputs_[0]), false);
     return problems_;
 }
 
@@ -301,6 +316,7 @@ Reply Document::Save(const json& request) {
         if (!failed.empty() && ReadWhole(output->path) != text) continue;
         output->written = text;
         output->stamp = StampOf(text);
+        if (output->what == 0) description_on_disk_ = text;
         output->loss.clear();
         saved.push_back(output->path);
     }
@@ -332,6 +348,8 @@ json Document::State(std::size_t language) {
             {"lang", languages_[language].code},
             {"can_undo", !done_.empty()},
             {"can_redo", !undone_.empty()},
+            {"undo", done_.empty() ? std::string() : ActionWords(done_.back().operations)},
+            {"redo", undone_.empty() ? std::string() : ActionWords(undone_.back().operations)},
             {"nodes", TreeJson(*roots_[language])},
             {"problems", Problems()}};
 }

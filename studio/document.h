@@ -105,6 +105,10 @@ private:
     std::vector<Group> done_, undone_;
     long version_ = 1;
     long saved_version_ = 1;
+    // The description as last loaded or saved: while its own form holds what
+    // the tree cannot (an orphaned block, a misspelled style), its problems
+    // are the ones that matter.
+    std::string description_on_disk_;
     nlohmann::json problems_;
     long problems_version_ = 0;
 };

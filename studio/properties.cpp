@@ -324,6 +324,17 @@ const char* NeedsNoDropDown(const KivDBDialog& node) {
                                                                                     : nullptr;
 }
 
+// Checked or not: the two states a button or item with a mark can be in.
+json GetChecked(const KivDBDialog& node) {
+    return AsComponent(node) && AsComponent(node)->GetState() == KivDBComponent::kChecked;
+}
+std::string SetChecked(KivDBDialog& node, const json& value) {
+    if (!value.is_boolean()) return "true or false is expected";
+    if (!AsComponent(node)) return "not a control";
+    AsComponent(node)->SetState(value.get<bool>() ? KivDBComponent::kChecked : KivDBComponent::kUnchecked);
+    return {};
+}
+
 template <typename P>
 P With(P property, const char* (*needs)(const KivDBDialog&)) {
     property.needs = needs;
@@ -347,6 +358,8 @@ const std::vector<Property>& Properties() {
         {"row_flags", false, HasGridFlags, [](const KivDBDialog& n) { return GetFlags(n, false); },
          [](KivDBDialog& n, const json& v) { return SetFlags(n, v, false); }},
         {"default_button", false, Kinds<kKivKindDialog>, GetDefaultButton, SetDefaultButton},
+        {"checked", false, Kinds<kKivKindRadioButton, kKivKindCheckButton, kKivKindRadioItem, kKivKindCheckItem>, GetChecked,
+         SetChecked},
         TEXT_PROPERTY("title", Reads<"Title">, GetTitle, SetTitle),
         TEXT_PROPERTY("mnemonic", Reads<"Mnemonic">, GetMnemonic, SetMnemonic),
         TEXT_PROPERTY("accelerator", Reads<"Accelerator">, GetAccelerator, SetAccelerator),

@@ -25,8 +25,8 @@ const titleOf = (node) => (node.props.title || '') || node.name;
 // How each kind of control looks: a class and a text.
 const LOOKS = {
   101: (n) => ['control button', titleOf(n)],
-  102: (n) => ['', `◉ ${titleOf(n)}`],
-  103: (n) => ['', `☑ ${titleOf(n)}`],
+  102: (n) => ['', `${n.props.checked ? '◉' : '○'} ${titleOf(n)}`],
+  103: (n) => ['', `${n.props.checked ? '☑' : '☐'} ${titleOf(n)}`],
   104: (n) => ['control', `☰ ${n.name}`],
   105: (n) => ['control', `▤ ${n.name}`],
   106: (n) => ['control', `${n.name} ▾`],
@@ -105,8 +105,16 @@ export function drawDialog(canvas, root, selected, onSelect) {
   const draw = (node) => {
     const drawn = node.grid ? drawContainer(node, draw, context) : drawControl(node);
     drawn.dataset.node = node.name;
+    drawn.dataset.focus = `canvas:${node.name}`;
+    drawn.tabIndex = node.name === selected || (!selected && node === root) ? 0 : -1;
     if (node.name === selected) drawn.classList.add('selected');
     drawn.addEventListener('click', (event) => { event.stopPropagation(); onSelect(node.name); });
+    drawn.addEventListener('keydown', (event) => {
+      if (event.key !== 'Enter' && event.key !== ' ') return;
+      event.preventDefault();
+      event.stopPropagation();
+      onSelect(node.name);
+    });
     return drawn;
   };
   const window = element('div', 'window');
@@ -117,19 +125,50 @@ export function drawDialog(canvas, root, selected, onSelect) {
   canvas.append(window);
 }
 
-// The tree of nodes, indented by depth.
-export function drawTree(list, root, selected, onSelect) {
+// The tree of nodes, indented by depth, always expanded. One item takes the
+// focus (the selection's, else the root's): the arrow keys move the
+// selection (up and down in order, left to the parent, right to the first
+// child, Home and End), Enter acts on the item as a click does.
+export function drawTree(list, root, selected, onSelect, onMove) {
   list.replaceChildren();
+  const order = [];
   const walk = (node, depth) => {
     const item = element('li');
     item.setAttribute('role', 'treeitem');
+    item.setAttribute('aria-level', String(depth + 1));
+    item.setAttribute('aria-selected', String(node.name === selected));
+    item.tabIndex = -1;
     item.dataset.node = node.name;
+    item.dataset.focus = `tree:${node.name}`;
     item.style.paddingLeft = `${4 + depth * 14}px`;
     item.append(element('span', '', `${node.name} `), element('span', 'kind', node.class.replace(/^KivDlg/, '')));
     if (node.name === selected) item.classList.add('selected');
     item.addEventListener('click', () => onSelect(node.name));
     list.append(item);
+    order.push([node, item]);
     node.children.forEach((child) => walk(child, depth + 1));
   };
   walk(root, 0);
+  const current = order.find(([node]) => node.name === selected) || order[0];
+  current[1].tabIndex = 0;
+  list.onkeydown = (event) => {
+    const at = order.findIndex(([, item]) => item === event.target);
+    if (at < 0) return;
+    const node = order[at][0];
+    const targets = {
+      ArrowDown: () => order[Math.min(at + 1, order.length - 1)][0],
+      ArrowUp: () => order[Math.max(at - 1, 0)][0],
+      Home: () => order[0][0],
+      End: () => order[order.length - 1][0],
+      ArrowLeft: () => (node.parent >= 0 ? node.owner[node.parent] : node),
+      ArrowRight: () => node.children[0] || node,
+    };
+    if (targets[event.key]) {
+      event.preventDefault();
+      onMove(targets[event.key]().name, `tree:${targets[event.key]().name}`);
+    } else if (event.key === 'Enter' || event.key === ' ') {
+      event.preventDefault();
+      onSelect(node.name);
+    }
+  };
 }

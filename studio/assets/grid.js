@@ -24,7 +24,12 @@ function insertCell(line, at, count, onClick) {
 }
 
 // handlers: insertColumn(at), insertRow(at), select(name), drop(row, column, data) with data null
-// (a click), {kind} from the palette, {node} moved, or {span} of a child stretched to the cell
+// (a click), {kind} from the palette, {node} moved, or {span} of a child stretched to the cell,
+// move(name, row, column, focus) for a child moved by the keyboard.
+//
+// The keyboard: one cell takes the focus (the selection's, else the first);
+// the arrow keys move it, Alt with an arrow moves the child in it by a cell,
+// Enter acts as a click (select the child, or add the armed kind).
 export function drawGrid(host, container, selected, armedKind, handlers) {
   host.replaceChildren();
   const [columns, rows] = container.grid;
@@ -42,6 +47,9 @@ export function drawGrid(host, container, selected, armedKind, handlers) {
   }
   const accepts = armedKind !== null && container.accepts.includes(armedKind);
   const table = element('table');
+  table.setAttribute('role', 'grid');
+  table.setAttribute('aria-label', `The grid of ${container.name}`);
+  const cells = Array.from({ length: rows }, () => new Array(columns).fill(null));
   const head = element('tr');
   head.append(element('th'));
   for (let c = 0; c <= columns; ++c) head.append(insertCell('column', c, columns, handlers.insertColumn));
@@ -49,6 +57,7 @@ export function drawGrid(host, container, selected, armedKind, handlers) {
   const drawn = new Set();
   for (let r = 0; r <= rows; ++r) {
     const tr = element('tr');
+    tr.setAttribute('role', 'row');
     tr.append(insertCell('row', r, rows, handlers.insertRow));
     if (r < rows) {
       for (let c = 0; c < columns; ++c) {
@@ -56,8 +65,11 @@ export function drawGrid(host, container, selected, armedKind, handlers) {
         // Covered by the row or column span of a child drawn already.
         if (child && drawn.has(child)) continue;
         const td = element('td');
+        td.setAttribute('role', 'gridcell');
+        td.tabIndex = -1;
         td.dataset.row = r;
         td.dataset.column = c;
+        td.dataset.focus = `grid:${container.name}:${r},${c}`;
         if (child && !drawn.has(child)) {
           drawn.add(child);
           const [, , columnSpan, rowSpan] = child.layout;
@@ -97,10 +109,40 @@ export function drawGrid(host, container, selected, armedKind, handlers) {
             });
           });
         }
+        for (let rr = r; rr < r + td.rowSpan; ++rr) for (let cc = c; cc < c + td.colSpan; ++cc) cells[rr][cc] = td;
         tr.append(td);
       }
     }
     table.append(tr);
   }
   host.append(table);
+  const focused = table.querySelector('td.taken.selected') || table.querySelector('td');
+  if (focused) focused.tabIndex = 0;
+  const steps = { ArrowUp: [-1, 0], ArrowDown: [1, 0], ArrowLeft: [0, -1], ArrowRight: [0, 1] };
+  table.addEventListener('keydown', (event) => {
+    const td = event.target.closest('td');
+    if (!td || event.target !== td) return;
+    const r = Number(td.dataset.row), c = Number(td.dataset.column);
+    if (event.key === 'Enter' || event.key === ' ') {
+      event.preventDefault();
+      td.click();
+      return;
+    }
+    const step = steps[event.key];
+    if (!step) return;
+    event.preventDefault();
+    const [dr, dc] = step;
+    if (event.altKey) {
+      if (td.dataset.node) handlers.move(td.dataset.node, r + dr, c + dc, `grid:${container.name}:${r + dr},${c + dc}`);
+      return;
+    }
+    // Past a span: from its far edge going right or down.
+    const nr = dr > 0 ? r + td.rowSpan : r + dr, nc = dc > 0 ? c + td.colSpan : c + dc;
+    const next = nr >= 0 && nr < rows && nc >= 0 && nc < columns ? cells[nr][nc] : null;
+    if (next) {
+      td.tabIndex = -1;
+      next.tabIndex = 0;
+      next.focus();
+    }
+  });
 }

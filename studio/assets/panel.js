@@ -6,10 +6,15 @@ import { isLayoutChild } from './draw.js';
 const JUSTIFICATION = [['Left', 2], ['Right', 4], ['Top', 8], ['Bottom', 16], ['Constant width', 32], ['Constant height', 64]];
 const DEFAULT_BUTTONS = ['', 'KivDlgWndOK', 'KivDlgWndCANCEL', 'KivDlgWndHELP', 'KivDlgWndAPPLY', 'KivDlgWndPREVIEW', 'KivDlgWndCLOSE'];
 const LONG_TEXTS = new Set(['custom_code', 'long_help', 'help']);
+// The texts in the order designers reach for them; any other after these.
+const TEXT_ORDER = ['title', 'mnemonic', 'accelerator', 'short_help', 'help', 'long_help', 'ok_title', 'apply_title',
+  'cancel_title', 'help_title'];
+const textRank = ([key]) => (TEXT_ORDER.includes(key) ? TEXT_ORDER.indexOf(key) : TEXT_ORDER.length);
 const LABELS = {
   title: 'Title', mnemonic: 'Mnemonic', accelerator: 'Accelerator', help: 'Help', short_help: 'Short help',
   long_help: 'Long help', ok_title: 'OK title', apply_title: 'Apply title', cancel_title: 'Cancel title',
   help_title: 'Help title', width: 'Width', height: 'Height', text_width: 'Text width', text_height: 'Text height',
+  checked: 'Checked',
 };
 
 function element(tag, attributes = {}, text) {
@@ -20,6 +25,8 @@ function element(tag, attributes = {}, text) {
 }
 
 function field(label, input) {
+  // Kept across drawings, so the keyboard stays in the panel.
+  if (input.name) input.dataset.focus = `panel:${input.name}`;
   const row = element('label');
   row.append(element('span', {}, label), input);
   return row;
@@ -30,6 +37,7 @@ function checks(legend, items, onChange) {
   set.append(element('legend', {}, legend));
   for (const [label, checked, name] of items) {
     const box = element('input', { type: 'checkbox', name });
+    box.dataset.focus = `panel:${legend}:${name}`;
     box.checked = checked;
     box.addEventListener('change', () => onChange());
     const row = element('label');
@@ -51,6 +59,12 @@ export function drawPanel(form, node, parent, session, lang, apply) {
   const name = element('input', { type: 'text', name: 'name', value: node.name });
   name.addEventListener('change', () => apply([{ op: 'rename', node: node.name, name: name.value }]));
   form.append(field('Name', name), field('Kind', element('span', {}, node.class)));
+
+  // What designers change most comes first: the name, the texts, the place, the styles, then the rest.
+  const entries = Object.entries(node.props).filter(([key]) => key !== 'style' && key !== 'justification');
+  const texts = entries.filter(([key]) => textKeys.has(key)).sort((a, b) => textRank(a) - textRank(b));
+  const others = entries.filter(([key]) => !textKeys.has(key));
+  for (const [key, value] of texts) form.append(valueField(key, value, textKeys, lang, set));
 
   if (parent && parent.grid && isLayoutChild(node)) {
     const [row, column, columnSpan, rowSpan, justification] = node.layout;
@@ -80,33 +94,42 @@ export function drawPanel(form, node, parent, session, lang, apply) {
     form.append(style);
   }
 
-  for (const [key, value] of Object.entries(node.props)) {
-    if (key === 'style' || key === 'justification') continue;
-    const label = (LABELS[key] || key.replace(/_/g, ' ')) + (textKeys.has(key) ? ` (${lang || 'default'})` : '');
-    if (key === 'default_button') {
-      const select = element('select', { name: key });
-      for (const b of DEFAULT_BUTTONS) select.append(element('option', { value: b }, b.replace(/^KivDlgWnd/, '') || 'none'));
-      select.value = value;
-      select.addEventListener('change', () => set(key, select.value));
-      form.append(field('Default button', select));
-    } else if (Array.isArray(value)) {
-      const flags = checks(key === 'column_flags' ? 'Columns that grow' : 'Rows that grow',
-        value.map((f, i) => [String(i), f === 1, String(i)]), () => {
-          const chosen = new Set(checkedNames(flags).map(Number));
-          set(key, value.map((_, i) => (chosen.has(i) ? 1 : 0)));
-        });
-      form.append(flags);
-    } else if (typeof value === 'number') {
-      const real = key.startsWith('real_');
-      const input = element('input', { type: 'number', name: key, value, step: real ? 'any' : '1' });
-      if (!real) input.min = 0;
-      input.addEventListener('change', () => set(key, real ? Number(input.value) : Math.trunc(Number(input.value))));
-      form.append(field(label, input));
-    } else {
-      const input = LONG_TEXTS.has(key) ? element('textarea', { name: key, rows: 3 }) : element('input', { type: 'text', name: key });
-      input.value = value ?? '';
-      input.addEventListener('change', () => set(key, input.value));
-      form.append(field(label, input));
-    }
+  for (const [key, value] of others) form.append(valueField(key, value, textKeys, lang, set));
+}
+
+// The field of one setting, by the type of its value.
+function valueField(key, value, textKeys, lang, set) {
+  const label = (LABELS[key] || key.replace(/_/g, ' ')) + (textKeys.has(key) ? ` (${lang || 'default'})` : '');
+  if (key === 'default_button') {
+    const select = element('select', { name: key });
+    for (const b of DEFAULT_BUTTONS) select.append(element('option', { value: b }, b.replace(/^KivDlgWnd/, '') || 'none'));
+    select.value = value;
+    select.addEventListener('change', () => set(key, select.value));
+    return field('Default button', select);
   }
+  if (typeof value === 'boolean') {
+    const box = element('input', { type: 'checkbox', name: key });
+    box.checked = value;
+    box.addEventListener('change', () => set(key, box.checked));
+    return field(label, box);
+  }
+  if (Array.isArray(value)) {
+    const flags = checks(key === 'column_flags' ? 'Columns that grow' : 'Rows that grow',
+      value.map((f, i) => [String(i), f === 1, String(i)]), () => {
+        const chosen = new Set(checkedNames(flags).map(Number));
+        set(key, value.map((_, i) => (chosen.has(i) ? 1 : 0)));
+      });
+    return flags;
+  }
+  if (typeof value === 'number') {
+    const real = key.startsWith('real_');
+    const input = element('input', { type: 'number', name: key, value, step: real ? 'any' : '1' });
+    if (!real) input.min = 0;
+    input.addEventListener('change', () => set(key, real ? Number(input.value) : Math.trunc(Number(input.value))));
+    return field(label, input);
+  }
+  const input = LONG_TEXTS.has(key) ? element('textarea', { name: key, rows: 3 }) : element('input', { type: 'text', name: key });
+  input.value = value ?? '';
+  input.addEventListener('change', () => set(key, input.value));
+  return field(label, input);
 }

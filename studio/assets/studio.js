@@ -7,10 +7,12 @@ import { drawGrid } from './grid.js';
 import { drawPanel } from './panel.js';
 
 const $ = (id) => document.getElementById(id);
-const view = { session: null, doc: null, lang: '', state: null, nodes: [], selected: null, armed: null };
+// focus: the data-focus key of the element to focus after the next drawing.
+const view = { session: null, doc: null, lang: '', state: null, nodes: [], selected: null, armed: null, refusal: null, focus: null };
 
 function status(text, error = false) {
   $('status').textContent = text;
+  $('status').title = text;
   $('status').classList.toggle('error', error);
 }
 
@@ -32,7 +34,26 @@ function paletteTarget() {
   return node.parent >= 0 ? view.nodes[node.parent] : null;
 }
 
+// Every drawing replaces the elements: the focus goes back to the element
+// of the same key (or to the one asked for), so the keyboard keeps its place.
 function render() {
+  const active = document.activeElement;
+  const wanted = view.focus || (active && active.dataset ? active.dataset.focus : null);
+  view.focus = null;
+  draw();
+  if (!wanted) return;
+  const again = document.querySelector(`[data-focus="${CSS.escape(wanted)}"]`);
+  if (again) again.focus();
+}
+
+// Moves the selection without acting on it, the focus following.
+function moveTo(name, focus) {
+  view.selected = name;
+  view.focus = focus;
+  render();
+}
+
+function draw() {
   const state = view.state;
   const root = view.nodes[0];
   $('title').textContent = `${state.name} — kivdb studio`;
@@ -40,6 +61,8 @@ function render() {
   $('dirty').hidden = !state.dirty;
   $('undo').disabled = !state.can_undo;
   $('redo').disabled = !state.can_redo;
+  $('undo').title = state.can_undo ? `Undo: ${state.undo} (Ctrl+Z)` : 'Nothing to undo';
+  $('redo').title = state.can_redo ? `Redo: ${state.redo} (Ctrl+Y)` : 'Nothing to redo';
   const language = $('language');
   language.replaceChildren(...state.languages.map((code) => {
     const option = document.createElement('option');
@@ -64,7 +87,7 @@ function render() {
   };
   drawPreview();
   drawDialog($('canvas'), root, view.selected, select);
-  drawTree($('tree'), root, view.selected, select);
+  drawTree($('tree'), root, view.selected, select, moveTo);
   const container = gridContainer();
   $('grid-title').textContent = container ? `Grid of ${container.name}` : 'Grid';
   if (container && container.grid) {
@@ -73,6 +96,11 @@ function render() {
       insertRow: (at) => act([{ op: 'insert_rows', container: container.name, at }]),
       select,
       drop: (row, column, data) => dropInCell(container, row, column, data),
+      move: (name, row, column, focus) => {
+        const [, , columnSpan, rowSpan] = byName(name).layout;
+        view.focus = focus;
+        act([{ op: 'place', node: name, row, column, column_span: Math.max(columnSpan, 1), row_span: Math.max(rowSpan, 1) }]);
+      },
     });
   } else {
     $('grid').replaceChildren();
@@ -92,9 +120,13 @@ function drawPreview() {
   if (frame.getAttribute('src') !== source) frame.setAttribute('src', source);
 }
 
+// The palette is a list box: the arrow keys move among the kinds, Enter or
+// Space arms one (or drops it again).
 function drawPalette(container) {
   const list = $('palette');
   list.replaceChildren();
+  list.setAttribute('role', 'listbox');
+  list.setAttribute('aria-label', 'Palette');
   for (const kind of view.session.kinds) {
     if (kind.group === 'window' || kind.code === 19) continue;
     const item = document.createElement('li');
@@ -103,6 +135,11 @@ function drawPalette(container) {
     const allowed = container && container.accepts.includes(kind.code);
     if (!allowed) item.classList.add('refused');
     if (view.armed === kind.code) item.classList.add('armed');
+    item.setAttribute('role', 'option');
+    item.setAttribute('aria-selected', String(view.armed === kind.code));
+    item.setAttribute('aria-disabled', String(!allowed));
+    item.tabIndex = -1;
+    item.dataset.focus = `palette:${kind.code}`;
     item.draggable = Boolean(allowed);
     item.addEventListener('dragstart', (e) => e.dataTransfer.setData('text/x-kivdb-kind', String(kind.code)));
     item.addEventListener('click', () => {
@@ -111,11 +148,41 @@ function drawPalette(container) {
     });
     list.append(item);
   }
+  const items = [...list.children];
+  (items.find((i) => i.classList.contains('armed')) || items[0]).tabIndex = 0;
+  list.onkeydown = (event) => {
+    const at = items.indexOf(event.target);
+    if (at < 0) return;
+    const next = { ArrowDown: at + 1, ArrowUp: at - 1, Home: 0, End: items.length - 1 }[event.key];
+    if (next !== undefined) {
+      event.preventDefault();
+      const target = items[Math.max(0, Math.min(items.length - 1, next))];
+      event.target.tabIndex = -1;
+      target.tabIndex = 0;
+      target.focus();
+    } else if (event.key === 'Enter' || event.key === ' ') {
+      event.preventDefault();
+      event.target.click();
+    }
+  };
 }
 
+// The reasons of a refused save first, then the checker's problems, each at its place.
 function drawProblems(problems) {
   const list = $('problems');
   list.replaceChildren();
+  if (view.refusal) {
+    const head = document.createElement('li');
+    head.className = 'refusal head';
+    head.textContent = view.refusal.title;
+    list.append(head);
+    for (const reason of view.refusal.reasons) {
+      const item = document.createElement('li');
+      item.className = 'refusal';
+      item.textContent = reason;
+      list.append(item);
+    }
+  }
   if (!problems.length) {
     const none = document.createElement('li');
     none.className = 'none';
@@ -124,9 +191,16 @@ function drawProblems(problems) {
   }
   for (const problem of problems) {
     const item = document.createElement('li');
-    item.className = 'problem';
-    item.textContent = problem.message;
-    item.addEventListener('click', () => { if (problem.node) { view.selected = problem.node; render(); } });
+    item.className = `problem ${problem.severity}`;
+    const place = document.createElement('span');
+    place.className = 'place';
+    place.textContent = `${problem.in_file ? 'file ' : ''}${problem.line}:${problem.column}`;
+    place.title = problem.in_file ? 'In the file as on disk' : 'In the description as it would be saved';
+    item.append(place, document.createTextNode(` ${problem.severity}: ${problem.message}`));
+    item.dataset.code = problem.code;
+    item.tabIndex = 0;
+    item.addEventListener('click', () => { if (byName(problem.node)) { view.selected = problem.node; render(); } });
+    item.addEventListener('keydown', (event) => { if (event.key === 'Enter') item.click(); });
     list.append(item);
   }
 }
@@ -155,11 +229,13 @@ function dropInCell(container, row, column, data) {
   act([{ op: 'add', parent: container.name, kind, name, row, column }]);
 }
 
-async function refresh() {
+// `redraw`: after a refused edit, the fields go back to the node as it is.
+async function refresh(redraw = false) {
   const state = await api.state(view.doc, view.lang);
   // Answers can cross: only a newer version replaces what is shown.
   // The same version again changes nothing: keep the page (and what is being typed) as it is.
-  if (view.state && state.version <= view.state.version && state.lang === view.state.lang) return;
+  if (view.state && state.version < view.state.version && state.lang === view.state.lang) return;
+  if (view.state && state.version === view.state.version && state.lang === view.state.lang && !redraw) return;
   view.state = state;
   view.nodes = linkNodes(state.nodes);
   if (view.selected && !byName(view.selected)) view.selected = null;
@@ -167,38 +243,52 @@ async function refresh() {
 }
 
 async function act(ops) {
+  let refused = false;
   try {
     await api.apply(view.doc, view.lang, ops);
+    // A renamed selection stays selected.
+    for (const op of ops) if (op.op === 'rename' && op.node === view.selected) view.selected = op.name;
     status('');
+  } catch (e) {
+    refused = true;
+    status(e.message, true);
+  }
+  await refresh(refused);
+}
+
+// `done` words the answer: a text, or a function of the server's answer.
+async function step(call, done) {
+  try {
+    const answer = await call(view.doc);
+    status(typeof done === 'function' ? done(answer) : done);
   } catch (e) {
     status(e.message, true);
   }
   await refresh();
 }
 
-async function step(call, done) {
-  try {
-    await call(view.doc);
-    status(done);
-  } catch (e) {
-    status(e.message, true);
-  }
-  await refresh();
-}
+const UNDONE = (answer) => `Undo: ${answer.undone}`;
+const REDONE = (answer) => `Redo: ${answer.redone}`;
 
 async function save(keep = false) {
   try {
     const answer = await api.save(view.doc, keep);
+    view.refusal = null;
     status(answer.saved.length ? `Saved ${answer.saved.length} file(s)` : 'Nothing to save');
   } catch (e) {
     if (e instanceof ApiError && e.status === 409 && e.body.conflicts) {
       $('conflict-text').textContent = `${e.body.conflicts.join(', ')} changed on disk since it was loaded.`;
       $('conflict').showModal();
+    } else if (e instanceof ApiError && e.status === 422) {
+      // The reasons go where the problems are; the status only points there.
+      const [title, ...reasons] = e.message.split('\n');
+      view.refusal = { title: `Not saved: ${title}`, reasons };
+      status('Not saved: see Problems', true);
     } else {
       status(e.message, true);
     }
   }
-  await refresh();
+  await refresh(true);
 }
 
 // Follows the versions other pages make, one wait at a time.
@@ -217,10 +307,21 @@ async function openDocument(doc) {
   view.doc = doc;
   view.state = null;
   view.selected = null;
+  view.refusal = null;
+  status('');
   history.replaceState(null, '', `#${doc}`);
   $('start').hidden = true;
   $('editor').hidden = false;
-  await refresh();
+  try {
+    await refresh();
+  } catch (e) {
+    // A language this description has no catalogs for: its own texts, and a word saying so.
+    if (!(e instanceof ApiError && e.status === 400 && view.lang)) throw e;
+    const missing = view.lang;
+    view.lang = '';
+    await refresh();
+    status(`${view.state.name} has no catalogs in ${missing}: showing its source language`);
+  }
   follow(doc);
 }
 
@@ -239,7 +340,9 @@ function showStart() {
     const link = document.createElement('a');
     link.textContent = file.name;
     link.dataset.file = file.id;
-    link.addEventListener('click', async () => {
+    link.href = `#${file.id}`;
+    link.addEventListener('click', async (event) => {
+      event.preventDefault();
       try { await openDocument((await api.open(file.id)).doc); } catch (e) { status(e.message, true); }
     });
     item.append(link, document.createTextNode(` — ${file.directory}`));
@@ -260,13 +363,18 @@ function keys(event) {
     save();
   } else if ((event.ctrlKey || event.metaKey) && !typing && ((key === 'z' && event.shiftKey) || key === 'y')) {
     event.preventDefault();
-    step(api.redo, 'Redone');
+    step(api.redo, REDONE);
   } else if ((event.ctrlKey || event.metaKey) && !typing && key === 'z') {
     event.preventDefault();
-    step(api.undo, 'Undone');
+    step(api.undo, UNDONE);
   } else if (!typing && (event.key === 'Delete' || event.key === 'Backspace') && view.selected) {
     event.preventDefault();
     act([{ op: 'remove', node: view.selected }]);
+  } else if (event.key === 'Escape' && typing) {
+    // Out of a field, back to the selection in the tree, where the shortcuts work.
+    const item = document.querySelector(`[data-focus="${CSS.escape(`tree:${view.selected}`)}"]`);
+    if (item) item.focus();
+    else document.activeElement.blur();
   } else if (event.key === 'Escape') {
     view.armed = null;
     render();
@@ -276,8 +384,8 @@ function keys(event) {
 async function start() {
   view.session = await api.session();
   $('language').addEventListener('change', () => { view.lang = $('language').value; refresh(); });
-  $('undo').addEventListener('click', () => step(api.undo, 'Undone'));
-  $('redo').addEventListener('click', () => step(api.redo, 'Redone'));
+  $('undo').addEventListener('click', () => step(api.undo, UNDONE));
+  $('redo').addEventListener('click', () => step(api.redo, REDONE));
   $('remove').addEventListener('click', () => view.selected && act([{ op: 'remove', node: view.selected }]));
   $('save').addEventListener('click', () => save());
   $('files').addEventListener('click', async () => { view.session = await api.session(); showStart(); });

@@ -2,6 +2,7 @@
 // widget, one Build call, and every child widget found by name.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -78,6 +79,45 @@ TEST_F(DescriptionPath, TwoBuildsShareOneNameTable) {
     auto third = NewWidget<KivDlgDialog>("Settings");
     ASSERT_EQ(copy.Build(third.get()), 1);
     EXPECT_EQ(builder.GetDialog("Count")->GetParent()->GetParent(), third.get());
+}
+
+// Build's answer stays 0 or 1; GetError says why it was 0, and is empty once
+// a Build succeeds.
+TEST_F(DescriptionPath, GetErrorSaysWhyBuildGaveZero) {
+    fs::path broken = directory_ / "Broken.KivDlg";
+    std::FILE* file = std::fopen(broken.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("KivDlgDialog Broken\n{\n  NAME = \"Broken\";\n}\n", file);  // a key the reader does not know
+    std::fclose(file);
+    auto dialog = NewWidget<KivDlgDialog>("D");
+    auto frame = NewWidget<KivDlgFrame>("Settings");
+    struct Case {
+        const char* name;
+        KivDialog* parent;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"NotThere", dialog.get(), "Unable to access to : NotThere"},
+        {"", dialog.get(), "No description name"},
+        {"Settings", frame.get(), "The parent widget is not a KivDlgDialog"},
+        {"Broken", dialog.get(), "Line 2 : closing brace expected"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KivDialogBuilder builder(c.name);
+        KivString message("stale");
+        EXPECT_EQ(builder.GetError(message), 0);
+        EXPECT_EQ(message, "");
+        EXPECT_EQ(builder.Build(c.parent), 0);
+        EXPECT_EQ(builder.GetError(message), 1);
+        EXPECT_EQ(message, c.message);
+    }
+    KivDialogBuilder builder("Settings");
+    KivString message;
+    ASSERT_EQ(builder.Build(frame.get()), 0);
+    ASSERT_EQ(builder.Build(dialog.get()), 1);
+    EXPECT_EQ(builder.GetError(message), 0);
+    EXPECT_EQ(message, "");
 }
 
 TEST_F(DescriptionPath, NothingToLoadGivesZeroAndBuildsNothing) {

@@ -5,7 +5,7 @@
 //
 //   node browser_test.mjs KIVDB EXAMPLES [SCREENSHOT_DIR]
 import { execFileSync, spawn } from 'node:child_process';
-import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -28,6 +28,11 @@ function check(condition, message) {
 
 const work = mkdtempSync(join(tmpdir(), 'kivdb-studio-browser-'));
 cpSync(examples, work, { recursive: true });
+// A description whose frame has a misspelled style and whose button a misspelled FATHER.
+const odd = 'KivDlgDialog Odd\n{\n  STYLE = KivDlgWndModal;\n}\n\n' +
+  'KivDlgFrame Box\n{\n  FATHER = Odd;\n  STYLE = KivDlgGridLayot;\n  GRID = { 0, 0, 1, 1, 0 };\n}\n\n' +
+  'KivDlgPushButton Go\n{\n  FATHER = Bx;\n  GRID = { 0, 0, 1, 1, 0 };\n}\n';
+writeFileSync(join(work, 'Odd.KivDlg'), odd);
 const git = (...args) => execFileSync('git', ['-C', work, ...args], { encoding: 'utf8' });
 git('init', '-q');
 git('-c', 'user.name=test', '-c', 'user.email=test@example.invalid', 'add', '.');
@@ -50,10 +55,10 @@ try {
   const origin = new URL(address).origin;
 
   const args = ['--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1', '--font-render-hinting=none',
-    '--window-size=1280,800', '--no-first-run', '--disable-background-networking', '--disable-component-update'];
+    '--window-size=1280,900', '--no-first-run', '--disable-background-networking', '--disable-component-update'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args,
-    defaultViewport: { width: 1280, height: 800, deviceScaleFactor: 1 } });
+    defaultViewport: { width: 1280, height: 900, deviceScaleFactor: 1 } });
   const page = await browser.newPage();
   await page.setRequestInterception(true);
   page.on('request', (request) => {
@@ -95,6 +100,13 @@ try {
   check(page.url() === origin + '/#d1', `the token should leave the address bar (${page.url()})`);
   await page.waitForFunction(() => document.getElementById('preview').getAttribute('src'));
   await shoot('studio-loaded.png');
+  // A laptop's screen holds the tree beside the palette, and the page does not scroll.
+  const tree = await page.$eval('#tree', (e) => { const r = e.getBoundingClientRect(); return { top: r.top, bottom: r.bottom }; });
+  check(tree.top < 500 && tree.bottom <= 900, `the tree lies at ${tree.top}..${tree.bottom} of a 900 px page`);
+  check(await page.evaluate(() => document.documentElement.scrollHeight <= 900), 'the page scrolls at 1280x900');
+  // The schematic draws each radio's and check box's own state (none is set in Settings).
+  for (const [node, mark] of [['OpenLast', '○'], ['OpenBlank', '○'], ['ShowTips', '☐']])
+    check((await textOf(`#canvas .widget[data-node="${node}"]`)).startsWith(mark), `${node} is drawn unchecked`);
 
   // A new column at the end of the frame Identity, a push button in it.
   await click('#tree li[data-node="Identity"]');
@@ -106,6 +118,9 @@ try {
   await click('#grid td.free.allowed[data-row="0"][data-column="2"]');
   await page.waitForSelector('#tree li[data-node="PushButton1"]');
   await page.waitForSelector('#panel input[name="title"]');
+  const fields = await page.$$eval('#panel [name]', (all) => all.map((e) => e.name));
+  check(fields[0] === 'name' && fields[1] === 'title' && fields.indexOf('row') < fields.indexOf('KivDlgPusRepetitive'),
+    `the panel's order: ${fields}`);
   await setField('#panel input[name="title"]', 'Pick');
   await waitText('#canvas .widget', 'Pick');
 
@@ -123,6 +138,7 @@ try {
   await page.keyboard.press('z');
   await page.keyboard.up('Control');
   await page.waitForFunction(() => ![...document.querySelectorAll('#canvas .widget')].some((e) => e.textContent.includes('Choisir')));
+  await waitText('#status', 'Undo: set the title of PushButton1');
   check((await valueOf('#panel input[name="title"]')) === '', 'undo takes the French title back');
   await page.keyboard.down('Control');
   await page.keyboard.press('y');
@@ -141,6 +157,88 @@ try {
   await shoot('studio-start.png');
   const listed = await page.$$eval('#file-list a', (links) => links.map((a) => a.textContent));
   check(listed.includes('Settings') && listed.includes('Drawing'), `descriptions listed: ${listed}`);
+
+  // Problems: what the checker says of the file, each at its place.
+  await page.$$eval('#file-list a', (links) => links.find((a) => a.textContent === 'Odd').click());
+  await page.waitForSelector('#tree li[data-node="Box"]');
+  // French was chosen for Settings; Odd has no French catalogs.
+  await waitText('#status', 'Odd has no catalogs in fr: showing its source language');
+  check((await valueOf('#language')) === '', 'Odd is shown in its source language');
+  await waitText('#problems li[data-code="unknown-style"]', 'file 9:11');
+  await waitText('#problems li[data-code="unknown-father"]', 'file 15:12');
+  check((await textOf('#problems li[data-code="unknown-father"]')).includes('Bx is not a block'), 'the misspelled FATHER');
+
+  // A refused rename leaves the field as the node is.
+  await click('#tree li[data-node="Box"]');
+  await page.waitForSelector('#panel input[name="name"]');
+  await setField('#panel input[name="name"]', 'Odd');
+  await page.waitForFunction(() => document.getElementById('status').classList.contains('error'), { timeout: 5000 });
+  await page.waitForFunction(() => document.querySelector('#panel input[name="name"]').value === 'Box', { timeout: 5000 });
+
+  // A refused save lists its reasons with the problems; the page does not move.
+  const headerHeight = await page.$eval('header', (e) => e.offsetHeight);
+  await setField('#panel input[name="name"]', 'Group');
+  await page.waitForSelector('#tree li[data-node="Group"]');
+  await page.waitForFunction(() => document.querySelector('#panel input[name="name"]').value === 'Group', { timeout: 5000 });
+  await page.evaluate(() => document.activeElement.blur());
+  await page.keyboard.down('Control');
+  await page.keyboard.press('s');
+  await page.keyboard.up('Control');
+  await waitText('#problems li.refusal', 'block Go belongs to no tree');
+  await waitText('#problems li.refusal.head', 'Not saved');
+  check((await page.$eval('header', (e) => e.offsetHeight)) === headerHeight, 'the refusal moves the page down');
+  await shoot('studio-problems.png');
+  check(readFileSync(join(work, 'Odd.KivDlg'), 'utf8') === odd, 'a refused save leaves the file alone');
+
+  // A whole edit by the keyboard alone: open Drawing, a column after the
+  // last, a push button in it, moved down a row, titled, the title undone, saved.
+  const press = async (key, modifier) => {
+    if (modifier) await page.keyboard.down(modifier);
+    await page.keyboard.press(key);
+    if (modifier) await page.keyboard.up(modifier);
+  };
+  const focusedMatches = (selector) => page.evaluate((s) => Boolean(document.activeElement && document.activeElement.matches(s)), selector);
+  const tabTo = async (selector) => {
+    for (let i = 0; i < 80 && !(await focusedMatches(selector)); ++i) await press('Tab');
+    check(await focusedMatches(selector), `Tab does not reach ${selector}`);
+  };
+  await page.evaluate(() => document.activeElement.blur());
+  await tabTo('#files');
+  await press('Enter');
+  await tabTo('#file-list a[href="#' + (await page.$$eval('#file-list a', (as) => as.find((a) => a.textContent === 'Drawing').dataset.file)) + '"]');
+  await press('Enter');
+  await page.waitForSelector('#tree li[data-node="Footer"]');
+  await tabTo('#grid button[data-insert-column="2"]');
+  await press('Enter');
+  await page.waitForSelector('#grid td.free[data-row="0"][data-column="2"]');
+  await tabTo('#palette li');
+  for (let i = 0; i < 60 && !(await focusedMatches('#palette li[data-kind="101"]')); ++i) await press('ArrowDown');
+  await press('Enter');
+  await page.waitForSelector('#palette li.armed[data-kind="101"]');
+  await tabTo('#grid td');
+  await press('ArrowRight');
+  await press('ArrowRight');
+  check(await focusedMatches('#grid td.free.allowed[data-row="0"][data-column="2"]'), 'the arrows reach the free cell');
+  await press('Enter');
+  await page.waitForSelector('#tree li[data-node="PushButton1"][aria-selected="true"]');
+  await page.waitForFunction(() => document.activeElement.matches('#grid td[data-node="PushButton1"]'), { timeout: 5000 });
+  await press('ArrowDown', 'Alt');
+  await page.waitForSelector('#grid td[data-node="PushButton1"][data-row="1"][data-column="2"]');
+  await tabTo('#panel input[name="title"]');
+  await page.keyboard.type('Go');
+  await press('Tab');
+  await waitText('#canvas .widget', 'Go');
+  await press('Escape');
+  check(await focusedMatches('#tree li[data-node="PushButton1"]'), 'Escape leaves the field for the tree');
+  await press('z', 'Control');
+  await waitText('#status', 'Undo: set the title of PushButton1');
+  await press('s', 'Control');
+  await waitText('#status', 'Saved');
+  await shoot('studio-keyboard.png');
+  const drawing = readFileSync(join(work, 'Drawing.KivDlg'), 'utf8');
+  check(drawing.includes('KivDlgPushButton PushButton1\n{\n  FATHER = Drawing;\n  GRID = { 1, 2, 1, 1, 0 };\n}'),
+    'the button added and moved by the keyboard is saved');
+  check(!readFileSync(join(work, 'Drawing.KivMsg'), 'utf8').includes('PushButton1'), 'the undone title is not saved');
   check(failures === 0, `${failures} request(s) or error(s) outside the page`);
 } finally {
   if (browser) await browser.close();

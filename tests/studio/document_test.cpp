@@ -128,6 +128,36 @@ TEST_F(DocumentTest, UndoAndRedoWalkTheHistory) {
     EXPECT_FALSE(document_->State(0)["can_redo"].get<bool>());
 }
 
+// Undo and redo say what they take back or make again, and the state names
+// what the next of each would.
+TEST_F(DocumentTest, UndoAndRedoSayWhatTheyDid) {
+    struct Case {
+        const char* ops;
+        const char* words;
+    } cases[] = {
+        {R"([{"op": "place", "node": "OpenLast", "row": 2, "column": 1}])", "move OpenLast to row 2, column 1"},
+        {kAddButton, "insert a column in Identity, add Pick to Identity at row 0, column 2, set the title of Pick"},
+        {R"([{"op": "rename", "node": "NameLabel", "name": "Who"}, {"op": "insert_rows", "container": "Who2", "at": 0}])",
+         nullptr},  // refused: nothing to say
+        {R"([{"op": "remove", "node": "NameLabel"}])", "delete NameLabel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ops);
+        if (!c.words) {
+            EXPECT_EQ(Act(c.ops).status, 400);
+            continue;
+        }
+        ASSERT_EQ(Act(c.ops).status, 200);
+        EXPECT_EQ(document_->State(0)["undo"], c.words);
+        Reply undone = document_->Undo();
+        EXPECT_EQ(undone.body["undone"], c.words);
+        EXPECT_EQ(document_->State(0)["redo"], c.words);
+        Reply redone = document_->Redo();
+        EXPECT_EQ(redone.body["redone"], c.words);
+    }
+    EXPECT_EQ(document_->State(0)["redo"], "");
+}
+
 TEST_F(DocumentTest, RemovedNodeComesBackInItsPlace) {
     std::string original = Everything();
     for (const char* name : {"NameLabel", "Identity", "General"}) {
@@ -204,6 +234,8 @@ TEST_F(DocumentTest, RefusedActionsChangeNothing) {
         {R"([{"op": "set", "node": "NameLabel", "key": "style", "value": ["KivDlgWndModal"]}])", "",
          "style: style KivDlgWndModal is not one of this kind's"},
         {R"([{"op": "set", "node": "NameLabel", "key": "title", "value": 3}])", "", "title: a text is expected"},
+        {R"([{"op": "set", "node": "OpenLast", "key": "checked", "value": 1}])", "", "checked: true or false is expected"},
+        {R"([{"op": "set", "node": "NameLabel", "key": "checked", "value": true}])", "", "KivDlgLabel has no checked"},
         {R"([{"op": "insert_columns", "container": "Identity", "at": 9}])", "", "\"at\" must be a whole number from 0 to 2"},
         {R"([{"op": "insert_columns", "container": "NameLabel", "at": 0}])", "", "NameLabel is not a container"},
         {R"([{"op": "place", "node": "NameLabel", "row": 4000, "column": 4000}])", "", "the grid would grow too large"},
@@ -241,6 +273,8 @@ TEST_F(DocumentTest, SettingsReadBackFromTheSavedFiles) {
         {"RecentFiles", "visible_line_count", 9},
         {"ClearRecent", "title", "Clear \"all\" files"},
         {"ClearRecent", "help", "Two\nlines"},
+        {"OpenLast", "checked", true},
+        {"ShowTips", "checked", true},
     };
     json ops = json::array();
     for (const Case& c : cases) ops.push_back({{"op", "set"}, {"node", c.node}, {"key", c.key}, {"value", c.value}});
@@ -321,6 +355,40 @@ TEST_F(DocumentTest, SaveRefusesToLoseWhatOnlyTheFileHeld) {
         EXPECT_NE(reply.body["error"].get<std::string>().find(c.loss), std::string::npos) << reply.body["error"];
         EXPECT_EQ(Content(File("Settings.KivDlg")), c.text);
     }
+}
+
+// What the tree lost in loading (a block whose FATHER is misspelled, a
+// misspelled style) is among the problems, at its place in the file, for as
+// long as the file holds it; the problems of the edited tree come with them.
+TEST_F(DocumentTest, ProblemsOfTheFileAsOnDiskComeWithTheTree) {
+    const std::string odd =
+        "KivDlgDialog Odd\n{\n  STYLE = KivDlgWndModal;\n}\n\n"
+        "KivDlgFrame Box\n{\n  FATHER = Odd;\n  STYLE = KivDlgGridLayot;\n  GRID = { 0, 0, 1, 1, 0 };\n}\n\n"
+        "KivDlgPushButton Go\n{\n  FATHER = Bx;\n  GRID = { 0, 0, 1, 1, 0 };\n}\n";
+    ASSERT_EQ(kivdb_session::WriteFileSafely(File("Odd.KivDlg"), odd), "");
+    document_ = OpenNamed("Odd");
+    ASSERT_NE(document_, nullptr);
+    struct Expected {
+        const char* code;
+        int line, column;
+        const char* node;
+    } expected[] = {{"unknown-style", 9, 11, "Box"}, {"unknown-father", 15, 12, "Go"}};
+    json problems = document_->State(0)["problems"];
+    ASSERT_EQ(problems.size(), 2u) << problems.dump();
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(expected[i].code);
+        EXPECT_EQ(problems[i]["code"], expected[i].code);
+        EXPECT_EQ(problems[i]["severity"], "error");
+        EXPECT_EQ(problems[i]["line"], expected[i].line);
+        EXPECT_EQ(problems[i]["column"], expected[i].column);
+        EXPECT_EQ(problems[i]["node"], expected[i].node);
+        EXPECT_EQ(problems[i]["in_file"], true);
+    }
+    // An edit that makes a problem of its own adds it, placed in the text as it would be saved.
+    ASSERT_EQ(Act(R"([{"op":"rename","node":"Odd","name":"Other"}])").status, 200);
+    problems = document_->State(0)["problems"];
+    ASSERT_EQ(problems.size(), 3u) << problems.dump();
+    EXPECT_EQ(problems[2]["in_file"], false);
 }
 
 TEST_F(DocumentTest, NewDialogIsWrittenOnFirstSave) {

@@ -14,5 +14,17 @@ int main() {
         std::puts("unexpected answer from the installed library");
         return 1;
     }
+    // The runtime road with a description that is nowhere: 0, and the
+    // reader's reason.
+    auto* dialog = new KivDlgDialog(static_cast<KivDialog*>(nullptr), "Missing", 0);
+    KivDialogBuilder builder("Missing");
+    KivString why;
+    const bool refused = builder.Build(dialog) == 0 && builder.GetError(why) == 1 &&
+                         why == "Unable to access to : Missing";
+    dialog->Release();
+    if (!refused) {
+        std::printf("a missing description gave no reason: \"%s\"\n", why.CastToCharPtr());
+        return 1;
+    }
     return 0;
 }
