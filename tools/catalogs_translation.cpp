@@ -6,11 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "session/catalog_names.h"
+#include "session/description_load.h"
+#include "session/file_write.h"
 #include "tools/catalog_file.h"
 #include "tools/catalog_tree.h"
 #include "tools/description.h"
-#include "session/description_load.h"
-#include "session/file_write.h"
 #include "tools/messages.h"
 #include "translation/catalog_notes.h"
 #include "translation/catalog_rewrite.h"
@@ -62,7 +63,7 @@ struct Language {
         has_source = !fs::equivalent(directory, source.directory, not_same);
         for (auto [messages, from] : {std::pair{&target, directory}, std::pair{&reference, source.directory}}) {
             if (messages == &reference && !has_source) continue;
-            messages->path = from + "/" + source.name + ".KivMsg";
+            messages->path = from + "/" + kivdb_session::CatalogFileName(source.name, kivdb_session::Catalog::kMessages);
             bool exists = false;
             std::string reason;
             if (!ReadCatalogText(messages->path, messages->text, exists, reason)) {
