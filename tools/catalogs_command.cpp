@@ -294,21 +294,17 @@ private:
         std::string key;
     };
 
-    // Reads the language's catalogs and the source language's; false, the
-    // reason printed, when one cannot be read.
+    // Reads the language's catalogs and the source language's; false, printed, when one cannot be read.
     bool ReadCatalogs();
-    // Places the entries of every catalog read, finding the unused and stray ones.
+    // Places every catalog's entries in the tree, finding the unused and stray ones.
     void PlaceAllEntries();
-    // Counts each catalog's texts, finds the empty ones and those to review,
-    // and gathers the entries left by nodes that are gone.
+    // Counts each catalog's texts, finds the empty and to-review ones, gathers the entries of gone nodes.
     void CountAndFind();
     // Indexes the commented-out entries and the source language's entries by key.
     void IndexKeys();
-    // Warns of each missing key and, for an update, revives it or plans its
-    // addition; false, the error printed, when the additions grow too large.
+    // Warns of each missing key; for an update revives it or plans its addition (false: too much to add).
     bool PlanMissingKeys();
-    // Turns each planned key into its lines: a translation offered for
-    // review, an icon, or an empty text under its source.
+    // Turns each planned key into its lines: an offered translation, an icon, or an empty text.
     void ApplyAdditions();
     // Prints the findings in order of catalog and line, and with --stats each catalog's counts.
     void Report();
@@ -359,7 +355,8 @@ bool CatalogsRun::ReadCatalogs() {
     has_source_ = !fs::equivalent(directory_, source_.directory, not_same);
     for (CatalogKind c : {kMessages, kResources}) {
         const std::string name = kivdb_session::CatalogFileName(source_.name, kivdb_session::kCatalogs[c]);
-        for (auto [catalog, from] : {std::pair{&target_[c], directory_}, std::pair{&reference_[c], source_.directory}}) {
+        for (auto [catalog, from] :
+             {std::pair{&target_[c], directory_}, std::pair{&reference_[c], source_.directory}}) {
             if (catalog == &reference_[c] && !has_source_) continue;
             std::string reason;
             if (!ReadCatalog(*catalog, from + "/" + name, reason)) {
@@ -442,7 +439,8 @@ bool CatalogsRun::PlanMissingKeys() {
             if (catalog.last_line[static_cast<std::size_t>(n)] >= 0) anchor[c] = catalog.last_line[static_cast<std::size_t>(n)];
             const NodeKeyWords& words = tree_.Words(n, c);
             for (int w = 0; w < words.Count(); ++w) {
-                if (!Expected(c, n, w) || catalog.slot_entry[static_cast<std::size_t>(tree_.Slot(n, c, w))] >= 0) continue;
+                if (!Expected(c, n, w) || catalog.slot_entry[static_cast<std::size_t>(tree_.Slot(n, c, w))] >= 0)
+                    continue;
                 if (updating_) {
                     // Each added key goes out with its value and, at most, a
                     // source comment or a review marker.
