@@ -262,203 +262,199 @@ struct Counts {
     int translated = 0, review = 0, empty = 0, missing = 0, unused = 0;
 };
 
-int RunCatalogs(const CatalogsOptions& options) {
-    DescriptionSource source = Resolve(options.argument, options.common);
-    const int mode = options.common.Mode(0);
-    Loaded loaded = Load(source, mode);
-    if (!loaded.ok()) {
-        PrintLoadError(source, loaded);
-        return kFailure;
-    }
-    const TreePtr& root = loaded.root;
-    // The line of a node comes from a source map, which costs as much as the
-    // load itself: it is made only once a warning names a node, by a second
-    // load of the same text (the same tree, node for node in walk order).
-    Loaded mapped;
-    std::unique_ptr<CatalogTree> mapped_nodes;
-    bool mapped_tried = false;
-    auto line_of = [&](int n) {
-        if (!mapped_tried) {
-            mapped_tried = true;
-            mapped = LoadText(source, mode, loaded.text, true);
-            if (mapped.ok() && mapped.map) mapped_nodes = std::make_unique<CatalogTree>(*mapped.root);
-        }
-        if (!mapped_nodes || n >= mapped_nodes->NodeCount()) return 1;
-        const KivDBBlockSpan* block = mapped.map->BlockOf(&mapped_nodes->Node(n));
-        return block ? block->block.begin.line : 1;
-    };
+// One run of the command: the state its steps share, and one member per
+// step, taken in order by Run.
+class CatalogsRun {
+public:
+    CatalogsRun(const CatalogsOptions& options, DescriptionSource source, Loaded loaded)
+        : options_(options),
+          mode_(options.common.Mode(0)),
+          updating_(options.update || options.init),
+          source_(std::move(source)),
+          loaded_(std::move(loaded)),
+          tree_(*loaded_.root) {}
 
-    // One language at a time; the description's own catalogs are the
-    // source language's.
-    const std::string directory = LanguageDirectory(source, options.common);
-    std::error_code not_same;
-    const bool has_source = !fs::equivalent(directory, source.directory, not_same);
-
-    Catalog target[2], reference[2];
-    for (CatalogKind c : {kMessages, kResources}) {
-        const std::string name = kivdb_session::CatalogFileName(source.name, kivdb_session::kCatalogs[c]);
-        for (auto [catalog, from] : {std::pair{&target[c], directory}, std::pair{&reference[c], source.directory}}) {
-            if (catalog == &reference[c] && !has_source) continue;
-            std::string reason;
-            if (!ReadCatalog(*catalog, from + "/" + name, reason)) {
-                PrintMessage(Severity::kError, catalog->path, "cannot read the catalog: " + reason);
-                return kFailure;
-            }
-        }
-    }
-    const bool seeding = options.init || (options.update && !target[0].file.exists && !target[1].file.exists);
-
-    CatalogTree tree(*root);
-    std::vector<Finding> findings;
-    for (CatalogKind c : {kMessages, kResources}) {
-        PlaceEntries(tree, c, target[c], &findings);
-        if (has_source) PlaceEntries(tree, c, reference[c], nullptr);
-        for (int line : target[c].file.stray_lines)
-            findings.push_back({c, line, 0, FindingKind::kStray});
+    int Run() {
+        if (!ReadCatalogs()) return kFailure;
+        PlaceAllEntries();
+        CountAndFind();
+        IndexKeys();
+        if (!PlanMissingKeys()) return kFailure;
+        ApplyAdditions();
+        Report();
+        if (!updating_) return warned_ ? kFailure : kSuccess;
+        return WriteAllOrNone();
     }
 
-    // Printed as found, a buffer at a time (one write, not one per line of
-    // a report that may run to a line per node): a deep tree's keys may be
-    // long, and only what is printed need be as large as they are.
-    // An update reports only its errors: what it found, it mends.
-    bool warned = false;
-    const bool quiet = options.update || options.init;
-    std::string unwritten;
-    auto write_warnings = [&unwritten] {
-        std::fwrite(unwritten.data(), 1, unwritten.size(), stderr);
-        unwritten.clear();
-    };
-    auto warn = [&](const std::string& where, int line, int column, std::string_view what) {
-        warned = true;
-        if (quiet) return;
-        std::string place = where + ":" + std::to_string(line);
-        if (column > 0) place += ":" + std::to_string(column);
-        unwritten += MessageLine(Severity::kWarning, place, std::string(what));
-        if (unwritten.size() >= kWriteBuffer) write_warnings();
-    };
-
-    // The keys a catalog must hold: titles, and what the source language
-    // gives a text (every key the reader looks up when seeding).
-    auto expected = [&](CatalogKind c, int n, int word) {
-        if (seeding || tree.Words(n, c).Required(word)) return true;
-        return has_source && !reference[c].Value(tree.Slot(n, c, word)).empty();
-    };
-    Counts counts[2];
-    Vanished vanished[2];
-    for (CatalogKind c : {kMessages, kResources}) {
-        const Catalog& catalog = target[c];
-        for (std::size_t e = 0; e < catalog.file.entries.size(); ++e) {
-            if (!catalog.unused[e]) continue;
-            ++counts[c].unused;
-            const int parent = catalog.placed[e].vanished_parent;
-            if (parent >= 0 && !catalog.file.entries[e].value.empty())
-                vanished[c].entries[{parent, catalog.VanishedNameOf(static_cast<int>(e))}].push_back(
-                    static_cast<int>(e));
-        }
-        for (int n = 0; n < tree.NodeCount(); ++n) {
-            const NodeKeyWords& words = tree.Words(n, c);
-            for (int w = 0; w < words.Count(); ++w) {
-                if (!expected(c, n, w)) {
-                    if (!catalog.Value(tree.Slot(n, c, w)).empty()) ++counts[c].translated;
-                    continue;
-                }
-                const int e = catalog.slot_entry[static_cast<std::size_t>(tree.Slot(n, c, w))];
-                if (e < 0) {
-                    ++counts[c].missing;
-                    continue;
-                }
-                const CatalogEntry& entry = catalog.file.entries[static_cast<std::size_t>(e)];
-                const bool source_empty = has_source && reference[c].Value(tree.Slot(n, c, w)).empty() &&
-                                          !tree.Words(n, c).Required(w);
-                if (entry.value.empty() && !source_empty) {
-                    ++counts[c].empty;
-                    findings.push_back({c, entry.first_line, entry.column + 1, FindingKind::kEmpty, e});
-                } else if (entry.fuzzy) {
-                    ++counts[c].review;
-                    findings.push_back({c, entry.first_line, entry.column + 1, FindingKind::kReview, e});
-                } else {
-                    ++counts[c].translated;
-                }
-            }
-        }
-    }
-
-    // A commented-out entry per key, the last one of the file.
-    KeyIndex commented[2];
-    for (CatalogKind c : {kMessages, kResources})
-        for (std::size_t i = 0; i < target[c].file.commented.size(); ++i)
-            commented[c].Set(target[c].file.commented[i].key, static_cast<int>(i));
-    KeyIndex reference_keys[2];
-    for (CatalogKind c : {kMessages, kResources})
-        for (std::size_t i = 0; i < reference[c].file.entries.size(); ++i)
-            reference_keys[c].Set(reference[c].file.entries[i].key, static_cast<int>(i));
-
-    // The translation a renamed node is offered: the one entry of the one
-    // node gone from under the same parent that used the same word, when no
-    // other node there misses it, the gone node looked up only words this
-    // node's kind does, and the source text is the same.
-    auto offer = [&](CatalogKind c, int n, int w, std::string_view new_source) -> int {
-        const int parent = tree.Parent(n);
-        if (parent < 0) return -1;
-        const std::string word = tree.Words(n, c).Word(w);
-        auto missing = vanished[c].missing.find({parent, word});
-        if (missing == vanished[c].missing.end() || missing->second != 1) return -1;
-        int found = -1, candidates = 0;
-        const Catalog& catalog = target[c];
-        for (auto it = vanished[c].entries.lower_bound({parent, std::string_view()});
-             it != vanished[c].entries.end() && it->first.first == parent; ++it) {
-            int with_word = -1;
-            bool same_kind = true;
-            for (int e : it->second) {
-                const std::string_view word_text = catalog.WordOf(e);
-                if (tree.Words(n, c).Find(word_text) < 0) same_kind = false;
-                if (word_text == word) with_word = e;
-            }
-            if (with_word < 0 || !same_kind) continue;
-            ++candidates;
-            found = with_word;
-        }
-        if (candidates != 1) return -1;
-        if (has_source) {
-            const int* old_source = reference_keys[c].Find(catalog.file.entries[static_cast<std::size_t>(found)].key);
-            if (old_source && reference[c].file.entries[static_cast<std::size_t>(*old_source)].value != new_source)
-                return -1;
-        }
-        return found;
-    };
-
-    // Missing keys, in walk order; each is revived, offered or added after
-    // its node's own lines, or after whatever the nodes before it placed.
+private:
+    // A missing key to add after line `anchor` of its catalog.
     struct Added {
         CatalogKind c;
         int node, word, anchor;
         std::string key;
     };
-    std::vector<Added> to_add;
-    int anchor[2] = {target[0].file.header_end, target[1].file.header_end};
+
+    // Reads the language's catalogs and the source language's; false, printed, when one cannot be read.
+    bool ReadCatalogs();
+    // Places every catalog's entries in the tree, finding the unused and stray ones.
+    void PlaceAllEntries();
+    // Counts each catalog's texts, finds the empty and to-review ones, gathers the entries of gone nodes.
+    void CountAndFind();
+    // Indexes the commented-out entries and the source language's entries by key.
+    void IndexKeys();
+    // Warns of each missing key; for an update revives it or plans its addition (false: too much to add).
+    bool PlanMissingKeys();
+    // Turns each planned key into its lines: an offered translation, an icon, or an empty text.
+    void ApplyAdditions();
+    // Prints the findings in order of catalog and line, and with --stats each catalog's counts.
+    void Report();
+    // Prints the merged catalogs or, with -i, writes them all or none.
+    int WriteAllOrNone();
+
+    int LineOf(int n);
+    void Warn(const std::string& where, int line, int column, std::string_view what);
+    void WriteWarnings();
+    bool Expected(CatalogKind c, int n, int word) const;
+    int Offer(CatalogKind c, int n, int w, std::string_view new_source) const;
+
+    const CatalogsOptions& options_;
+    const int mode_;
+    // An update reports only its errors: what it found, it mends.
+    const bool updating_;
+    DescriptionSource source_;
+    Loaded loaded_;
+    CatalogTree tree_;
+    // The line of a node comes from a source map, which costs as much as the
+    // load itself: it is made only once a warning names a node, by a second
+    // load of the same text (the same tree, node for node in walk order).
+    Loaded mapped_;
+    std::unique_ptr<CatalogTree> mapped_nodes_;
+    bool mapped_tried_ = false;
+    std::string directory_;
+    bool has_source_ = false;
+    Catalog target_[2], reference_[2];
+    bool seeding_ = false;
+    std::vector<Finding> findings_;
+    Counts counts_[2];
+    Vanished vanished_[2];
+    KeyIndex commented_[2];  // a commented-out entry per key, the last one of the file
+    KeyIndex reference_keys_[2];
+    std::vector<Added> to_add_;
+    // Printed as found, a buffer at a time (one write, not one per line of
+    // a report that may run to a line per node): a deep tree's keys may be
+    // long, and only what is printed need be as large as they are.
+    bool warned_ = false;
+    std::string unwritten_;
+};
+
+bool CatalogsRun::ReadCatalogs() {
+    // One language at a time; the description's own catalogs are the
+    // source language's.
+    directory_ = LanguageDirectory(source_, options_.common);
+    std::error_code not_same;
+    has_source_ = !fs::equivalent(directory_, source_.directory, not_same);
+    for (CatalogKind c : {kMessages, kResources}) {
+        const std::string name = kivdb_session::CatalogFileName(source_.name, kivdb_session::kCatalogs[c]);
+        for (auto [catalog, from] :
+             {std::pair{&target_[c], directory_}, std::pair{&reference_[c], source_.directory}}) {
+            if (catalog == &reference_[c] && !has_source_) continue;
+            std::string reason;
+            if (!ReadCatalog(*catalog, from + "/" + name, reason)) {
+                PrintMessage(Severity::kError, catalog->path, "cannot read the catalog: " + reason);
+                return false;
+            }
+        }
+    }
+    seeding_ = options_.init || (options_.update && !target_[0].file.exists && !target_[1].file.exists);
+    return true;
+}
+
+void CatalogsRun::PlaceAllEntries() {
+    for (CatalogKind c : {kMessages, kResources}) {
+        PlaceEntries(tree_, c, target_[c], &findings_);
+        if (has_source_) PlaceEntries(tree_, c, reference_[c], nullptr);
+        for (int line : target_[c].file.stray_lines)
+            findings_.push_back({c, line, 0, FindingKind::kStray});
+    }
+}
+
+void CatalogsRun::CountAndFind() {
+    for (CatalogKind c : {kMessages, kResources}) {
+        const Catalog& catalog = target_[c];
+        for (std::size_t e = 0; e < catalog.file.entries.size(); ++e) {
+            if (!catalog.unused[e]) continue;
+            ++counts_[c].unused;
+            const int parent = catalog.placed[e].vanished_parent;
+            if (parent >= 0 && !catalog.file.entries[e].value.empty())
+                vanished_[c].entries[{parent, catalog.VanishedNameOf(static_cast<int>(e))}].push_back(
+                    static_cast<int>(e));
+        }
+        for (int n = 0; n < tree_.NodeCount(); ++n) {
+            const NodeKeyWords& words = tree_.Words(n, c);
+            for (int w = 0; w < words.Count(); ++w) {
+                if (!Expected(c, n, w)) {
+                    if (!catalog.Value(tree_.Slot(n, c, w)).empty()) ++counts_[c].translated;
+                    continue;
+                }
+                const int e = catalog.slot_entry[static_cast<std::size_t>(tree_.Slot(n, c, w))];
+                if (e < 0) {
+                    ++counts_[c].missing;
+                    continue;
+                }
+                const CatalogEntry& entry = catalog.file.entries[static_cast<std::size_t>(e)];
+                const bool source_empty = has_source_ && reference_[c].Value(tree_.Slot(n, c, w)).empty() &&
+                                          !tree_.Words(n, c).Required(w);
+                if (entry.value.empty() && !source_empty) {
+                    ++counts_[c].empty;
+                    findings_.push_back({c, entry.first_line, entry.column + 1, FindingKind::kEmpty, e});
+                } else if (entry.fuzzy) {
+                    ++counts_[c].review;
+                    findings_.push_back({c, entry.first_line, entry.column + 1, FindingKind::kReview, e});
+                } else {
+                    ++counts_[c].translated;
+                }
+            }
+        }
+    }
+}
+
+void CatalogsRun::IndexKeys() {
+    for (CatalogKind c : {kMessages, kResources})
+        for (std::size_t i = 0; i < target_[c].file.commented.size(); ++i)
+            commented_[c].Set(target_[c].file.commented[i].key, static_cast<int>(i));
+    for (CatalogKind c : {kMessages, kResources})
+        for (std::size_t i = 0; i < reference_[c].file.entries.size(); ++i)
+            reference_keys_[c].Set(reference_[c].file.entries[i].key, static_cast<int>(i));
+}
+
+bool CatalogsRun::PlanMissingKeys() {
+    // Missing keys, in walk order; each is revived, offered or added after
+    // its node's own lines, or after whatever the nodes before it placed.
+    int anchor[2] = {target_[0].file.header_end, target_[1].file.header_end};
     std::size_t adding[2] = {0, 0};
     int too_large = -1;  // the catalog that would pass kMostAddedText
-    tree.ForEachWithPrefix([&](int n, std::string_view prefix) {
+    tree_.ForEachWithPrefix([&](int n, std::string_view prefix) {
         for (CatalogKind c : {kMessages, kResources}) {
-            Catalog& catalog = target[c];
+            Catalog& catalog = target_[c];
             if (catalog.last_line[static_cast<std::size_t>(n)] >= 0) anchor[c] = catalog.last_line[static_cast<std::size_t>(n)];
-            const NodeKeyWords& words = tree.Words(n, c);
+            const NodeKeyWords& words = tree_.Words(n, c);
             for (int w = 0; w < words.Count(); ++w) {
-                if (!expected(c, n, w) || catalog.slot_entry[static_cast<std::size_t>(tree.Slot(n, c, w))] >= 0) continue;
-                if (options.update || options.init) {
+                if (!Expected(c, n, w) || catalog.slot_entry[static_cast<std::size_t>(tree_.Slot(n, c, w))] >= 0)
+                    continue;
+                if (updating_) {
                     // Each added key goes out with its value and, at most, a
                     // source comment or a review marker.
-                    const std::string_view source_text = has_source ? reference[c].Value(tree.Slot(n, c, w)) : "";
+                    const std::string_view source_text = has_source_ ? reference_[c].Value(tree_.Slot(n, c, w)) : "";
                     adding[c] += 2 * (prefix.size() + words.Word(w).size()) + 2 * source_text.size() + 32;
                     if (adding[c] > kMostAddedText && too_large < 0) too_large = c;
                     if (too_large >= 0) continue;
                 }
                 std::string key = std::string(prefix).append(words.Word(w));
                 // The line is looked up only for a warning that is printed.
-                if (quiet) warned = true;
-                else warn(source.Shown(), line_of(n), 0, "no \"" + key + "\" in " + catalog.path);
-                if (!options.update && !options.init) continue;
-                if (const int* dead = commented[c].Find(key)) {
+                if (updating_) warned_ = true;
+                else Warn(source_.Shown(), LineOf(n), 0, "no \"" + key + "\" in " + catalog.path);
+                if (!updating_) continue;
+                if (const int* dead = commented_[c].Find(key)) {
                     const KivCatalogEntry& entry = catalog.file.commented[static_cast<std::size_t>(*dead)];
                     if (!catalog.revived[static_cast<std::size_t>(entry.first_line)]) {
                         for (int l = entry.first_line; l <= entry.last_line; ++l)
@@ -467,25 +463,29 @@ int RunCatalogs(const CatalogsOptions& options) {
                     }
                 }
                 // Only where a node is gone can one be offered its translation.
-                auto gone = vanished[c].entries.lower_bound({tree.Parent(n), std::string_view()});
-                if (gone != vanished[c].entries.end() && gone->first.first == tree.Parent(n))
-                    ++vanished[c].missing[{tree.Parent(n), words.Word(w)}];
-                to_add.push_back({c, n, w, anchor[c], std::move(key)});
+                auto gone = vanished_[c].entries.lower_bound({tree_.Parent(n), std::string_view()});
+                if (gone != vanished_[c].entries.end() && gone->first.first == tree_.Parent(n))
+                    ++vanished_[c].missing[{tree_.Parent(n), words.Word(w)}];
+                to_add_.push_back({c, n, w, anchor[c], std::move(key)});
             }
         }
     });
-    write_warnings();
+    WriteWarnings();
     if (too_large >= 0) {
-        PrintMessage(Severity::kError, target[too_large].path,
+        PrintMessage(Severity::kError, target_[too_large].path,
                      std::string("the keys to add come to more than ") + kMostAddedTextShown + "; nothing written");
-        return kFailure;
+        return false;
     }
-    for (const Added& a : to_add) {
-        Catalog& catalog = target[a.c];
+    return true;
+}
+
+void CatalogsRun::ApplyAdditions() {
+    for (const Added& a : to_add_) {
+        Catalog& catalog = target_[a.c];
         auto add = [&catalog, after = a.anchor](std::string line) { catalog.added.push_back({after, std::move(line)}); };
-        const int slot = tree.Slot(a.node, a.c, a.word);
-        const std::string_view source_text = has_source ? reference[a.c].Value(slot) : "";
-        const int offered = offer(a.c, a.node, a.word, source_text);
+        const int slot = tree_.Slot(a.node, a.c, a.word);
+        const std::string_view source_text = has_source_ ? reference_[a.c].Value(slot) : "";
+        const int offered = Offer(a.c, a.node, a.word, source_text);
         if (offered >= 0) {
             const CatalogEntry& old = catalog.file.entries[static_cast<std::size_t>(offered)];
             add(std::string(kFuzzyMarker).append("from ").append(old.key));
@@ -502,26 +502,31 @@ int RunCatalogs(const CatalogsOptions& options) {
         if (!source_text.empty()) add(kiv_catalog_text::SourceNoteLine(source_text));
         add(a.key + " = \"\";");
     }
-    if (Catalog& icons = target[kResources]; !icons.file.exists && !icons.added.empty())
+    if (Catalog& icons = target_[kResources]; !icons.file.exists && !icons.added.empty())
         icons.added.insert(icons.added.begin(), {-1, std::string(kIconsSeeded)});
-    for (Catalog& catalog : target)
+    for (Catalog& catalog : target_)
         std::stable_sort(catalog.added.begin(), catalog.added.end(),
                          [](const Catalog::Added& a, const Catalog::Added& b) { return a.after < b.after; });
-    std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
+}
+
+void CatalogsRun::Report() {
+    std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
         return a.catalog != b.catalog ? a.catalog < b.catalog : a.line < b.line;
     });
-    if (!quiet)
-        for (const Finding& f : findings)
-            warn(target[f.catalog].path, f.line + 1, f.column, FindingText(f, target[f.catalog].file));
-    warned = warned || !findings.empty();
-    write_warnings();
+    if (!updating_)
+        for (const Finding& f : findings_)
+            Warn(target_[f.catalog].path, f.line + 1, f.column, FindingText(f, target_[f.catalog].file));
+    warned_ = warned_ || !findings_.empty();
+    WriteWarnings();
 
-    if (options.stats)
+    if (options_.stats)
         for (CatalogKind c : {kMessages, kResources})
-            std::printf("%s: %d translated, %d to review, %d empty, %d missing, %d unused\n", target[c].path.c_str(),
-                        counts[c].translated, counts[c].review, counts[c].empty, counts[c].missing, counts[c].unused);
+            std::printf("%s: %d translated, %d to review, %d empty, %d missing, %d unused\n", target_[c].path.c_str(),
+                        counts_[c].translated, counts_[c].review, counts_[c].empty, counts_[c].missing,
+                        counts_[c].unused);
+}
 
-    if (!options.update && !options.init) return warned ? kFailure : kSuccess;
+int CatalogsRun::WriteAllOrNone() {
     // Both catalogs are written together: each is complete beside its file
     // before either replaces its file.
     auto writes = std::make_unique<kivdb_session::FileWrites>();
@@ -529,16 +534,16 @@ int RunCatalogs(const CatalogsOptions& options) {
     auto fail = [&](const std::string& where, const std::string& error) {
         PrintMessage(Severity::kError, where, error);
         writes.reset();  // its temporary files first, then the folder made for them
-        if (made_folder) ::rmdir(fs::path(target[0].path).parent_path().c_str());
+        if (made_folder) ::rmdir(fs::path(target_[0].path).parent_path().c_str());
         return kFailure;
     };
     for (CatalogKind c : {kMessages, kResources}) {
-        Catalog& catalog = target[c];
+        Catalog& catalog = target_[c];
         // A new file takes the source language's line endings.
-        if (!catalog.file.exists && has_source) catalog.file.crlf = reference[c].file.crlf;
+        if (!catalog.file.exists && has_source_) catalog.file.crlf = reference_[c].file.crlf;
         // A catalog not there before has only the added lines.
         if (!catalog.file.exists && catalog.added.empty()) continue;
-        if (!options.in_place) {
+        if (!options_.in_place) {
             std::printf("==> %s <==\n", catalog.path.c_str());
             MergedText(catalog, stdout);
             continue;
@@ -550,8 +555,86 @@ int RunCatalogs(const CatalogsOptions& options) {
         if (!error.empty()) return fail(catalog.path, error);
     }
     std::string error = writes->Commit();
-    if (!error.empty()) return fail(directory, error);
+    if (!error.empty()) return fail(directory_, error);
     return kSuccess;
+}
+
+// The line of node n in the description, 1 when it is not known.
+int CatalogsRun::LineOf(int n) {
+    if (!mapped_tried_) {
+        mapped_tried_ = true;
+        mapped_ = LoadText(source_, mode_, loaded_.text, true);
+        if (mapped_.ok() && mapped_.map) mapped_nodes_ = std::make_unique<CatalogTree>(*mapped_.root);
+    }
+    if (!mapped_nodes_ || n >= mapped_nodes_->NodeCount()) return 1;
+    const KivDBBlockSpan* block = mapped_.map->BlockOf(&mapped_nodes_->Node(n));
+    return block ? block->block.begin.line : 1;
+}
+
+void CatalogsRun::Warn(const std::string& where, int line, int column, std::string_view what) {
+    warned_ = true;
+    if (updating_) return;
+    std::string place = where + ":" + std::to_string(line);
+    if (column > 0) place += ":" + std::to_string(column);
+    unwritten_ += MessageLine(Severity::kWarning, place, std::string(what));
+    if (unwritten_.size() >= kWriteBuffer) WriteWarnings();
+}
+
+void CatalogsRun::WriteWarnings() {
+    std::fwrite(unwritten_.data(), 1, unwritten_.size(), stderr);
+    unwritten_.clear();
+}
+
+// The keys a catalog must hold: titles, and what the source language
+// gives a text (every key the reader looks up when seeding).
+bool CatalogsRun::Expected(CatalogKind c, int n, int word) const {
+    if (seeding_ || tree_.Words(n, c).Required(word)) return true;
+    return has_source_ && !reference_[c].Value(tree_.Slot(n, c, word)).empty();
+}
+
+// The translation a renamed node is offered: the one entry of the one
+// node gone from under the same parent that used the same word, when no
+// other node there misses it, the gone node looked up only words this
+// node's kind does, and the source text is the same.
+int CatalogsRun::Offer(CatalogKind c, int n, int w, std::string_view new_source) const {
+    const int parent = tree_.Parent(n);
+    if (parent < 0) return -1;
+    const std::string word = tree_.Words(n, c).Word(w);
+    auto missing = vanished_[c].missing.find({parent, word});
+    if (missing == vanished_[c].missing.end() || missing->second != 1) return -1;
+    int found = -1, candidates = 0;
+    const Catalog& catalog = target_[c];
+    for (auto it = vanished_[c].entries.lower_bound({parent, std::string_view()});
+         it != vanished_[c].entries.end() && it->first.first == parent; ++it) {
+        int with_word = -1;
+        bool same_kind = true;
+        for (int e : it->second) {
+            const std::string_view word_text = catalog.WordOf(e);
+            if (tree_.Words(n, c).Find(word_text) < 0) same_kind = false;
+            if (word_text == word) with_word = e;
+        }
+        if (with_word < 0 || !same_kind) continue;
+        ++candidates;
+        found = with_word;
+    }
+    if (candidates != 1) return -1;
+    if (has_source_) {
+        const int* old_source =
+            reference_keys_[c].Find(catalog.file.entries[static_cast<std::size_t>(found)].key);
+        if (old_source && reference_[c].file.entries[static_cast<std::size_t>(*old_source)].value != new_source)
+            return -1;
+    }
+    return found;
+}
+
+int RunCatalogs(const CatalogsOptions& options) {
+    DescriptionSource source = Resolve(options.argument, options.common);
+    Loaded loaded = Load(source, options.common.Mode(0));
+    if (!loaded.ok()) {
+        PrintLoadError(source, loaded);
+        return kFailure;
+    }
+    return CatalogsRun(options, std::move(source), std::move(loaded)).Run();
 }
 
 }  // namespace
