@@ -38,6 +38,7 @@
 
 #include "host/toolkit_styles.h"
 #include "host/widgets.h"
+#include "model/kinds.h"
 #include "qt/qt_private.h"
 
 namespace {
@@ -465,39 +466,39 @@ void MakeSeparatorItem(KivQtMaking& m) {
 
 const KivQtKind kKinds[] = {
     // code, Qt class, its children, maker, title property, icon property
-    {1, "QMainWindow", C::Grid, MakeDocument, "windowTitle", "windowIcon"},
-    {2, "QDialog", C::Grid, MakeDialog, "windowTitle", nullptr},
-    {3, "QMessageBox", C::None, MakeNotify, "windowTitle", nullptr},
-    {4, "QFileDialog", C::None, MakeFile, "windowTitle", nullptr},
-    {11, "QWidget", C::Grid, MakeContainer, nullptr, nullptr},
-    {12, "QSplitter", C::Splitter, MakeSplitter, nullptr, nullptr},
-    {13, "QTabWidget", C::Tabs, MakeTabContainer, nullptr, nullptr},
-    {14, "QWidget", C::Grid, MakeTabPage, nullptr, nullptr},
-    {15, "QGroupBox", C::Grid, MakeFrame, "title", nullptr},
-    {16, "QWidget", C::Box, MakeIconBox, nullptr, nullptr},
-    {19, "QFrame", C::Grid, MakeBlackBox, nullptr, nullptr},
-    {21, "QToolBar", C::ToolBar, MakeToolBar, "windowTitle", nullptr},
-    {22, "QStatusBar", C::StatusBar, MakeStatusBar, nullptr, nullptr},
-    {31, "QMenuBar", C::Menu, MakeBarMenu, nullptr, nullptr},
-    {32, "QMenu", C::Menu, MakeSubMenu, "title", nullptr},
-    {33, "QMenu", C::Menu, MakeContextualMenu, "title", nullptr},
-    {101, "QPushButton", C::None, MakePushButton, "text", "icon"},
-    {102, "QRadioButton", C::None, MakeTwoStateButton<QRadioButton>, "text", "icon"},
-    {103, "QCheckBox", C::None, MakeTwoStateButton<QCheckBox>, "text", "icon"},
-    {104, "QListWidget", C::None, MakeSelectorList, nullptr, nullptr},
-    {105, "QTreeWidget", C::None, MakeMultiList, nullptr, nullptr},
-    {106, "QComboBox", C::None, MakeCombo, nullptr, nullptr},
-    {107, "QLineEdit", C::None, MakeEditor, nullptr, nullptr},  // QPlainTextEdit when multi-line
-    {108, "QDoubleSpinBox", C::None, MakeSpinner, nullptr, nullptr},
-    {109, "QSlider", C::None, MakeSlider, nullptr, nullptr},
-    {110, "QScrollBar", C::None, MakeScrollBar, nullptr, nullptr},
-    {121, "QFrame", C::None, MakeSeparator, nullptr, nullptr},
-    {122, "QLabel", C::None, MakeLabel, "text", nullptr},
-    {123, "QProgressBar", C::None, MakeProgress, nullptr, nullptr},
-    {131, "QAction", C::None, MakePushItem, "text", "icon"},
-    {132, "QAction", C::None, MakeRadioItem, "text", "icon"},
-    {133, "QAction", C::None, MakeCheckItem, "text", "icon"},
-    {134, "QAction", C::None, MakeSeparatorItem, nullptr, nullptr},
+    {kKivKindDocument, "QMainWindow", C::Grid, MakeDocument, "windowTitle", "windowIcon"},
+    {kKivKindDialog, "QDialog", C::Grid, MakeDialog, "windowTitle", nullptr},
+    {kKivKindNotify, "QMessageBox", C::None, MakeNotify, "windowTitle", nullptr},
+    {kKivKindFile, "QFileDialog", C::None, MakeFile, "windowTitle", nullptr},
+    {kKivKindContainer, "QWidget", C::Grid, MakeContainer, nullptr, nullptr},
+    {kKivKindSplitter, "QSplitter", C::Splitter, MakeSplitter, nullptr, nullptr},
+    {kKivKindTabContainer, "QTabWidget", C::Tabs, MakeTabContainer, nullptr, nullptr},
+    {kKivKindTabPage, "QWidget", C::Grid, MakeTabPage, nullptr, nullptr},
+    {kKivKindFrame, "QGroupBox", C::Grid, MakeFrame, "title", nullptr},
+    {kKivKindIconBox, "QWidget", C::Box, MakeIconBox, nullptr, nullptr},
+    {kKivKindBlackBox, "QFrame", C::Grid, MakeBlackBox, nullptr, nullptr},
+    {kKivKindToolBar, "QToolBar", C::ToolBar, MakeToolBar, "windowTitle", nullptr},
+    {kKivKindStatusBar, "QStatusBar", C::StatusBar, MakeStatusBar, nullptr, nullptr},
+    {kKivKindBarMenu, "QMenuBar", C::Menu, MakeBarMenu, nullptr, nullptr},
+    {kKivKindSubMenu, "QMenu", C::Menu, MakeSubMenu, "title", nullptr},
+    {kKivKindContextualMenu, "QMenu", C::Menu, MakeContextualMenu, "title", nullptr},
+    {kKivKindPushButton, "QPushButton", C::None, MakePushButton, "text", "icon"},
+    {kKivKindRadioButton, "QRadioButton", C::None, MakeTwoStateButton<QRadioButton>, "text", "icon"},
+    {kKivKindCheckButton, "QCheckBox", C::None, MakeTwoStateButton<QCheckBox>, "text", "icon"},
+    {kKivKindSelectorList, "QListWidget", C::None, MakeSelectorList, nullptr, nullptr},
+    {kKivKindMultiList, "QTreeWidget", C::None, MakeMultiList, nullptr, nullptr},
+    {kKivKindCombo, "QComboBox", C::None, MakeCombo, nullptr, nullptr},
+    {kKivKindEditor, "QLineEdit", C::None, MakeEditor, nullptr, nullptr},  // QPlainTextEdit when multi-line
+    {kKivKindSpinner, "QDoubleSpinBox", C::None, MakeSpinner, nullptr, nullptr},
+    {kKivKindSlider, "QSlider", C::None, MakeSlider, nullptr, nullptr},
+    {kKivKindScrollBar, "QScrollBar", C::None, MakeScrollBar, nullptr, nullptr},
+    {kKivKindSeparator, "QFrame", C::None, MakeSeparator, nullptr, nullptr},
+    {kKivKindLabel, "QLabel", C::None, MakeLabel, "text", nullptr},
+    {kKivKindProgress, "QProgressBar", C::None, MakeProgress, nullptr, nullptr},
+    {kKivKindPushItem, "QAction", C::None, MakePushItem, "text", "icon"},
+    {kKivKindRadioItem, "QAction", C::None, MakeRadioItem, "text", "icon"},
+    {kKivKindCheckItem, "QAction", C::None, MakeCheckItem, "text", "icon"},
+    {kKivKindSeparatorItem, "QAction", C::None, MakeSeparatorItem, nullptr, nullptr},
 };
 
 }  // namespace

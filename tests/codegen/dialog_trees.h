@@ -11,6 +11,7 @@
 
 #include "model/dialog_node.h"
 #include "reader/resource_parser.h"
+#include "session/tree_ptr.h"
 #include "tests/codegen/generated_dialog.h"
 #include "tests/support/tree_builder.h"
 
@@ -22,7 +23,7 @@ struct ReleaseObject {
     }
 };
 using WidgetPtr = std::unique_ptr<KivDialog, ReleaseObject>;
-using TreePtr = std::unique_ptr<KivDBDialog, ReleaseObject>;
+using TreePtr = kivdb_session::TreePtr;
 
 inline std::vector<GeneratedDialog> Sorted() {
     std::vector<GeneratedDialog> dialogs = Registry();
