@@ -188,16 +188,17 @@ int RunCatalogsImport(const std::string& argument, const CommonOptions& common, 
                       bool in_place) {
     tr::TranslationFile imported;
     std::vector<tr::TranslationProblem> problems;
-    if (EndsWith(path, ".po")) {
-        tr::ReadPo(path, imported, problems);
-    } else if (EndsWith(path, ".xlf") || EndsWith(path, ".xliff")) {
-        std::string text;
-        if (!kivdb_session::ReadFile(path, text)) problems.push_back({0, "cannot read the file"});
-        else tr::ReadXliff(text, imported, problems);
-    } else {
+    const bool po = EndsWith(path, ".po");
+    if (!po && !EndsWith(path, ".xlf") && !EndsWith(path, ".xliff")) {
         PrintMessage(Severity::kError, path, "not a translator's file: its name ends neither in .po nor in .xlf");
         return kUsage;
     }
+    // Read as every input is (a regular file, within the input limit), so a
+    // FIFO or /dev/zero is refused before gettext's reader opens it.
+    std::string text, why;
+    if (!kivdb_session::ReadFile(path, text, &why)) problems.push_back({0, "cannot read the file: " + why});
+    else if (po) tr::ReadPo(path, imported, problems);
+    else tr::ReadXliff(text, imported, problems);
     Language language;
     if (problems.empty() && !language.Open(argument, common)) return kFailure;
     if (problems.empty() && !language.has_source)

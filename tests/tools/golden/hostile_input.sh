@@ -15,6 +15,10 @@ kivdb catalogs piped/Shop.KivDlg
 rm piped/Shop.KivMsg
 ln -s /dev/zero piped/Shop.KivMsg
 kivdb catalogs piped/Shop.KivDlg
+mkfifo Pipe.po
+kivdb catalogs --import Pipe.po --path examples/fr examples/Settings.KivDlg
+ln -s /dev/zero Zero.xlf
+kivdb catalogs --import Zero.xlf --path examples/fr examples/Settings.KivDlg
 KIVDB_INPUT_LIMIT=1000 kivdb check examples/Settings.KivDlg
 mkdir large
 printf 'KivDlgDialog Tiny\n{\n}\n' >large/Tiny.KivDlg
