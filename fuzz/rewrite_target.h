@@ -25,10 +25,8 @@
 #include "reader/resource_parser.h"
 #include "tools/catalog_file.h"
 #include "tools/catalog_tree.h"
+#include "tools/command.h"
 #include "tools/tree_text.h"
-
-// The command's main, built under this name for running in process.
-int kivdb_tool_main(int argc, char** argv);
 
 namespace kivfuzz {
 
@@ -68,7 +66,7 @@ inline int RunTool(std::vector<std::string> args) {
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     Quiet quiet;
-    return kivdb_tool_main(static_cast<int>(args.size()), argv.data());
+    return kivdb_tool::RunTool(static_cast<int>(args.size()), argv.data());
 }
 
 // The rewriting subcommands work on files: each thread gets a directory of

@@ -60,6 +60,9 @@ Command AddStudioCommand(CLI::App& tool);
 // `kivdb help NAME` explains any of `commands`, which outlive it.
 Command AddHelpCommand(CLI::App& tool, const std::vector<Command>& commands);
 
+// The whole command on its arguments, as `kivdb` runs it: its exit status.
+int RunTool(int argc, char** argv);
+
 // What `kivdb --help` and the studio's own help say the studio does.
 inline constexpr const char* kStudioSummary =
     "Design dialogs in a browser: serves a page on 127.0.0.1 and prints its address";

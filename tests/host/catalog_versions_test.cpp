@@ -55,16 +55,18 @@ TEST(CatalogVersions, ConcurrentLoadsReadOneWholeVersion) {
                 ++loads;
             }
         });
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    // Counts, not a time window: under memcheck or a loaded machine the
+    // threads get far fewer turns. The deadline only bounds a stuck run.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     long renames = 0;
-    while (std::chrono::steady_clock::now() < until) {
+    while ((renames < 50 || loads.load() < 200) && std::chrono::steady_clock::now() < until) {
         std::ofstream(temporary, std::ios::binary | std::ios::trunc) << kVersions[++renames % 2].text;
         ASSERT_EQ(::rename(temporary.c_str(), target.c_str()), 0);
     }
     stop = true;
     for (std::thread& t : loaders) t.join();
-    EXPECT_GT(renames, 10);
-    EXPECT_GT(loads.load(), 100);
+    EXPECT_GE(renames, 50);
+    EXPECT_GE(loads.load(), 200);
     EXPECT_EQ(torn.load(), 0) << "of " << loads.load() << " loads";
     EXPECT_EQ(failed.load(), 0);  // the path always names a file
 }

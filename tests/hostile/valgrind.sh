@@ -1,20 +1,27 @@
 #!/usr/bin/env bash
-# Builds with the kivdb command (the generated-code tests need it) and runs
-# every test program under Valgrind's memcheck, several at a time: any
+# Runs every test program of a build (with the kivdb command: the
+# generated-code tests need it) under Valgrind's memcheck, several at a
+# time: any
 # invalid read or write, use of an uninitialised value or definite or
 # indirect leak fails. The cases of 100,000 nodes are skipped
 # (KIVDB_SKIP_LARGE): they take minutes under Valgrind and cover nothing the
 # other cases do not.
 #
 #   tests/hostile/valgrind.sh [build-dir]     (default build/valgrind)
+#
+# A build directory that is configured already (CI passes the default
+# preset's, optimised with debug information) is built as it is, so that
+# memcheck costs no build of its own; any other is configured for it.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build/valgrind}
 jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1 -g" \
-  -DKIVDB_BUILD_BENCH=OFF >/dev/null
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1 -g" \
+    -DKIVDB_BUILD_BENCH=OFF >/dev/null
+fi
 cmake --build "$build" -j"$jobs"
 
 logs="$build/valgrind"
