@@ -100,6 +100,8 @@ html,body{margin:0;padding:0;background:#fff}
 .gl:hover{background:rgba(59,111,194,.6)}
 #band{position:absolute;z-index:29;background:rgba(59,111,194,.12);outline:1px dashed #3b6fc2;pointer-events:none}
 #tip{position:fixed;z-index:100;max-width:420px;padding:4px 6px;background:#1d1f23;color:#fff;border-radius:3px;pointer-events:none;white-space:pre-wrap;overflow-wrap:anywhere}
+[dir=rtl] .titlebar{padding-left:0;padding-right:8px}
+[dir=rtl] .titlebar>i{margin-left:0;margin-right:auto}
 [dir=rtl] .accel{margin-left:0;margin-right:auto;padding-left:0;padding-right:24px}
 [dir=rtl] .frame .legend{left:auto;right:8px}
 [dir=rtl] .arrow,[dir=rtl] .spin,[dir=rtl] .vbar{right:auto;left:0;border-left:0;border-right:1px solid #c4c9d0}
