@@ -48,8 +48,10 @@ std::string Conversion(std::string_view format, std::size_t& at, double value) {
     if (at >= format.size()) return {};
     const char conversion = format[at++];
     if (conversion != '\0' && std::strchr("fFeEgGaA", conversion)) return Printed(spec + conversion, value);
-    // A whole number past a long long's range is not printed as one.
-    if ((conversion == 'd' || conversion == 'i') && std::isfinite(value) && std::fabs(value) < 9.2e18)
+    // A whole number past a long long's range is not printed as one, and
+    // "#" has no meaning for one.
+    if ((conversion == 'd' || conversion == 'i') && std::isfinite(value) && std::fabs(value) < 9.2e18 &&
+        spec.find('#') == std::string::npos)
         return Printed(spec + "lld", std::llround(value));
     return {};
 }

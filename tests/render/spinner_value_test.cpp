@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <string>
 
 namespace {
 
@@ -36,6 +35,7 @@ TEST(SpinnerValue, FormatOrDecimalsOrThePlainValue) {
         {3, "%.*f", 0, false, "3"},
         {3, "%s", 0, false, "3"},
         {3, "%x", 0, false, "3"},
+        {3, "%#d", 0, false, "3"},
         {3, "%f %f", 0, false, "3"},
         {3, "%99f", 0, false, "3"},       // width past 64
         {3, "%.16f", 0, false, "3"},      // precision past 15
