@@ -25,8 +25,8 @@ std::string MessageCatalogShown(const DescriptionSource& source, const KivDBDial
 
 // Where each catalog of `root` was read from, along its search path, as
 // notes for the page ("texts from fr/Settings.KivMsg", "no Settings.KivRsc
-// along the path: no icons"); `missing` holds those about a catalog that
-// a directory before the one read lacks, or about texts found nowhere.
+// in fr, .: no icons"); `missing` holds those about a catalog that a
+// directory before the one read lacks, or about texts found nowhere.
 struct CatalogSurvey {
     std::vector<std::string> notes;
     std::vector<std::string> missing;  // also in notes
