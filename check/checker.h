@@ -59,6 +59,7 @@ enum class KivDBCode {
     CatalogMissing,
     MissingText,
     TranslationFit,
+    WindowSize,
 };
 
 // Replace the text of `span` with `replacement` (an empty span inserts).

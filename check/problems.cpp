@@ -48,6 +48,7 @@ const std::vector<KivDBProblemCode> kCodes = {
     {C::MissingText, "missing-text", S::Warning, "a text the dialog needs is missing from its catalog or empty"},
     // What the preview's geometry finds.
     {C::TranslationFit, "translation-fit", S::Warning, "a text wider than its widget at the dialog's size"},
+    {C::WindowSize, "window-size", S::Warning, "a window's size below what its content needs"},
 };
 
 bool SameLetter(char a, char b) {

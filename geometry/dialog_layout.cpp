@@ -469,6 +469,9 @@ private:
         if (root.node->GetHeight() > 0) height = KivGeoAdd(std::min(root.node->GetHeight(), kKivGeoMaxSize), title);
         if (options_.width > 0) width = std::min(options_.width, kKivGeoMaxSize);
         if (options_.height > 0) height = KivGeoAdd(std::min(options_.height, kKivGeoMaxSize), title);
+        // What was given, to tell when it is below the content's minimum.
+        if (root.node->GetWidth() > 0 || options_.width > 0) out_.given_width = width;
+        if (root.node->GetHeight() > 0 || options_.height > 0) out_.given_height = height - title;
         if (window) {
             width = std::max(width, root.minimum_width);
             height = std::max(height, root.minimum_height);
@@ -715,6 +718,7 @@ private:
     void Finish(int i) {
         KivGeoWidget& w = W(i);
         if (i > 0) w.tab_page = w.kind == kKivKindTabPage ? i : W(w.parent).tab_page;
+        else KivGeoAddRootMisfits(out_, out_.misfits);  // its title bar is made
         // Widgets that overflow the window are clipped by it; open menus
         // may reach past it.
         page_.width = std::max(page_.width, w.popup.Right());

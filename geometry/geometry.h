@@ -37,7 +37,9 @@
 //   size asked for) are its client area's, below the title bar; a window is
 //   never smaller than its content's minimum, so the button row has its own
 //   room below the grid.
-//   Notify and file windows draw their standard parts.
+//   Notify and file windows draw their standard parts. A root given less
+//   than its content's minimum is a misfit (translation_fit.h); a window is
+//   then drawn at that minimum, other roots at the size given.
 // - Menus are laid out open: a sub menu's items in a popup below its title
 //   in the bar (to the right of its item in another menu), shown by the
 //   page on click.
@@ -111,13 +113,20 @@ struct KivGeoGrid {
     KivGeoLines rows;
 };
 
-// A text that is wider than the box it is drawn in.
+// What does not fit: a text in the box it is drawn in, or the root in the
+// width or height it was given.
+enum class KivGeoFit { Text, RootWidth, RootHeight };
+
+// A text that is wider than the box it is drawn in, or a root given less
+// room than its content's minimum (a window is then drawn at that minimum).
 struct KivGeoMisfit {
-    int widget = -1;         // the node's widget index
+    int widget = -1;         // the node's widget index (0 for the root)
     int part = -1;           // or the part's index (standard buttons), else -1
-    std::string key_word;    // catalog key word
+    std::string key_word;    // catalog key word; for the root "WIDTH" or "HEIGHT"
     std::string text;
-    int overflow = 0;        // pixels beyond the box
+    int overflow = 0;        // pixels beyond the box, or short of the minimum
+    KivGeoFit fit = KivGeoFit::Text;
+    int given = 0;           // the root's: the width or height it was given (below a title bar)
 };
 
 struct KivGeoOptions {
@@ -136,6 +145,11 @@ struct KivGeoLayout {
     bool right_to_left = false;
     bool page_found = true;           // false when options.page names no tab page
     int line_height = 0;
+    // The root's size as given (its WIDTH and HEIGHT, else the options'),
+    // below its title bar; 0 where neither gives one (it takes its natural
+    // size).
+    int given_width = 0;
+    int given_height = 0;
 };
 
 // The catalog key prefix of a widget ("Pages.General."), empty for the

@@ -9,6 +9,7 @@
 #include "geometry/translation_fit.h"
 #include "reader/source_map.h"
 #include "session/catalog_names.h"
+#include "session/fit_code.h"
 #endif
 
 namespace kivdb_lsp {
@@ -57,7 +58,7 @@ std::vector<Problem> FitWarnings(const std::string& text, const std::string& nam
         if (!block) continue;
         Problem warning;
         warning.span = SpanOf(block->name_span);
-        const KivDBProblemCode& fit = KivDBCodeRow(KivDBCode::TranslationFit);
+        const KivDBProblemCode& fit = kivdb_session::FitCode(misfit);
         warning.severity = DiagnosticSeverity(fit.severity);
         warning.code = fit.code;
         warning.message = KivGeoDescribeMisfit(layout, misfit) + from;

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "geometry/kind_geometry.h"
 #include "geometry/translation_fit.h"
 #include "host/toolkit_styles.h"
 #include "model/dialog_node.h"
@@ -61,6 +62,7 @@ public:
         misfit_.resize(n);
         part_misfit_.resize(layout.parts.size());
         for (const KivGeoMisfit& m : layout.misfits) {
+            if (m.fit != KivGeoFit::Text) continue;  // drawn as the room given (GivenRoom)
             std::string text = "text " + std::to_string(m.overflow) + " px too wide";
             if (m.part >= 0) part_misfit_[static_cast<std::size_t>(m.part)] = text;
             else misfit_[static_cast<std::size_t>(m.widget)] = text;
@@ -85,6 +87,22 @@ public:
         for (std::size_t i = 0; i < layout_.widgets.size(); ++i) Widget(out, static_cast<int>(i));
         for (std::size_t p = 0; p < layout_.parts.size(); ++p) Part(out, p);
         for (std::size_t g = 0; g < layout_.grids.size(); ++g) Guides(out, g);
+        GivenRoom(out);
+    }
+
+    // The notes below the drawing: the caller's, then the root's misfits.
+    void Notes(std::string& out, const std::vector<std::string>& notes) {
+        std::vector<std::string> all = notes;
+        for (const KivGeoMisfit& m : layout_.misfits)
+            if (m.fit != KivGeoFit::Text) all.push_back(KivGeoDescribeMisfit(layout_, m));
+        if (all.empty()) return;
+        out += "<div id=\"notes\">";
+        for (const std::string& note : all) {
+            out += "<p>";
+            AppendEscaped(out, note);
+            out += "</p>";
+        }
+        out += "</div>\n";
     }
 
     void Json(std::string& out) {
@@ -256,6 +274,29 @@ private:
         out += "</div>\n";
     }
 
+    // A root drawn larger than the room it was given (a window at its
+    // content's minimum) or squeezed into it: that room, dashed, tagged with
+    // its size (the notes below say what it needs).
+    void GivenRoom(std::string& out) {
+        const bool short_of_room = std::any_of(layout_.misfits.begin(), layout_.misfits.end(),
+                                               [](const KivGeoMisfit& m) { return m.fit != KivGeoFit::Text; });
+        if (!short_of_room) return;
+        const KivGeoBox& root = layout_.widgets[0].box;
+        const int title = TitleBarHeight();
+        KivGeoBox room = root;
+        if (layout_.given_width > 0) room.width = std::min(root.width, layout_.given_width);
+        if (layout_.given_height > 0) room.height = std::min(root.height, KivGeoAdd(layout_.given_height, title));
+        if (layout_.right_to_left) room.x = root.Right() - room.width;
+        out += "<div class=\"given\"";
+        Box(out, room, 28);
+        out += "><span>given " + std::to_string(room.width) + " \xC3\x97 " + std::to_string(room.height - title) + "</span></div>\n";
+    }
+    int TitleBarHeight() const {
+        for (const KivGeoPart& p : layout_.parts)
+            if (p.owner == 0 && p.role == KivGeoPartRole::TitleBar) return p.box.height;
+        return 0;
+    }
+
     // Thin guides along the top (columns) and left (rows) of a grid.
     void Guides(std::string& out, std::size_t g) {
         const KivGeoGrid& grid = layout_.grids[g];
@@ -347,7 +388,9 @@ std::string KivRenderHtml(const KivGeoLayout& layout, const KivRenderOptions& op
            "px;height:" + std::to_string(layout.page.height) + "px\">\n";
     PageWriter writer(layout);
     writer.Widgets(out);
-    out += "<div id=\"band\" hidden></div>\n</div>\n<div id=\"tip\" hidden></div>\n"
+    out += "<div id=\"band\" hidden></div>\n</div>\n";
+    writer.Notes(out, options.notes);
+    out += "<div id=\"tip\" hidden></div>\n"
            "<script id=\"kivdb-layout\" type=\"application/json\">";
     writer.Json(out);
     out += "</script>\n<script>";

@@ -10,10 +10,13 @@
 // shows its node name, kind and catalog key, hovering the thin guides along
 // a grid's top and left edges explains the column or row (minimum, natural,
 // share of the extra space, span contributions). Texts that do not fit are
-// outlined.
+// outlined; a root given less room than its content needs has the room it
+// was given drawn dashed. Below the drawing, the notes: the options' (where
+// the texts come from, say) and each misfit of the root's size.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "geometry/geometry.h"
 
@@ -21,6 +24,7 @@ struct KivRenderOptions {
     std::string title;      // the page's title
     std::string language;   // the lang attribute, "en" when empty
     std::string font_path;  // the font the layout was measured with
+    std::vector<std::string> notes;  // said below the drawing, one paragraph each
 };
 
 // The page, or an empty text with `error` set when the font cannot be read.

@@ -12,6 +12,9 @@ html,body{margin:0;padding:0;background:#fff}
 .hidden{display:none!important}
 .w>span,.part>span,.tab>span{white-space:pre;overflow:hidden}
 .t{display:block;overflow:hidden}
+/* Each text takes its direction from its own letters, isolated from the
+   window's: a mirrored window draws a Latin text whole, brackets in place. */
+#page span{unicode-bidi:plaintext}
 .window{background:#eceef1;border:1px solid #7d8590}
 .titlebar{background:#3b5b8c;color:#fff;display:flex;align-items:center;padding-left:8px;overflow:hidden}
 .titlebar>i{margin-left:auto;display:flex}
@@ -33,6 +36,9 @@ html,body{margin:0;padding:0;background:#fff}
 .arrow{position:absolute;right:0;top:0;bottom:0;width:20px;border-left:1px solid #c4c9d0;background:#f3f4f6}
 .arrow::after{content:"";position:absolute;left:6px;top:50%;margin-top:-2px;border:4px solid transparent;border-top:5px solid #444}
 .spin{position:absolute;right:0;top:0;bottom:0;width:18px;border-left:1px solid #c4c9d0;background:linear-gradient(#f3f4f6 49%,#c4c9d0 50%,#f3f4f6 51%)}
+.spin::before,.spin::after{content:"";position:absolute;left:4px;border:4px solid transparent}
+.spin::before{top:calc(25% - 4px);border-bottom:5px solid #444;border-top:0}
+.spin::after{bottom:calc(25% - 4px);border-top:5px solid #444;border-bottom:0}
 .value{position:absolute;left:4px;top:4px}
 .rows{position:absolute;left:0;right:16px;bottom:0;top:0;background:repeating-linear-gradient(#fff 0,#fff @LINE@px,#f1f3f6 @LINE@px,#f1f3f6 calc(2*@LINE@px))}
 .multilist .rows{top:calc(@LINE@px + 6px)}
@@ -86,10 +92,16 @@ html,body{margin:0;padding:0;background:#fff}
 .fcombo::after{content:"";position:absolute;right:6px;top:50%;margin-top:-2px;border:4px solid transparent;border-top:5px solid #444}
 .flabel{display:flex;align-items:center;white-space:pre;overflow:hidden}
 .misfit{outline:2px solid #e0245e;outline-offset:-2px}
+.given{position:absolute;outline:2px dashed #e0245e;outline-offset:-2px;pointer-events:none}
+.given>span{position:absolute;right:3px;bottom:3px;padding:0 4px;background:#e0245e;color:#fff;white-space:pre}
+#notes{font-family:KivPreview;font-size:13px;margin:8px;color:#1d1f23}
+#notes>p{margin:0 0 4px}
 .gl{z-index:30;cursor:help}
 .gl:hover{background:rgba(59,111,194,.6)}
 #band{position:absolute;z-index:29;background:rgba(59,111,194,.12);outline:1px dashed #3b6fc2;pointer-events:none}
 #tip{position:fixed;z-index:100;max-width:420px;padding:4px 6px;background:#1d1f23;color:#fff;border-radius:3px;pointer-events:none;white-space:pre-wrap;overflow-wrap:anywhere}
+[dir=rtl] .titlebar{padding-left:0;padding-right:8px}
+[dir=rtl] .titlebar>i{margin-left:0;margin-right:auto}
 [dir=rtl] .accel{margin-left:0;margin-right:auto;padding-left:0;padding-right:24px}
 [dir=rtl] .frame .legend{left:auto;right:8px}
 [dir=rtl] .arrow,[dir=rtl] .spin,[dir=rtl] .vbar{right:auto;left:0;border-left:0;border-right:1px solid #c4c9d0}

@@ -1,7 +1,6 @@
 #include "render/widget_drawing.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "model/dialog_node.h"
 #include "model/kinds.h"
 #include "render/html_text.h"
+#include "render/spinner_value.h"
 
 namespace kivrender {
 
@@ -103,11 +103,9 @@ bool IsChecked(const KivDBDialog& node) {
 
 void AppendValue(std::string& out, const KivDBDialog& node) {
     const auto* c = dynamic_cast<const KivDBComponent*>(&node);
-    char value[32] = "";
-    // The value is shown as a plain number: the node's format is user text
-    // and never reaches a printf.
-    if (c) std::snprintf(value, sizeof value, "%g", static_cast<double>(c->GetFloatRangeMin()));
-    Span(out, "value", value);
+    if (!c) return Span(out, "value", "");
+    Span(out, "value", SpinnerValue(c->GetFloatRangeMin(), c->GetValueFormat().View(), c->GetValPrecision(),
+                                    node.GetStyle() & KivDlgSpnDouble));
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include "check/checker.h"
 #include "geometry/translation_fit.h"
 #include "host/environment.h"
+#include "host/input_file.h"
 #include "model/dialog_node.h"
 #include "reader/source_map.h"
 #include "session/catalog_names.h"
+#include "session/fit_code.h"
 #include "tools/messages.h"
 
 namespace kivdb_tool {
@@ -19,24 +21,73 @@ bool OpenPreviewFont(KivGeoFont& font) {
     return false;
 }
 
+namespace {
+
+// The directories the reader searches for the catalogs.
+std::vector<std::string> SearchDirectories(const DescriptionSource& source) {
+    if (source.has_search_path) return kivdb_session::SplitSearchPath(source.search_path);
+    const char* env = KivGetEnv("KivMsgCatalogPath");
+    return kivdb_session::SplitSearchPath(env ? env : "");
+}
+
+std::string CatalogFile(const DescriptionSource& source, const KivDBDialog& root, kivdb_session::Catalog catalog) {
+    return kivdb_session::CatalogFileName(source.name.empty() ? std::string(root.GetName().View()) : source.name, catalog);
+}
+
+// A path as the user would write it: "./fr/X" is "fr/X".
+std::string AsShown(std::string path) { return path.rfind("./", 0) == 0 ? path.substr(2) : path; }
+
+}  // namespace
+
 std::string MessageCatalogShown(const DescriptionSource& source, const KivDBDialog& root) {
-    const std::string name = source.name.empty() ? std::string(root.GetName().View()) : source.name;
-    std::string list = source.has_search_path ? source.search_path : "";
-    if (!source.has_search_path) {
-        const char* env = KivGetEnv("KivMsgCatalogPath");
-        list = env ? env : "";
-    }
     std::string directory;
-    std::string file = kivdb_session::FindAlong(kivdb_session::SplitSearchPath(list),
-                                                kivdb_session::CatalogFileName(name, kivdb_session::Catalog::kMessages), directory);
-    return file.rfind("./", 0) == 0 ? file.substr(2) : file;
+    return AsShown(kivdb_session::FindAlong(SearchDirectories(source),
+                                            CatalogFile(source, root, kivdb_session::Catalog::kMessages), directory));
+}
+
+CatalogSurvey SurveyCatalogs(const DescriptionSource& source, const KivDBDialog& root) {
+    struct Said {
+        kivdb_session::Catalog catalog;
+        const char* read;    // what the catalog gives, when read
+        const char* absent;  // what the dialog lacks without it
+        bool needed;         // its absence is a missing catalog
+    };
+    static constexpr Said kSaid[] = {{kivdb_session::Catalog::kMessages, "texts", "the dialog shows no texts", true},
+                                     {kivdb_session::Catalog::kResources, "icons", "no icons", false}};
+    CatalogSurvey survey;
+    const std::vector<std::string> directories = SearchDirectories(source);
+    for (const Said& said : kSaid) {
+        const std::string name = CatalogFile(source, root, said.catalog);
+        std::vector<std::string> lacking;
+        std::string read;
+        for (const std::string& directory : directories) {
+            const std::string file = directory + "/" + name;
+            if (KivCanOpenInput(file.c_str())) {
+                read = AsShown(file);
+                break;
+            }
+            lacking.push_back(AsShown(directory));
+        }
+        std::string lacks;
+        for (const std::string& directory : lacking) lacks += (lacks.empty() ? "" : ", ") + directory;
+        if (!read.empty() && lacking.empty()) {
+            survey.notes.push_back(std::string(said.read) + " from " + read);
+        } else if (!read.empty()) {
+            survey.missing.push_back("no " + name + " in " + lacks + ": the " + said.read + " come from " + read);
+        } else {
+            const std::string note = "no " + name + (lacks.empty() ? " (no catalog path)" : " in " + lacks) + ": " + said.absent;
+            (said.needed ? survey.missing : survey.notes).push_back(note);
+        }
+    }
+    survey.notes.insert(survey.notes.end(), survey.missing.begin(), survey.missing.end());
+    return survey;
 }
 
 int PrintMisfits(const DescriptionSource& source, const KivDBSourceMap& map, const KivGeoLayout& layout,
                  const std::string& origin) {
     for (const KivGeoMisfit& misfit : layout.misfits) {
         const KivDBBlockSpan* block = map.BlockOf(layout.widgets[static_cast<std::size_t>(misfit.widget)].node);
-        PrintMessage(SeverityOf(KivDBCodeRow(KivDBCode::TranslationFit).severity), source.Shown() + ":" + std::to_string(block ? block->block.begin.line : 1),
+        PrintMessage(SeverityOf(kivdb_session::FitCode(misfit).severity), source.Shown() + ":" + std::to_string(block ? block->block.begin.line : 1),
                      KivGeoDescribeMisfit(layout, misfit) + (origin.empty() ? "" : " in " + origin));
     }
     return static_cast<int>(layout.misfits.size());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "geometry/font_metrics.h"
 #include "geometry/geometry.h"
@@ -21,6 +22,16 @@ bool OpenPreviewFont(KivGeoFont& font);
 // name it: the first directory of the search path holding NAME.KivMsg (NAME
 // the root's for standard input without --name); empty when none has it.
 std::string MessageCatalogShown(const DescriptionSource& source, const KivDBDialog& root);
+
+// Where each catalog of `root` was read from, along its search path, as
+// notes for the page ("texts from fr/Settings.KivMsg", "no Settings.KivRsc
+// in fr, .: no icons"); `missing` holds those about a catalog that a
+// directory before the one read lacks, or about texts found nowhere.
+struct CatalogSurvey {
+    std::vector<std::string> notes;
+    std::vector<std::string> missing;  // also in notes
+};
+CatalogSurvey SurveyCatalogs(const DescriptionSource& source, const KivDBDialog& root);
 
 // Prints one warning per misfit of the layout on stderr, at the line of its
 // node's block; `origin` ends each ("fr/Settings.KivMsg", "the

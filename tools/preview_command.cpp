@@ -150,6 +150,10 @@ int RunPreview(const PreviewOptions& options) {
     KivGeoFont font;
     if (!OpenPreviewFont(font)) return kFailure;
     std::string origin = MessageCatalogShown(source, *root);
+    // Said on the page, and on stderr where the path lacks a catalog.
+    CatalogSurvey catalogs;
+    if (options.common.Mode(1) == 1) catalogs = SurveyCatalogs(source, *root);
+    for (const std::string& note : catalogs.missing) PrintMessage(Severity::kNote, source.Shown(), note);
     if (!options.pseudo.empty()) {
         KivGeoPseudoLocalize(*root);
         geometry.right_to_left = options.pseudo == "rtl";
@@ -166,6 +170,7 @@ int RunPreview(const PreviewOptions& options) {
     KivRenderOptions render;
     render.title = source.name + " (kivdb preview)";
     render.font_path = font.Path();
+    render.notes = std::move(catalogs.notes);
     std::string error;
     const std::string html = KivRenderHtml(layout, render, error);
     if (html.empty()) {

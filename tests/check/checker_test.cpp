@@ -205,7 +205,7 @@ TEST(Checker, CatalogTextsThatAreMissingOrEmpty) {
 // Each code has its row, found by the code itself.
 TEST(Checker, EveryCodeHasItsRow) {
     const std::vector<KivDBProblemCode>& rows = KivDBProblemCodes();
-    ASSERT_EQ(rows.size(), static_cast<std::size_t>(KivDBCode::TranslationFit) + 1);  // the last code
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(KivDBCode::WindowSize) + 1);  // the last code
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(static_cast<std::size_t>(rows[i].id), i) << rows[i].code;
         EXPECT_EQ(&KivDBCodeRow(rows[i].id), &rows[i]) << rows[i].code;

@@ -9,6 +9,7 @@
 #include "geometry/kind_geometry.h"
 #include "geometry/translation_fit.h"
 #include "model/dialog_node.h"
+#include "model/kinds.h"
 #include "support/tree_builder.h"
 
 namespace {
@@ -246,6 +247,45 @@ TEST(DialogLayout, SqueezedTextsAreMisfits) {
     EXPECT_EQ(misfit.overflow, need - 82);
     EXPECT_EQ(KivGeoDescribeMisfit(layout, misfit),
               "\"Title\" of Label is " + std::to_string(need - 82) + " px wider than its cell");
+}
+
+// A root given less room than its content needs: a window is drawn at
+// that minimum, any other root at the size given; either way each short
+// side is a misfit, found as the finished layout's are.
+TEST(DialogLayout, RootsGivenLessThanTheirContentNeedsAreMisfits) {
+    for (const int kind : {kKivKindDialog, kKivKindContainer}) {
+        const Laid laid = LayOut(std::to_string(kind) + R"( Root
+  Width 100
+  Height 40
+  Layout 1 1
+107 Field Root
+  TextWidth 30
+  ItemLayout 0 0 1 1 6
+)");
+        const KivGeoLayout& layout = laid.layout;
+        const KivGeoWidget& root = layout.widgets[0];
+        const int title = kind == kKivKindDialog ? kKivGeoTitleBar : 0;
+        ASSERT_EQ(layout.misfits.size(), 2u) << kind;
+        const KivGeoMisfit& across = layout.misfits[0];
+        const KivGeoMisfit& down = layout.misfits[1];
+        EXPECT_EQ(across.fit, KivGeoFit::RootWidth);
+        EXPECT_EQ(across.given, 100);
+        EXPECT_EQ(across.overflow, root.minimum_width - 100);
+        EXPECT_EQ(down.fit, KivGeoFit::RootHeight);
+        EXPECT_EQ(down.given, 40);
+        EXPECT_EQ(down.overflow, root.minimum_height - title - 40);
+        EXPECT_EQ(KivGeoDescribeMisfit(layout, down), "Root needs " + std::to_string(root.minimum_height - title) +
+                                                          " px of height for its content, " + std::to_string(down.overflow) +
+                                                          " px more than the 40 it is given");
+        const KivGeoBox drawn = kind == kKivKindDialog ? KivGeoBox{0, 0, root.minimum_width, root.minimum_height}
+                                                       : KivGeoBox{0, 0, 100, 40};
+        EXPECT_EQ(root.box, drawn) << kind;
+        EXPECT_EQ(KivGeoFindMisfits(layout).size(), 2u);
+    }
+    // Room enough, or none given: nothing to say.
+    for (const char* size : {"  Width 400\n  Height 200\n", ""})
+        EXPECT_TRUE(LayOut(std::string("2 Root\n") + size + "  Layout 1 1\n107 Field Root\n  TextWidth 30\n  ItemLayout 0 0 1 1 6\n")
+                        .layout.misfits.empty());
 }
 
 // Where sizes saturate, an untitled widget's chrome alone may be counted

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "geometry/geometry.h"
+#include "geometry/kind_geometry.h"
 #include "render/html_page.h"
 #include "render/html_text.h"
 #include "support/tree_builder.h"
@@ -81,6 +82,35 @@ TEST(HtmlPage, WidgetsStandAtTheirBoxesAndMisfitsAreOutlined) {
     EXPECT_NE(page.html.find(style, label), std::string::npos);
     const std::size_t open = page.html.rfind("<div class=\"w check", label);
     EXPECT_NE(page.html.substr(open, label - open).find("misfit"), std::string::npos);
+}
+
+// A spinner shows its value as its format makes it, beside its arrows;
+// its format is escaped as any description text is.
+TEST(HtmlPage, SpinnersShowTheirFormattedValue) {
+    const Page page = Render(R"(11 Box
+  Layout 1 1
+108 Zoom Box
+  FloatRangeMin 10
+  ValueFormat %3.0f <%%>
+  ItemLayout 0 0 1 1 6
+)");
+    EXPECT_NE(page.html.find("<span class=\"value\"> 10 &lt;%&gt;</span><i class=\"spin\"></i>"), std::string::npos);
+}
+
+// A window given less room than it needs: the room given dashed over it,
+// and what it needs in the notes below the drawing.
+TEST(HtmlPage, ARootShortOfRoomShowsTheRoomGiven) {
+    KivGeoOptions options;
+    options.width = 60;
+    const std::string tree = "2 Root\n  Height 50\n  Layout 1 1\n107 Field Root\n  TextWidth 30\n  ItemLayout 0 0 1 1 6\n";
+    const Page page = Render(tree, options);
+    EXPECT_NE(page.html.find("<div class=\"given\" style=\"left:0px;top:0px;width:60px;height:" + std::to_string(50 + kKivGeoTitleBar) +
+                             "px;z-index:28\"><span>given 60 \xC3\x97 50</span></div>"),
+              std::string::npos);
+    EXPECT_NE(page.html.find("<div id=\"notes\"><p>Root needs " +
+                             std::to_string(page.layout.widgets[0].minimum_width) + " px of width"),
+              std::string::npos);
+    EXPECT_EQ(Render("2 Root\n  Width 400\n  Height 200\n").html.find("class=\"given\""), std::string::npos);
 }
 
 TEST(HtmlText, Base64AndJson) {

@@ -24,6 +24,15 @@ kivdb preview --pseudo=rtl --size 400x150 data/Narrow.KivDlg -o rtl.html
 grep -o '<div id="page" dir="rtl"' rtl.html
 kivdb preview --size 1000x700 --page Files examples/Settings.KivDlg -o files.html
 grep -o 'class="tab active[^"]*" data-tab="[0-9]*"' files.html
+# A language without a catalog draws the source texts and says so, on
+# stderr and in the page's notes.
+kivdb preview --path data/de data/Narrow.KivDlg -o narrow.de.html
+grep -o '<div id="notes">.*</div>' narrow.de.html
+# A window given less room than its content needs is drawn at what it
+# needs, with the room given dashed, and reported as the texts are.
+kivdb preview --size 120x60 data/Narrow.KivDlg -o small.html --werror
+grep -o 'class="given"[^>]*><span>[^<]*' small.html
+kivdb catalogs --fit examples/Settings.KivDlg
 # Refusals: a bad size, a bad pseudo-locale, a page that does not exist, a
 # description that does not load, and a PNG without Chromium.
 kivdb preview --size 10 data/Narrow.KivDlg -o x.html

@@ -1,0 +1,82 @@
+#include "render/spinner_value.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace kivrender {
+
+namespace {
+
+constexpr int kMostWidth = 64;
+constexpr int kMostDecimals = 15;
+
+// `spec` is one conversion this file built, for an argument of type T.
+template <typename T>
+std::string Printed(const std::string& spec, T value) {
+    char text[160];  // 64 of width, or 39 digits of a float and 15 decimals
+    const int n = std::snprintf(text, sizeof text, spec.c_str(), value);
+    return n < 0 ? std::string() : std::string(text, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof text - 1));
+}
+
+std::string Plain(double value) { return Printed("%g", value); }
+
+// A bounded run of digits at `at`; false when longer than `most` allows.
+bool Digits(std::string_view format, std::size_t& at, int most, std::string& spec) {
+    int number = 0;
+    while (at < format.size() && format[at] >= '0' && format[at] <= '9') {
+        number = number * 10 + (format[at] - '0');
+        if (number > most) return false;
+        spec.push_back(format[at++]);
+    }
+    return true;
+}
+
+// The one conversion at format[at] (just past its "%"), rebuilt without a
+// length modifier for the argument passed; empty when it is none we take.
+std::string Conversion(std::string_view format, std::size_t& at, double value) {
+    std::string spec = "%";
+    while (at < format.size() && format[at] != '\0' && std::strchr("-+ #0", format[at])) spec.push_back(format[at++]);
+    if (!Digits(format, at, kMostWidth, spec)) return {};
+    if (at < format.size() && format[at] == '.') {
+        spec.push_back(format[at++]);
+        if (!Digits(format, at, kMostDecimals, spec)) return {};
+    }
+    // "%lf" and "%Lf" name the same number here: the value is a double.
+    while (at < format.size() && (format[at] == 'l' || format[at] == 'L' || format[at] == 'h')) ++at;
+    if (at >= format.size()) return {};
+    const char conversion = format[at++];
+    if (conversion != '\0' && std::strchr("fFeEgGaA", conversion)) return Printed(spec + conversion, value);
+    // A whole number past a long long's range is not printed as one, and
+    // "#" has no meaning for one.
+    if ((conversion == 'd' || conversion == 'i') && std::isfinite(value) && std::fabs(value) < 9.2e18 &&
+        spec.find('#') == std::string::npos)
+        return Printed(spec + "lld", std::llround(value));
+    return {};
+}
+
+}  // namespace
+
+std::string SpinnerValue(double value, std::string_view format, int precision, bool fixed_decimals) {
+    if (fixed_decimals) return Printed("%." + std::to_string(std::clamp(precision, 0, kMostDecimals)) + "f", value);
+    std::string out;
+    bool converted = false;
+    for (std::size_t at = 0; at < format.size();) {
+        const char c = format[at++];
+        if (c != '%') {
+            out.push_back(c);
+        } else if (at < format.size() && format[at] == '%') {
+            out.push_back('%');
+            ++at;
+        } else {
+            std::string number = converted ? std::string() : Conversion(format, at, value);
+            if (number.empty()) return Plain(value);
+            out += number;
+            converted = true;
+        }
+    }
+    return converted ? out : Plain(value);
+}
+
+}  // namespace kivrender
