@@ -2,6 +2,7 @@
 """Peak memory of every kivdb command on a large description.
 
     bench/command_memory.py KIVDB MAKE_DIALOG [--widgets N] [--markdown FILE]
+    bench/command_memory.py KIVDB MAKE_DIALOG --nested N [--repeat R]
 
 writes the benchmark dialog of N widgets (100,000 by default) with its
 catalogs into a fresh directory, runs each command once on it as a whole
@@ -10,6 +11,11 @@ process's peak resident set from the system. The target: no command above
 5 times the description file's size plus 20 MiB. Prints a Markdown table
 (and writes it to FILE) and exits 1 when a command misses the target or
 fails.
+
+With --nested the description is N frames each inside the one before (no
+catalogs), the shape whose keys and indents grow with the depth; each
+command runs R times (3 by default) and its time is given as the median
+and the range of the runs.
 """
 import argparse
 import os
@@ -17,15 +23,15 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 FACTOR = 5
 SPARE = 20 << 20
 
 
-def commands(kivdb, directory, name):
+def commands(kivdb, directory, name, first_frame="Section1"):
     """(label, argv) for every command."""
     dlg = os.path.join(directory, name + ".KivDlg")
-    first_frame = "Section1"
     runs = [("check", ["check", dlg]), ("show", ["show", dlg]), ("fmt", ["fmt", dlg])]
     runs += [("generate " + k, ["generate", k, dlg]) for k in ("code", "header", "destructor", "nls", "rsc", "save")]
     runs += [
@@ -36,6 +42,18 @@ def commands(kivdb, directory, name):
         ("catalogs --update", ["catalogs", "--update", dlg]),
     ]
     return [(label, [kivdb] + args) for label, args in runs]
+
+
+def write_nested(directory, depth):
+    """A dialog holding `depth` frames, each inside the one before; its name."""
+    name = "Nested%d" % depth
+    with open(os.path.join(directory, name + ".KivDlg"), "w") as out:
+        out.write("KivDlgDialog %s\n{\n  WIDTH = 400;\n  HEIGHT = 300;\n}\n" % name)
+        for i in range(1, depth + 1):
+            father = name if i == 1 else "F%d" % (i - 1)
+            out.write("KivDlgFrame F%d\n{\n  FATHER = %s;\n  STYLE = KivDlgGridLayout;\n"
+                      "  GRID = { 0, 0, 1, 1, KIVGRID_4SIDES };\n  COLRES = { 0 };\n}\n" % (i, father))
+    return name
 
 
 def peak_of(argv):
@@ -59,7 +77,11 @@ def main():
     parser.add_argument("make_dialog")
     parser.add_argument("--widgets", type=int, default=100000)
     parser.add_argument("--markdown")
+    parser.add_argument("--nested", type=int)
+    parser.add_argument("--repeat", type=int, default=3)
     options = parser.parse_args()
+    if options.nested:
+        return nested(options)
 
     work = tempfile.mkdtemp(prefix="kivdb_memory_")
     try:
@@ -89,6 +111,39 @@ def main():
             with open(options.markdown, "w") as out:
                 out.write(text)
         return 1 if missed else 0
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def nested(options):
+    """Peak memory and time of every command on a description nested --nested deep."""
+    work = tempfile.mkdtemp(prefix="kivdb_nested_")
+    try:
+        name = write_nested(work, options.nested)
+        size = os.path.getsize(os.path.join(work, name + ".KivDlg"))
+        lines = [
+            "| Command (%s nested frames, description %.1f MB) | peak (MiB) | x description | time (s), median | range |"
+            % (format(options.nested, ","), size / 1e6),
+            "|---|---:|---:|---:|---|",
+        ]
+        for label, argv in commands(options.kivdb, work, name, "F1"):
+            peaks, times, statuses = [], [], set()
+            for _ in range(options.repeat):
+                start = time.monotonic()
+                peak, status = peak_of(argv)
+                times.append(time.monotonic() - start)
+                peaks.append(peak)
+                statuses.add(status)
+            times.sort()
+            shown = "`kivdb %s`" % label + ("" if statuses <= {0, 1} else " (exit %s)" % sorted(statuses))
+            lines.append("| %s | %.1f | %.2f | %.2f | %.2f-%.2f |"
+                         % (shown, max(peaks) / 2**20, max(peaks) / size, times[len(times) // 2], times[0], times[-1]))
+        text = "\n".join(lines) + "\n"
+        sys.stdout.write(text)
+        if options.markdown:
+            with open(options.markdown, "w") as out:
+                out.write(text)
+        return 0
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

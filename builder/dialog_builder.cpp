@@ -26,14 +26,19 @@ int KivDialogBuilder::Build(KivDialog* parent) {
             error_ = kNoName;
             return 0;
         }
-        KivDBResourceParser reader;
-        reader.SetMode(KivDBResourceParser::KivDBParserStructureOnly);
-        if (!reader.LoadDialogResources(description_name_, nullptr)) {
-            reader.GetError(error_);
-            return 0;
+        KivDBDialog* root = nullptr;
+        {
+            // The reader, with the text it read, goes before the widgets
+            // are made: only the tree is needed to build them.
+            KivDBResourceParser reader;
+            reader.SetMode(KivDBResourceParser::KivDBParserStructureOnly);
+            if (!reader.LoadDialogResources(description_name_, nullptr)) {
+                reader.GetError(error_);
+                return 0;
+            }
+            if (!generator_) generator_ = std::make_shared<KivDBDialogGenerator>();
+            root = reader.GetDBDialog();
         }
-        if (!generator_) generator_ = std::make_shared<KivDBDialogGenerator>();
-        KivDBDialog* root = reader.GetDBDialog();
         if (!root) return 1;
         const bool refused = parent && !generator_->BuildDialogChildren(root, parent);
         const KivString root_class = refused ? root->GetDialogClass() : KivString();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "host/tree_indent.h"
 #include "model/component_node.h"
 #include "model/container_node.h"
 #include "model/conversions.h"
@@ -226,13 +227,21 @@ void Walk(const KivDBDialog& root, Visit visit) {
 
 }  // namespace
 
+void ForEachTreeLine(const KivDBDialog& root, bool with_texts, const std::function<void(const std::string&)>& take,
+                     bool as_written) {
+    std::string line;
+    Walk(root, [&](const KivDBDialog& node, int depth) {
+        line.clear();
+        KivAppendTreeIndent(line, depth);
+        line += NodeLine(node, with_texts, as_written);
+        line += '\n';
+        take(line);
+    });
+}
+
 std::string TreeText(const KivDBDialog& root, bool with_texts, bool as_written) {
     std::string out;
-    Walk(root, [&](const KivDBDialog& node, int depth) {
-        out.append(static_cast<std::size_t>(depth) * 2, ' ');
-        out += NodeLine(node, with_texts, as_written);
-        out += '\n';
-    });
+    ForEachTreeLine(root, with_texts, [&out](const std::string& line) { out += line; }, as_written);
     return out;
 }
 

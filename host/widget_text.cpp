@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "host/tree_indent.h"
 #include "host/widgets.h"
 
 namespace kivdlg_detail {
@@ -52,23 +53,35 @@ std::string KivDlgCall::Text() const {
     return text + ")";
 }
 
-std::string KivDialog::Dump() const {
-    std::string text;
+std::string KivDialog::DumpLine() const {
+    char style[32];
+    std::snprintf(style, sizeof style, " 0x%llx", static_cast<unsigned long long>(GetStyle()));
+    std::string line = IsA();
+    line += ' ';
+    line += kivdlg_detail::Quoted(GetName().View());
+    line += style;
+    std::string calls = GetCallsText();
+    if (!calls.empty()) line.append(": ").append(calls);
+    return line;
+}
+
+void KivDialog::DumpLines(const std::function<void(const std::string&)>& take) const {
+    std::string line;
     std::vector<std::pair<const KivDialog*, int>> pending{{this, 0}};
     while (!pending.empty()) {
         auto [widget, depth] = pending.back();
         pending.pop_back();
-        text.append(static_cast<std::size_t>(depth) * 2, ' ');
-        char style[32];
-        std::snprintf(style, sizeof style, " 0x%llx", static_cast<unsigned long long>(widget->GetStyle()));
-        text += widget->IsA();
-        text += ' ';
-        text += kivdlg_detail::Quoted(widget->GetName().View());
-        text += style;
-        std::string calls = widget->GetCallsText();
-        if (!calls.empty()) text += ": " + calls;
-        text += '\n';
+        line.clear();
+        KivAppendTreeIndent(line, depth);
+        line += widget->DumpLine();
+        line += '\n';
+        take(line);
         for (int i = widget->GetChildCount(); i >= 1; --i) pending.push_back({widget->GetChild(i), depth + 1});
     }
+}
+
+std::string KivDialog::Dump() const {
+    std::string text;
+    DumpLines([&text](const std::string& line) { text += line; });
     return text;
 }

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -166,9 +167,15 @@ public:
     std::string GetCallsText() const;
 
     // The hierarchy from this widget, one widget a line, children indented
-    // by two blanks: class, quoted name, style in hex, then ": " and the
-    // calls joined by "; " when there are any.
+    // by two blanks (host/tree_indent.h bounds the indent of deep levels):
+    // class, quoted name, style in hex, then ": " and the calls joined by
+    // "; " when there are any.
     std::string Dump() const;
+    // The same lines given one at a time, each with its line feed, so that
+    // a large hierarchy's text is never held whole.
+    void DumpLines(const std::function<void(const std::string&)>& take) const;
+    // This widget's own line, without indent or line feed.
+    std::string DumpLine() const;
 
 protected:
     // Top-level windows made on an application (a null one gives a widget

@@ -1,43 +1,17 @@
 // The parser's public face: finding and reading the description file, the
 // block loop, and handing out the first tree.
-#include <sys/stat.h>
-
-#include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "host/environment.h"
+#include "host/input_file.h"
 #include "model/dialog_node.h"
 #include "reader/parser_private.h"
 #include "reader/resource_parser.h"
 #include "reader/source_map.h"
 
 namespace {
-constexpr std::size_t kFirstRoom = 4096;
-
-// Reads the whole file in one pass; the storage, sized from the file when
-// it can be, doubles whenever a file grows past it.
-bool ReadWhole(std::FILE* file, KivDBParserState& s) {
-    std::size_t room = kFirstRoom;
-    struct stat info;
-    if (fstat(fileno(file), &info) == 0 && info.st_size > 0) room = static_cast<std::size_t>(info.st_size) + 2;
-    s.text.Reserve(room, 0);
-    std::size_t used = 0;
-    for (;;) {
-        if (used + 1 >= s.text.room()) s.text.Reserve(s.text.room() * 2, used);
-        std::size_t got = std::fread(s.text.get() + used, 1, s.text.room() - 1 - used, file);
-        used += got;
-        if (got == 0) break;
-    }
-    s.text[used] = '\0';
-    s.text_length = used;
-    return !std::ferror(file);
-}
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 // Every node that no handed-out tree holds goes: the roots after the first
 // (with their trees) and the nodes that were never attached.
 void ReleaseLeftovers(KivDBParserState& s, KivDBDialog* kept) {
@@ -63,17 +37,16 @@ int Fail(KivDBParserState& s) {
     return 0;
 }
 
-// Opens name + ".KivDlg" in the first directory of the list that has it.
-std::FILE* OpenDescription(const KivString& name, const char* list) {
+// The file name + ".KivDlg" in the first directory of the list that can
+// open it, as the command finds it; empty when none can.
+std::string FindDescription(const KivString& name, const char* list) {
     KivToken directories(list, 0);
     for (KivString dir = directories.GetNextToken(";"); !dir.IsEmpty(); dir = directories.GetNextToken(";")) {
-        KivString file = dir;
-        file += "/";
-        file += name;
-        file += ".KivDlg";
-        if (std::FILE* f = std::fopen(file, "r")) return f;
+        std::string file = dir.CastToCharPtr();
+        file.append("/").append(name.CastToCharPtr()).append(".KivDlg");
+        if (KivCanOpenInput(file.c_str())) return file;
     }
-    return nullptr;
+    return {};
 }
 
 // Blocks mostly come parent first: the father of a block is mostly the
@@ -166,10 +139,13 @@ int Load(KivDBParserState& s, const KivString& name, const char* path) {
     s.line = 0;
     if (s.map) s.map->Clear();
     const char* list = path ? path : KivGetEnv("KivMsgCatalogPath");
-    std::unique_ptr<std::FILE, FileCloser> file(OpenDescription(name, list));
-    if (!file) return KivDBRecord(s, KivDBMessage::UnableToAccess, 0, name.CastToCharPtr());
-    if (!ReadWhole(file.get(), s)) return KivDBRecord(s, KivDBMessage::ErrorReading, 0, name.CastToCharPtr());
-    file.reset();
+    const std::string file = FindDescription(name, list);
+    if (file.empty()) return KivDBRecord(s, KivDBMessage::UnableToAccess, 0, name.CastToCharPtr());
+    // Only a regular file within the input limit is read: a FIFO named like
+    // a description would otherwise hold the load until a writer came.
+    std::string text, why;
+    if (!KivReadInputFile(file.c_str(), text, why)) return KivDBRecord(s, KivDBMessage::ErrorReading, 0, name.CastToCharPtr());
+    KivDBTakeText(s, std::move(text));
     return KivDBParseText(s, name, path);
 }
 

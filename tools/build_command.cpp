@@ -13,6 +13,7 @@
 #include "tools/command.h"
 #include "tools/description.h"
 #include "tools/messages.h"
+#include "tools/process_heap.h"
 
 namespace kivdb_tool {
 
@@ -31,9 +32,10 @@ struct ReleaseWidget {
 };
 using WidgetPtr = std::unique_ptr<KivDialog, ReleaseWidget>;
 
-std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
-
 int RunBuild(const BuildOptions& options) {
+    // The builder's text and tables go before its widgets come, and the
+    // widgets come from the node pool: what the text took goes back.
+    MapLargeBlocksApart();
     DescriptionSource source = Resolve(options.argument, options.common);
     // The facade drops the reader's error; loading once here reports it and
     // tells the root's kind.
@@ -54,13 +56,12 @@ int RunBuild(const BuildOptions& options) {
         PrintMessage(Severity::kError, source.Shown(), "the builder could not load the description");
         return kFailure;
     }
-    std::string dump = widget->Dump();
-    std::fwrite(dump.data(), 1, dump.size(), stdout);
-    if (!dump.empty() && dump.back() != '\n') std::fputc('\n', stdout);
+    // A line at a time: the text of a large hierarchy is never held whole.
+    widget->DumpLines([](const std::string& line) { std::fwrite(line.data(), 1, line.size(), stdout); });
     int status = kSuccess;
     for (const std::string& name : options.find) {
         KivDialog* found = builder.GetDialog(KivString(name.c_str()));
-        std::printf("GetDialog(\"%s\") = %s\n", name.c_str(), found ? FirstLine(found->Dump()).c_str() : "null");
+        std::printf("GetDialog(\"%s\") = %s\n", name.c_str(), found ? found->DumpLine().c_str() : "null");
         if (!found) status = kFailure;
     }
     return status;

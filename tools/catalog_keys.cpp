@@ -82,4 +82,23 @@ int NodeKeyWords::Find(std::string_view word) const {
 
 bool NodeKeyWords::Required(int id) const { return id >= listed_->Count() || id == listed_->title; }
 
+std::string ShownKey(std::string_view start, std::string_view end) {
+    const std::size_t size = start.size() + end.size();
+    if (size <= kShownKeyBytes) return std::string(start).append(end);
+    auto at = [&](std::size_t i) { return i < start.size() ? start[i] : end[i - start.size()]; };
+    auto part = [&](std::size_t from, std::size_t to) {
+        std::string text;
+        for (std::size_t i = from; i < to; ++i) text += at(i);
+        return text;
+    };
+    // Each side keeps as much as the marker between leaves, and never a
+    // piece of a UTF-8 sequence: a cut inside one moves to its edge.
+    constexpr std::size_t kSide = (kShownKeyBytes - 24) / 2;
+    auto inside = [&](std::size_t i) { return (static_cast<unsigned char>(at(i)) & 0xC0) == 0x80; };
+    std::size_t head = kSide, tail = size - kSide;
+    while (head > 0 && inside(head)) --head;
+    while (tail < size && inside(tail)) ++tail;
+    return part(0, head) + "[... " + std::to_string(tail - head) + " bytes ...]" + part(tail, size);
+}
+
 }  // namespace kivdb_tool

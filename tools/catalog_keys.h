@@ -2,6 +2,7 @@
 // list per kind), and the ones a complete catalog must hold.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,5 +40,15 @@ private:
     const KindKeyWords* listed_ = &kNone;
     int columns_ = 0;
 };
+
+// The most of a key that one finding shows. A key holds its node's whole
+// path, so a deep node's runs long: past this it is shown by its start and
+// its end around "[... N bytes ...]", and no finding grows with the depth
+// of the tree.
+inline constexpr std::size_t kShownKeyBytes = 200;
+
+// The key `start` followed by `end` (a node's key prefix and a key word,
+// or a whole key and nothing) as a finding shows it.
+std::string ShownKey(std::string_view start, std::string_view end = {});
 
 }  // namespace kivdb_tool

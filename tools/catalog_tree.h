@@ -24,7 +24,9 @@ class CatalogTree {
 public:
     explicit CatalogTree(const KivDBDialog& root);
 
-    int NodeCount() const { return static_cast<int>(nodes_.size()); }
+    int NodeCount() const { return static_cast<int>(parents_.size()); }
+    // Only while the tree it was made from is there; nothing else here
+    // needs that tree once it is made.
     const KivDBDialog& Node(int n) const { return *nodes_[static_cast<std::size_t>(n)]; }
     int Parent(int n) const { return parents_[static_cast<std::size_t>(n)]; }
     const NodeKeyWords& Words(int n, CatalogKind c) const { return words_[c][static_cast<std::size_t>(n)]; }
@@ -59,6 +61,9 @@ public:
     // Walks the nodes in order with their key prefixes: visit(n, prefix).
     template <typename Visit>
     void ForEachWithPrefix(Visit visit) const;
+    // The same with the sizes of the prefixes alone: visit(n, size).
+    template <typename Visit>
+    void ForEachPrefixSize(Visit visit) const;
 
 private:
     std::string_view Name(int n) const {
@@ -100,6 +105,16 @@ void CatalogTree::ForEachWithPrefix(Visit visit) const {
             length[static_cast<std::size_t>(n)] = prefix.size();
         }
         visit(n, std::string_view(prefix));
+    }
+}
+
+template <typename Visit>
+void CatalogTree::ForEachPrefixSize(Visit visit) const {
+    std::vector<std::size_t> size(parents_.size(), 0);
+    for (int n = 0; n < NodeCount(); ++n) {
+        const int p = Parent(n);
+        if (p >= 0) size[static_cast<std::size_t>(n)] = size[static_cast<std::size_t>(p)] + Name(n).size() + 1;
+        visit(n, size[static_cast<std::size_t>(n)]);
     }
 }
 

@@ -36,6 +36,7 @@
 #include "tools/fit_report.h"
 #include "tools/key_index.h"
 #include "tools/messages.h"
+#include "tools/process_heap.h"
 
 namespace fs = std::filesystem;
 
@@ -168,7 +169,7 @@ std::string FindingText(const Finding& f, const CatalogFile& file) {
     for (const FindingWords& words : kFindingWords) {
         if (words.kind != f.kind) continue;
         text = words.before;
-        if (f.entry >= 0) text.append(file.entries[static_cast<std::size_t>(f.entry)].key).append(words.after);
+        if (f.entry >= 0) text.append(ShownKey(file.entries[static_cast<std::size_t>(f.entry)].key)).append(words.after);
         if (f.read_line >= 0) text.append(std::to_string(f.read_line + 1)).append(" is the one read");
     }
     return text;
@@ -271,8 +272,12 @@ public:
           mode_(options.common.Mode(0)),
           updating_(options.update || options.init),
           source_(std::move(source)),
-          loaded_(std::move(loaded)),
-          tree_(*loaded_.root) {}
+          tree_(*loaded.root) {
+        // The tree has been read whole: the catalogs are held against the
+        // catalog tree alone, and the nodes' memory goes back for theirs.
+        loaded.root.reset();
+        ReturnFreedHeap();
+    }
 
     int Run() {
         if (!ReadCatalogs()) return kFailure;
@@ -311,6 +316,11 @@ private:
     // Prints the merged catalogs or, with -i, writes them all or none.
     int WriteAllOrNone();
 
+    // Whether the key word of node n is one the catalog must hold and lacks.
+    bool Missing(CatalogKind c, int n, int word) const;
+    // Whether the keys an update would add stay within kMostAddedText; else
+    // says so (false).
+    bool WithinTheMostAdded() const;
     int LineOf(int n);
     void Warn(const std::string& where, int line, int column, std::string_view what);
     void WriteWarnings();
@@ -322,14 +332,13 @@ private:
     // An update reports only its errors: what it found, it mends.
     const bool updating_;
     DescriptionSource source_;
-    Loaded loaded_;
     CatalogTree tree_;
     // The line of a node comes from a source map, which costs as much as the
     // load itself: it is made only once a warning names a node, by a second
-    // load of the same text (the same tree, node for node in walk order).
-    Loaded mapped_;
-    std::unique_ptr<CatalogTree> mapped_nodes_;
-    bool mapped_tried_ = false;
+    // load of the file (the same tree, node for node in walk order, unless
+    // the file changed meanwhile, when a line may be off but nothing worse).
+    std::vector<int> block_lines_;  // per node in walk order
+    bool lines_read_ = false;
     std::string directory_;
     bool has_source_ = false;
     Catalog target_[2], reference_[2];
@@ -430,30 +439,24 @@ void CatalogsRun::IndexKeys() {
 bool CatalogsRun::PlanMissingKeys() {
     // Missing keys, in walk order; each is revived, offered or added after
     // its node's own lines, or after whatever the nodes before it placed.
+    if (updating_ && !WithinTheMostAdded()) return false;
     int anchor[2] = {target_[0].file.header_end, target_[1].file.header_end};
-    std::size_t adding[2] = {0, 0};
-    int too_large = -1;  // the catalog that would pass kMostAddedText
     tree_.ForEachWithPrefix([&](int n, std::string_view prefix) {
         for (CatalogKind c : {kMessages, kResources}) {
             Catalog& catalog = target_[c];
             if (catalog.last_line[static_cast<std::size_t>(n)] >= 0) anchor[c] = catalog.last_line[static_cast<std::size_t>(n)];
             const NodeKeyWords& words = tree_.Words(n, c);
             for (int w = 0; w < words.Count(); ++w) {
-                if (!Expected(c, n, w) || catalog.slot_entry[static_cast<std::size_t>(tree_.Slot(n, c, w))] >= 0)
+                if (!Missing(c, n, w)) continue;
+                // The line is looked up only for a warning that is printed,
+                // and the key is formed whole only to be written.
+                if (!updating_) {
+                    Warn(source_.Shown(), LineOf(n), 0,
+                         "no \"" + ShownKey(prefix, words.Word(w)) + "\" in " + catalog.path);
                     continue;
-                if (updating_) {
-                    // Each added key goes out with its value and, at most, a
-                    // source comment or a review marker.
-                    const std::string_view source_text = has_source_ ? reference_[c].Value(tree_.Slot(n, c, w)) : "";
-                    adding[c] += 2 * (prefix.size() + words.Word(w).size()) + 2 * source_text.size() + 32;
-                    if (adding[c] > kMostAddedText && too_large < 0) too_large = c;
-                    if (too_large >= 0) continue;
                 }
+                warned_ = true;
                 std::string key = std::string(prefix).append(words.Word(w));
-                // The line is looked up only for a warning that is printed.
-                if (updating_) warned_ = true;
-                else Warn(source_.Shown(), LineOf(n), 0, "no \"" + key + "\" in " + catalog.path);
-                if (!updating_) continue;
                 if (const int* dead = commented_[c].Find(key)) {
                     const KivCatalogEntry& entry = catalog.file.commented[static_cast<std::size_t>(*dead)];
                     if (!catalog.revived[static_cast<std::size_t>(entry.first_line)]) {
@@ -471,12 +474,35 @@ bool CatalogsRun::PlanMissingKeys() {
         }
     });
     WriteWarnings();
-    if (too_large >= 0) {
-        PrintMessage(Severity::kError, target_[too_large].path,
-                     std::string("the keys to add come to more than ") + kMostAddedTextShown + "; nothing written");
-        return false;
-    }
     return true;
+}
+
+bool CatalogsRun::Missing(CatalogKind c, int n, int word) const {
+    return Expected(c, n, word) && target_[c].slot_entry[static_cast<std::size_t>(tree_.Slot(n, c, word))] < 0;
+}
+
+bool CatalogsRun::WithinTheMostAdded() const {
+    // Told by the sizes alone, before any key is formed: a deep tree's keys
+    // would take as much memory as they would take room in the files.
+    std::size_t adding[2] = {0, 0};
+    int too_large = -1;
+    tree_.ForEachPrefixSize([&](int n, std::size_t prefix_size) {
+        for (CatalogKind c : {kMessages, kResources}) {
+            const NodeKeyWords& words = tree_.Words(n, c);
+            for (int w = 0; w < words.Count() && too_large < 0; ++w) {
+                if (!Missing(c, n, w)) continue;
+                // Each added key goes out with its value and, at most, a
+                // source comment or a review marker.
+                const std::string_view source_text = has_source_ ? reference_[c].Value(tree_.Slot(n, c, w)) : "";
+                adding[c] += 2 * (prefix_size + words.Word(w).size()) + 2 * source_text.size() + 32;
+                if (adding[c] > kMostAddedText) too_large = c;
+            }
+        }
+    });
+    if (too_large < 0) return true;
+    PrintMessage(Severity::kError, target_[too_large].path,
+                 std::string("the keys to add come to more than ") + kMostAddedTextShown + "; nothing written");
+    return false;
 }
 
 void CatalogsRun::ApplyAdditions() {
@@ -561,14 +587,22 @@ int CatalogsRun::WriteAllOrNone() {
 
 // The line of node n in the description, 1 when it is not known.
 int CatalogsRun::LineOf(int n) {
-    if (!mapped_tried_) {
-        mapped_tried_ = true;
-        mapped_ = LoadText(source_, mode_, loaded_.text, true);
-        if (mapped_.ok() && mapped_.map) mapped_nodes_ = std::make_unique<CatalogTree>(*mapped_.root);
+    if (!lines_read_) {
+        lines_read_ = true;
+        // The text was let go after the first load (it is as large as the
+        // description): it is read again, and of that load only each
+        // node's line is kept.
+        std::string text, problem;
+        if (!ReadDescription(source_, text, problem)) return 1;
+        Loaded mapped = LoadText(source_, mode_, std::move(text), true);
+        if (!mapped.ok() || !mapped.map) return 1;
+        const CatalogTree nodes(*mapped.root);
+        block_lines_.resize(static_cast<std::size_t>(nodes.NodeCount()), 1);
+        for (int m = 0; m < nodes.NodeCount(); ++m)
+            if (const KivDBBlockSpan* block = mapped.map->BlockOf(&nodes.Node(m)))
+                block_lines_[static_cast<std::size_t>(m)] = block->block.begin.line;
     }
-    if (!mapped_nodes_ || n >= mapped_nodes_->NodeCount()) return 1;
-    const KivDBBlockSpan* block = mapped_.map->BlockOf(&mapped_nodes_->Node(n));
-    return block ? block->block.begin.line : 1;
+    return static_cast<std::size_t>(n) < block_lines_.size() ? block_lines_[static_cast<std::size_t>(n)] : 1;
 }
 
 void CatalogsRun::Warn(const std::string& where, int line, int column, std::string_view what) {
@@ -629,7 +663,8 @@ int CatalogsRun::Offer(CatalogKind c, int n, int w, std::string_view new_source)
 
 int RunCatalogs(const CatalogsOptions& options) {
     DescriptionSource source = Resolve(options.argument, options.common);
-    Loaded loaded = Load(source, options.common.Mode(0));
+    // The tree alone: the text is not held while the catalogs are.
+    Loaded loaded = LoadTree(source, options.common.Mode(0));
     if (!loaded.ok()) {
         PrintLoadError(source, loaded);
         return kFailure;

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "host/object_pool.h"
+
 namespace kivdb_tool {
 
 namespace {
@@ -14,6 +16,8 @@ constexpr std::size_t kStep = std::size_t{128} << 20;
 // The largest request still served from the heap (the most the allocator
 // takes); larger ones are mapped apart.
 constexpr int kLargestFromHeap = 32 << 20;
+// The same for a command whose large blocks live only for a step.
+constexpr int kLargestKeptInHeap = 1 << 20;
 
 }  // namespace
 
@@ -34,8 +38,17 @@ void PrepareProcessHeap() {
 }
 
 void ReturnFreedHeap() {
+    // The slabs of nodes and widgets gone are kept for a next load, which a
+    // command never makes.
+    KivObjectPool::Trim();
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) && defined(M_TOP_PAD)
     malloc_trim(0);
+#endif
+}
+
+void MapLargeBlocksApart() {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) && defined(M_MMAP_THRESHOLD)
+    mallopt(M_MMAP_THRESHOLD, kLargestKeptInHeap);
 #endif
 }
 

@@ -9,9 +9,16 @@ namespace kivdb_tool {
 // in main.
 void PrepareProcessHeap();
 
-// Gives the pages the heap holds free back to the system, for a command
-// that has finished reading and goes on holding only its tree: the text
-// and the reader's tables are not needed again. Only a hint, like the above.
+// Gives the pages the heap and the node pool hold free back to the system,
+// for a command that has finished reading and goes on holding only its
+// tree (the text and the reader's tables are not needed again), or less.
+// Only a hint, like the above.
 void ReturnFreedHeap();
+
+// From here on, blocks of a MiB or more are mapped apart and go back to the
+// system when freed: for a command whose large blocks (a text read, the
+// reader's tables) live for one step and whose next step takes its memory
+// from elsewhere (the node pool). Only a hint, like the above.
+void MapLargeBlocksApart();
 
 }  // namespace kivdb_tool

@@ -21,8 +21,9 @@ int RunShow(const ShowOptions& options) {
     int mode = options.common.Mode(1);
     TreePtr root = LoadOrReport(source, mode);
     if (!root) return kFailure;
-    std::string text = TreeText(*root, mode == 1);
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    // A line at a time: the text of a large tree is never held whole.
+    kivdb_format::ForEachTreeLine(*root, mode == 1,
+                                  [](const std::string& line) { std::fwrite(line.data(), 1, line.size(), stdout); });
     return kSuccess;
 }
 

@@ -1,9 +1,16 @@
 // Finding, reading and reloading description files; the caller's locale.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
+#include <future>
 #include <string>
 #include <thread>
 
+#include "host/input_file.h"
 #include "model/component_node.h"
 #include "reader_support.h"
 
@@ -80,6 +87,32 @@ TEST(Loading, ReadErrorNamesTheDescription) {
     EXPECT_EQ(parser.LoadDialogResources("T", a.Path().c_str()), 0);
     parser.GetError(message);
     EXPECT_EQ(message, "Error while reading file : T");
+}
+
+// What is no regular file, or is past the input limit, is refused as
+// unreadable at once: a FIFO on the search path is never waited on. Should
+// a load wait all the same, a writer opening the FIFO frees it and the test
+// fails instead of hanging.
+TEST(Loading, ReadsOnlyARegularFileWithinTheInputLimit) {
+    TempDir a;
+    const std::string fifo = a.Path() + "/Pipe.KivDlg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    a.Write("Large.KivDlg", kDialog);
+    ::setenv(kKivInputLimitVariable, "10", 1);
+    for (const char* name : {"Pipe", "Large"}) {
+        auto load = std::async(std::launch::async, [&a, name] {
+            KivDBResourceParser parser;
+            Loaded loaded;
+            loaded.From(parser, parser.LoadDialogResources(name, a.Path().c_str()));
+            return loaded.ok ? std::string("loaded") : loaded.error;
+        });
+        if (load.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+            ADD_FAILURE() << name << " was waited on";
+        }
+        EXPECT_EQ(load.get(), std::string("Error while reading file : ") + name);
+    }
+    ::unsetenv(kKivInputLimitVariable);
 }
 
 TEST(Loading, FilesAroundTheReadChunkSizeLoadWhole) {
