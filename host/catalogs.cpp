@@ -44,7 +44,9 @@ public:
     bool Find(std::string_view prefix, const KivCatalogKeyHash& prefix_hash, std::string_view rest,
               std::string_view word, std::string_view& value, const KivLookupCursor& cursor) const;
     // Whether a key ends in a word of that bit (KivCatalogWordBit).
-    bool UsesWordBit(std::size_t bit) const { return (words_[bit / 64] >> (bit % 64) & 1u) != 0; }
+    bool UsesWordBit(std::size_t bit) const {
+        return bit < kKivCatalogWordBits && (words_[bit / 64] >> (bit % 64) & 1u) != 0;
+    }
     // The lookup of prefix + rest whose hash is known, and what it reads first.
     bool FindHashed(std::string_view prefix, std::string_view rest, std::uint32_t hash, std::string_view& value,
                     const KivLookupCursor& cursor) const;

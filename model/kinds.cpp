@@ -160,7 +160,7 @@ constexpr KindIndex MakeKindIndex() {
         index.position[c] = -1;
         index.class_name[c] = "Unknown";
     }
-    for (std::size_t i = 0; i < std::size(kKinds); ++i) {
+    for (std::size_t i = std::size(kKinds); i-- > 0;) {  // a code listed twice takes its first row
         index.position[kKinds[i].code] = static_cast<signed char>(i);
         index.class_name[kKinds[i].code] = kKinds[i].class_name;
     }
