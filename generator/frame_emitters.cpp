@@ -40,9 +40,9 @@ void AppendReadOnlyNames(std::string& text, const KivStyleName* names, int count
                          std::uint64_t& named) {
     for (int i = 0; i < count; ++i) {
         const std::uint64_t bits = names[i].value;
-        if ((style & bits) == 0 || (named & bits) != 0 || names[i].name == std::string_view("KivDlgGridLayout"))
+        if ((style & bits) == 0 || (named & bits) != 0 || names[i].View() == std::string_view("KivDlgGridLayout"))
             continue;
-        AppendName(text, names[i].name);
+        AppendName(text, names[i].View());
         named |= bits;
     }
 }
@@ -59,8 +59,18 @@ std::string_view StyleText(std::string& text, int kind, std::uint64_t style, boo
         int count = 0;
         const KivStyleName* extra = ReadOnlyStyleNames(kind, count);
         AppendReadOnlyNames(text, extra, count, style, named);
-        const KivStyleName* common = CommonStyleNames(count);
-        AppendReadOnlyNames(text, common, count, style, named);
+        // Most styles set none of the names every kind reads.
+        static const std::uint64_t common_bits = [] {
+            int n = 0;
+            const KivStyleName* names = CommonStyleNames(n);
+            std::uint64_t bits = 0;
+            for (int i = 0; i < n; ++i) bits |= names[i].value;
+            return bits;
+        }();
+        if ((style & ~named & common_bits) != 0) {
+            const KivStyleName* common = CommonStyleNames(count);
+            AppendReadOnlyNames(text, common, count, style, named);
+        }
     }
     return text;
 }
@@ -86,17 +96,13 @@ const MadeOn* FindMadeOn(int kind) {
     return nullptr;
 }
 
-std::string_view ClassName(int kind) {
-    const KivKindInfo* info = FindKind(kind);
-    return info ? std::string_view(info->class_name) : std::string_view("Unknown");
-}
 }  // namespace
 
 void KivDBGenerateNew(KivDBEmit& emit, const KivDBNodeView& view) {
     const KivDBDialog* node = view.node;
     const int kind = node->GetKind();
     const std::string_view style = StyleText(emit.Scratch(), kind, node->GetStyle(), emit.save());
-    const std::string_view class_name = ClassName(kind);
+    const std::string_view class_name = KindClassName(kind);
     const KivString name = node->GetName();
     const KivDBDialog* parent = node->GetParent();
     const KivString parent_name = parent ? parent->GetName() : KivString();

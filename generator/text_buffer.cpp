@@ -2,6 +2,7 @@
 #include "generator/text_buffer.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -56,6 +57,30 @@ void KivDBTextBuffer::Reserve(std::uint64_t length) {
 }
 
 namespace {
+// A real as "%f" in the "C" locale writes it: six decimals. Most reals of a
+// description are whole millionths well inside the range where doubles are
+// exact (0.5, 100.0): for those the exact product by a million lies within
+// a sixteenth of the rounded one, so that whole number is also the correctly
+// rounded one, and it is written with integer arithmetic. The others go to
+// the library.
+std::to_chars_result KivDBFixedSix(char* out, char* end, double value) {
+    constexpr double kExact = 1125899906842624.0;  // 2^50
+    constexpr int kLongest = 1 + 10 + 1 + 6;        // sign, whole part below 2^50 / 10^6, point, decimals
+    const double scaled = value * 1e6;
+    if (end - out >= kLongest && scaled > -kExact && scaled < kExact &&
+        scaled == static_cast<double>(static_cast<long long>(scaled))) {
+        const long long n = static_cast<long long>(scaled);
+        const unsigned long long millionths = static_cast<unsigned long long>(n < 0 ? -n : n);
+        if (std::signbit(value)) *out++ = '-';
+        out = std::to_chars(out, end, millionths / 1000000).ptr;
+        *out++ = '.';
+        unsigned long long decimals = millionths % 1000000;
+        for (int i = 5; i >= 0; --i, decimals /= 10) out[i] = static_cast<char>('0' + decimals % 10);
+        return {out + 6, std::errc()};
+    }
+    return std::to_chars(out, end, value, std::chars_format::fixed, 6);
+}
+
 constexpr std::uint64_t kWriteAhead = 1024;
 // Room for any double in fixed notation with six decimals.
 constexpr std::size_t kNumberRoom = 400;
@@ -66,7 +91,7 @@ std::string_view Integer(char* room, long long value) {
 }
 
 std::string_view Real(char* room, double value) {
-    auto result = std::to_chars(room, room + kNumberRoom, value, std::chars_format::fixed, 6);
+    auto result = KivDBFixedSix(room, room + kNumberRoom, value);
     if (result.ec != std::errc()) return "0.000000";
     return {room, static_cast<std::size_t>(result.ptr - room)};
 }
@@ -143,7 +168,7 @@ void KivDBTextBuffer::Format(const KivDBLineFormat& format, std::initializer_lis
             char* room = numbers[numbered++];
             auto result = arg->type() == KivDBArg::Type::Integer
                               ? std::to_chars(room, room + kShortNumber, arg->integer())
-                              : std::to_chars(room, room + kShortNumber, arg->real(), std::chars_format::fixed, 6);
+                              : KivDBFixedSix(room, room + kShortNumber, arg->real());
             if (result.ec != std::errc()) return FormatPieces(format.text(), args);
             values[n] = Value{room, static_cast<std::size_t>(result.ptr - room)};
         }

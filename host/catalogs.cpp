@@ -43,6 +43,18 @@ public:
     // word known.
     bool Find(std::string_view prefix, const KivCatalogKeyHash& prefix_hash, std::string_view rest,
               std::string_view word, std::string_view& value, const KivLookupCursor& cursor) const;
+    // Whether a key ends in a word of that bit (KivCatalogWordBit).
+    bool UsesWordBit(std::size_t bit) const {
+        return bit < kKivCatalogWordBits && (words_[bit / 64] >> (bit % 64) & 1u) != 0;
+    }
+    // The lookup of prefix + rest whose hash is known, and what it reads first.
+    bool FindHashed(std::string_view prefix, std::string_view rest, std::uint32_t hash, std::string_view& value,
+                    const KivLookupCursor& cursor) const;
+    void PrefetchHashed(std::uint32_t hash) const {
+        const std::size_t i = hash & (tags_.size() - 1);
+        __builtin_prefetch(&tags_[i]);
+        __builtin_prefetch(&slots_[i]);
+    }
 
 private:
     struct Entry {
@@ -89,9 +101,7 @@ private:
     // are answered here, without a probe into a table far larger than the
     // cache.
     static std::string_view LastWord(std::string_view key);
-    static std::size_t WordBit(std::string_view word);
-    static constexpr std::size_t kWordBits = 1024;
-    std::uint64_t words_[kWordBits / 64] = {};
+    std::uint64_t words_[kKivCatalogWordBits / 64] = {};
 };
 
 std::size_t KivCatalogData::SlotOf(std::string_view prefix, std::string_view rest, std::uint32_t hash) const {
@@ -106,31 +116,23 @@ std::string_view KivCatalogData::LastWord(std::string_view key) {
     return dot == std::string_view::npos ? key : key.substr(dot + 1);
 }
 
-std::size_t KivCatalogData::WordBit(std::string_view word) {
-    if (word.empty()) return 0;
-    // Length and outer letters tell the words of a catalog apart well
-    // enough; a word that shares a bit only costs a probe.
-    const std::size_t first = static_cast<unsigned char>(word.front()), last = static_cast<unsigned char>(word.back());
-    return (word.size() * 67 + first * 131 + last) % kWordBits;
-}
-
 void KivCatalogData::Prefetch(const KivCatalogKeyHash& prefix_hash, std::string_view word) const {
-    const std::size_t bit = WordBit(word);
-    if ((words_[bit / 64] >> (bit % 64) & 1u) == 0) return;
+    if (!UsesWordBit(KivCatalogWordBit(word))) return;
     KivCatalogKeyHash hash = prefix_hash;
     hash.Append(word);
-    const std::size_t i = hash.Value() & (tags_.size() - 1);
-    __builtin_prefetch(&tags_[i]);
-    __builtin_prefetch(&slots_[i]);
+    PrefetchHashed(hash.Value());
 }
 
 bool KivCatalogData::Find(std::string_view prefix, const KivCatalogKeyHash& prefix_hash, std::string_view rest,
                           std::string_view word, std::string_view& value, const KivLookupCursor& cursor) const {
-    const std::size_t bit = WordBit(word);
-    if ((words_[bit / 64] >> (bit % 64) & 1u) == 0) return false;
+    if (!UsesWordBit(KivCatalogWordBit(word))) return false;
     KivCatalogKeyHash key_hash = prefix_hash;
     key_hash.Append(rest);
-    const std::uint32_t hash = key_hash.Value();
+    return FindHashed(prefix, rest, key_hash.Value(), value, cursor);
+}
+
+bool KivCatalogData::FindHashed(std::string_view prefix, std::string_view rest, std::uint32_t hash,
+                                std::string_view& value, const KivLookupCursor& cursor) const {
     // The entry at the cursor, or the one after it (a key the walk does
     // not look up, such as the title of a control that shows none).
     std::size_t e = cursor.Get();
@@ -193,7 +195,7 @@ void KivCatalogData::Index() {
         if (tags_[i] != 0) entries_[slots_[i]].hash = 0;
         tags_[i] = Tag(hash);
         slots_[i] = static_cast<std::uint32_t>(n);
-        const std::size_t bit = WordBit(LastWord(Key(e)));
+        const std::size_t bit = KivCatalogWordBit(LastWord(Key(e)));
         words_[bit / 64] |= std::uint64_t{1} << (bit % 64);
     }
 }
@@ -319,6 +321,16 @@ void KivHoldCatalogText(const std::string& path, std::optional<std::string> text
     if (!it->second) cache.held.erase(it);
 }
 
+void KivForgetParsedCatalogs() {
+    std::unordered_map<std::string, CachedFile> dropped;
+    CatalogCache& cache = Cache();
+    {
+        std::lock_guard<std::mutex> guard(cache.lock);
+        std::swap(cache.files, dropped);
+    }
+    // The parses go here, once the lock is given back.
+}
+
 KivUnicodeString KivMsg::BuildMessage(void*) const { return text_; }
 
 int KivMsgCatalog::LoadMsgCatalog(const char* name, const char* directories, void*) {
@@ -344,6 +356,28 @@ bool KivMsgCatalog::FindText(std::string_view prefix, const KivCatalogKeyHash& p
 
 void KivMsgCatalog::Prefetch(const KivCatalogKeyHash& prefix_hash, std::string_view word) const {
     if (data_) data_->Prefetch(prefix_hash, word);
+}
+
+bool KivMsgCatalog::UsesWordBit(std::size_t bit) const { return data_ && data_->UsesWordBit(bit); }
+
+bool KivMsgCatalog::FindHashed(std::string_view prefix, std::string_view word, std::uint32_t key_hash,
+                               std::string_view& text) const {
+    return data_ && data_->FindHashed(prefix, word, key_hash, text, cursor_);
+}
+
+void KivMsgCatalog::PrefetchHashed(std::uint32_t key_hash) const {
+    if (data_) data_->PrefetchHashed(key_hash);
+}
+
+bool KivRscCatalog::UsesWordBit(std::size_t bit) const { return data_ && data_->UsesWordBit(bit); }
+
+bool KivRscCatalog::FindHashed(std::string_view prefix, std::string_view word, std::uint32_t key_hash,
+                               std::string_view& text) const {
+    return data_ && data_->FindHashed(prefix, word, key_hash, text, cursor_);
+}
+
+void KivRscCatalog::PrefetchHashed(std::uint32_t key_hash) const {
+    if (data_) data_->PrefetchHashed(key_hash);
 }
 
 void KivRscCatalog::Prefetch(const KivCatalogKeyHash& prefix_hash, std::string_view word) const {

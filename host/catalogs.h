@@ -40,19 +40,20 @@ public:
         std::size_t filled = length_ % 8;
         length_ += n;
         if (filled != 0) {
-            for (; n > 0 && filled < 8; --n, ++p, ++filled)
-                pending_ |= static_cast<std::uint64_t>(static_cast<unsigned char>(*p)) << (8 * filled);
-            if (filled < 8) return;
+            const std::size_t take = n < 8 - filled ? n : 8 - filled;
+            pending_ |= Short(p, take) << (8 * filled);
+            if (filled + take < 8) return;
             Mix(pending_);
             pending_ = 0;
+            p += take;
+            n -= take;
         }
         for (; n >= 8; n -= 8, p += 8) {
             std::uint64_t w;
             std::memcpy(&w, p, 8);
             Mix(w);
         }
-        for (std::size_t i = 0; i < n; ++i)
-            pending_ |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+        if (n > 0) pending_ = Short(p, n);
     }
     std::uint32_t Value() const {
         std::uint64_t h = (state_ ^ pending_ ^ (length_ << 56)) * 0xbf58476d1ce4e5b9ull;
@@ -63,6 +64,28 @@ public:
     }
 
 private:
+    // Fewer than 8 bytes as the low bytes of a word, the first lowest (as
+    // the whole words are read on this little-endian host).
+    static std::uint64_t Short(const char* p, std::size_t n) {
+        std::uint64_t w = 0;
+        unsigned shift = 0;
+        if (n & 4) {
+            std::uint32_t v;
+            std::memcpy(&v, p, 4);
+            w = v;
+            p += 4;
+            shift = 32;
+        }
+        if (n & 2) {
+            std::uint16_t v;
+            std::memcpy(&v, p, 2);
+            w |= static_cast<std::uint64_t>(v) << shift;
+            p += 2;
+            shift += 16;
+        }
+        if (n & 1) w |= static_cast<std::uint64_t>(static_cast<unsigned char>(*p)) << shift;
+        return w;
+    }
     void Mix(std::uint64_t w) {
         state_ = (state_ ^ w) * 0x9e3779b97f4a7c15ull;
         state_ ^= state_ >> 29;
@@ -73,11 +96,29 @@ private:
     std::uint64_t length_ = 0;
 };
 
+// The bit a key's last word ("Title" of "Options.Title") takes in a
+// catalog's filter of the words its keys end in. Length and outer letters
+// tell the words of a catalog apart well enough; a word that shares a bit
+// only costs a probe. A constant, so that callers with fixed words work
+// their bits out once.
+inline constexpr std::size_t kKivCatalogWordBits = 1024;
+constexpr std::size_t KivCatalogWordBit(std::string_view word) {
+    if (word.empty()) return 0;
+    const std::size_t first = static_cast<unsigned char>(word.front()), last = static_cast<unsigned char>(word.back());
+    return (word.size() * 67 + first * 131 + last) % kKivCatalogWordBits;
+}
+
 // A text that stands for the catalog file at `path` (as a directory of the
 // list, "/", and the file name form it) in every later load of this
 // process, whatever the file holds: an editor's unsaved buffer. No text
 // gives the file back. The file itself must exist to be found.
 void KivHoldCatalogText(const std::string& path, std::optional<std::string> text);
+
+// Drops the parsed catalog files this process keeps for its later loads
+// (not the held texts): a program that loads once and goes on with the
+// tree alone need not hold them. Catalogs in use stay with their users; a
+// later load parses the files again.
+void KivForgetParsedCatalogs();
 
 class KivMsg {
 public:
@@ -108,6 +149,14 @@ public:
                   std::string_view& text) const;
     // Asks for what that lookup reads first, ahead of it.
     void Prefetch(const KivCatalogKeyHash& prefix_hash, std::string_view word) const;
+    // The lookup split for callers that look the same words up under many
+    // prefixes: whether any key ends in a word of that bit (false: no key
+    // ends in the word), then, given the hash of the whole key (prefix +
+    // word), the lookup and what it reads first.
+    bool UsesWordBit(std::size_t bit) const;
+    bool FindHashed(std::string_view prefix, std::string_view word, std::uint32_t key_hash,
+                    std::string_view& text) const;
+    void PrefetchHashed(std::uint32_t key_hash) const;
     // Loads catalog `catalog` along KivMsgCatalogPath and gives the text of
     // `key` (the call that generated creation code makes).
     static KivUnicodeString BuildMessage(const char* catalog, const char* key);
@@ -128,6 +177,10 @@ public:
     bool FindText(std::string_view prefix, const KivCatalogKeyHash& prefix_hash, std::string_view word,
                   std::string_view& text) const;
     void Prefetch(const KivCatalogKeyHash& prefix_hash, std::string_view word) const;
+    bool UsesWordBit(std::size_t bit) const;
+    bool FindHashed(std::string_view prefix, std::string_view word, std::uint32_t key_hash,
+                    std::string_view& text) const;
+    void PrefetchHashed(std::uint32_t key_hash) const;
 
 private:
     std::shared_ptr<const KivCatalogData> data_;

@@ -7,7 +7,7 @@
 namespace {
 
 // A name table's row from the constant's own name.
-#define KIV_NAMED(constant) {#constant, constant}
+#define KIV_NAMED(constant) {#constant, constant, sizeof(#constant) - 1}
 #define KIV_NAMED_BIT(constant) {constant, #constant}
 
 // The style names written for each kind, in writing order.
@@ -172,6 +172,7 @@ constexpr struct {
 struct KivJustificationName {
     const char* name;
     unsigned value;
+    std::size_t length;
 };
 constexpr KivJustificationName kJustificationNames[] = {
     KIV_NAMED(KIVGRID_LEFT),       KIV_NAMED(KIVGRID_RIGHT),    KIV_NAMED(KIVGRID_TOP),
@@ -248,26 +249,34 @@ constexpr ExtraNames kExtras[] = {
 
 }  // namespace
 
+namespace {
+// Kind code -> the rows of kWritten and kExtras, or -1: a writer asks for
+// every node.
+constexpr int kCodes = 256;
+struct StyleIndex {
+    signed char written[kCodes];
+    signed char extra[kCodes];
+};
+constexpr StyleIndex MakeStyleIndex() {
+    StyleIndex index{};
+    for (int c = 0; c < kCodes; ++c) index.written[c] = index.extra[c] = -1;
+    for (std::size_t i = std::size(kWritten); i-- > 0;) index.written[kWritten[i].kind] = static_cast<signed char>(i);
+    for (std::size_t i = std::size(kExtras); i-- > 0;) index.extra[kExtras[i].kind] = static_cast<signed char>(i);
+    return index;
+}
+constexpr StyleIndex kStyleIndex = MakeStyleIndex();
+}  // namespace
+
 const KivStyleName* WrittenStyleNames(int kind, int& count) {
-    for (const KindStyles& k : kWritten) {
-        if (k.kind == kind) {
-            count = static_cast<int>(k.names.size());
-            return k.names.data();
-        }
-    }
-    count = 0;
-    return nullptr;
+    const int row = kind >= 0 && kind < kCodes ? kStyleIndex.written[kind] : -1;
+    count = row < 0 ? 0 : static_cast<int>(kWritten[row].names.size());
+    return row < 0 ? nullptr : kWritten[row].names.data();
 }
 
 const KivStyleName* ReadOnlyStyleNames(int kind, int& count) {
-    for (const ExtraNames& e : kExtras) {
-        if (e.kind == kind) {
-            count = e.count;
-            return e.names;
-        }
-    }
-    count = 0;
-    return nullptr;
+    const int row = kind >= 0 && kind < kCodes ? kStyleIndex.extra[kind] : -1;
+    count = row < 0 ? 0 : kExtras[row].count;
+    return row < 0 ? nullptr : kExtras[row].names;
 }
 
 const KivStyleName* CommonStyleNames(int& count) {
@@ -282,7 +291,7 @@ std::uint64_t AppendStyleNames(std::string& text, int kind, std::uint64_t style)
     for (int i = 0; i < count; ++i) {
         if ((style & names[i].value) == 0) continue;
         if (!text.empty()) text.push_back('|');
-        text.append(names[i].name);
+        text.append(names[i].View());
         named |= names[i].value;
     }
     return named;

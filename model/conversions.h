@@ -14,6 +14,8 @@
 struct KivStyleName {
     const char* name;
     std::uint64_t value;
+    std::size_t length;  // of the name, so that writers need not measure it
+    std::string_view View() const { return {name, length}; }
 };
 
 // The names written for a kind's style, in writing order; null (and count

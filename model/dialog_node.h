@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "host/object_base.h"
 #include "host/strings.h"
@@ -81,6 +82,11 @@ public:
     virtual void SetShortHelp(const KivUnicodeString& text) { rare_.Set(kShortHelp, text.View()); }
     virtual KivUnicodeString GetLongHelp() const { return KivUnicodeString(rare_.Get(kLongHelp)); }
     virtual void SetLongHelp(const KivUnicodeString& text) { rare_.Set(kLongHelp, text.View()); }
+    // What SetTitle, SetHelp and SetIconName do, the text moved in instead
+    // of copied: a load makes every text fresh.
+    void TakeTitle(KivUnicodeString&& text) { title_ = std::move(text); }
+    void TakeHelp(KivUnicodeString&& text) { help_ = std::move(text); }
+    void TakeIconName(KivString&& name) { icon_name_ = std::move(name); }
     virtual int GetHeight() const { return height_; }
     virtual void SetHeight(int height) { height_ = height; }
     virtual int GetWidth() const { return width_; }

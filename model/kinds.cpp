@@ -11,7 +11,7 @@ namespace {
 using G = KivKindGroup;
 using M = KivKindMaker;
 
-// Every kind, sorted by code (FindKind searches it by bisection).
+// Every kind, sorted by code.
 constexpr KivKindInfo kKinds[] = {
     {.code = kKivKindDocument, .class_name = "KivDlgDocument", .icon_name = "dlgdocument", .group = G::Window,
      .layout_child = true, .own_grid = true, .sized_by_children = true, .placed_on_grid = true, .maker = M::Toolkit},
@@ -146,10 +146,36 @@ bool InRanges(std::span<const KindRange> ranges, int kind) {
 
 }  // namespace
 
+namespace {
+// Kind code -> position in kKinds, or -1: the readers and writers ask for
+// every node.
+constexpr int kCodes = kKivKindSeparatorItem + 1;
+struct KindIndex {
+    signed char position[kCodes];
+    std::string_view class_name[kCodes];
+};
+constexpr KindIndex MakeKindIndex() {
+    KindIndex index{};
+    for (int c = 0; c < kCodes; ++c) {
+        index.position[c] = -1;
+        index.class_name[c] = "Unknown";
+    }
+    for (std::size_t i = std::size(kKinds); i-- > 0;) {  // a code listed twice takes its first row
+        index.position[kKinds[i].code] = static_cast<signed char>(i);
+        index.class_name[kKinds[i].code] = kKinds[i].class_name;
+    }
+    return index;
+}
+constexpr KindIndex kKindIndex = MakeKindIndex();
+}  // namespace
+
 const KivKindInfo* FindKind(int code) {
-    auto it = std::lower_bound(std::begin(kKinds), std::end(kKinds), code,
-                               [](const KivKindInfo& k, int c) { return k.code < c; });
-    return it != std::end(kKinds) && it->code == code ? it : nullptr;
+    if (code < 0 || code >= kCodes || kKindIndex.position[code] < 0) return nullptr;
+    return &kKinds[kKindIndex.position[code]];
+}
+
+std::string_view KindClassName(int code) {
+    return code < 0 || code >= kCodes ? std::string_view("Unknown") : kKindIndex.class_name[code];
 }
 
 const KivKindInfo* AllKinds() { return kKinds; }

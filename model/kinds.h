@@ -2,6 +2,8 @@
 // names, its group and whether it is placed in its parent's grid.
 #pragma once
 
+#include <string_view>
+
 #include "host/strings.h"
 
 enum class KivKindGroup { Window, Container, Bar, Menu, Control, PassiveControl, MenuItem };
@@ -43,6 +45,9 @@ inline constexpr int kKivKindSeparatorItem = 134;
 
 // The facts of a kind code, or null for a code that names no kind (0 included).
 const KivKindInfo* FindKind(int code);
+// The class name of a kind code, its length known; "Unknown" for a code
+// that names no kind.
+std::string_view KindClassName(int code);
 // The facts of a code that names no kind: no class, no grid, no place on
 // one, made by the toolkit.
 const KivKindInfo& KindOrNone(int code);

@@ -171,6 +171,8 @@ void KivDBCreateDBObjectsTree(KivDBParserState& s, const KivDBFatherEntry* root)
     // hash of its own, so that no node's keys go over the whole prefix.
     std::string prefix;
     std::vector<Frame> stack;
+    const KivDBFatherEntry* hashed = nullptr;  // the entry whose prefix hash is in hashed_prefix
+    KivCatalogKeyHash hashed_prefix;
     auto open = [&](const KivDBFatherEntry* e, std::size_t prefix_length, const KivCatalogKeyHash& hash) {
         if (e->count > 0)
             stack.push_back(
@@ -209,12 +211,19 @@ void KivDBCreateDBObjectsTree(KivDBParserState& s, const KivDBFatherEntry* root)
         if (s.mode == 1) {
             prefix.resize(f.prefix);
             prefix.append(child_entry->name).push_back('.');
-            child_hash.Append(std::string_view(prefix).substr(f.prefix));
+            // The hash of a sibling's prefix is worked out with its lookups,
+            // one visit ahead.
+            if (hashed == child_entry)
+                child_hash = hashed_prefix;
+            else
+                child_hash.Append(std::string_view(prefix).substr(f.prefix));
+            hashed = nullptr;
             if (const KivDBFatherEntry* next = child_entry->next; next && next->node) {
-                KivCatalogKeyHash next_hash = f.prefix_hash;
-                next_hash.Append(next->name);
-                next_hash.Append(".");
-                KivDBPrefetchNLSResources(s, next->node->GetKind(), next_hash);
+                hashed_prefix = f.prefix_hash;
+                hashed_prefix.Append(next->name);
+                hashed_prefix.Append(".");
+                hashed = next;
+                KivDBPrefetchNLSResources(s, next->node, hashed_prefix);
             }
             KivDBGetNLSResources(s, child, prefix, child_hash);
         }

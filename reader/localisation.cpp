@@ -1,5 +1,7 @@
 // Catalog texts and icon names of a node, looked up under its key prefix.
+#include <array>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/conversions.h"
@@ -10,58 +12,70 @@
 
 namespace {
 enum class Source { Message, Resource };
-using ApplyMessage = void (*)(KivDBDialog* node, const KivUnicodeString& text);
-using ApplyResource = void (*)(KivDBDialog* node, const KivString& text);
+// Each gets a text made for it, which it may move into the node.
+using ApplyMessage = void (*)(KivDBDialog* node, KivUnicodeString&& text);
+using ApplyResource = void (*)(KivDBDialog* node, KivString&& text);
 
 struct CatalogKey {
     Source source;
     std::string_view word;  // a literal, so its data() ends in a NUL
+    std::size_t word_bit;   // KivCatalogWordBit(word)
     ApplyMessage message;
     ApplyResource resource;
 };
 
 KivDBContainer* C(KivDBDialog* n) { return static_cast<KivDBContainer*>(n); }
 
-#define KIVDB_MSG(Word, Setter) \
-    CatalogKey { Source::Message, Word, [](KivDBDialog* n, const KivUnicodeString& t) { n->Setter(t); }, nullptr }
-#define KIVDB_BTN(Word, Setter) \
-    CatalogKey { Source::Message, Word, [](KivDBDialog* n, const KivUnicodeString& t) { C(n)->Setter(t); }, nullptr }
-#define KIVDB_RSC(Word, Setter) \
-    CatalogKey { Source::Resource, Word, nullptr, [](KivDBDialog* n, const KivString& t) { n->Setter(t); } }
+#define KIVDB_MSG(Word, Setter)                                                              \
+    CatalogKey {                                                                             \
+        Source::Message, Word, KivCatalogWordBit(Word),                                      \
+            [](KivDBDialog* n, KivUnicodeString&& t) { n->Setter(std::move(t)); }, nullptr  \
+    }
+#define KIVDB_BTN(Word, Setter)                                                                 \
+    CatalogKey {                                                                                \
+        Source::Message, Word, KivCatalogWordBit(Word),                                         \
+            [](KivDBDialog* n, KivUnicodeString&& t) { C(n)->Setter(std::move(t)); }, nullptr  \
+    }
+#define KIVDB_RSC(Word, Setter)                                                        \
+    CatalogKey {                                                                       \
+        Source::Resource, Word, KivCatalogWordBit(Word), nullptr,                      \
+            [](KivDBDialog* n, KivString&& t) { n->Setter(std::move(t)); }             \
+    }
 
 // The icon type is stored by its name.
-void SetIconTypeByName(KivDBDialog* node, const KivString& name) {
+void SetIconTypeByName(KivDBDialog* node, KivString&& name) {
     node->SetIconType(IconTypeOfName(name.View()));
 }
 
-#define KIVDB_ICON_TYPE CatalogKey{Source::Resource, "IconType", nullptr, SetIconTypeByName}
+#define KIVDB_ICON_TYPE \
+    CatalogKey { Source::Resource, "IconType", KivCatalogWordBit("IconType"), nullptr, SetIconTypeByName }
 
 // Every icon name the writer writes for a node, and its icon type.
 #define KIVDB_ICONS                                                                                \
-    KIVDB_RSC("Icon", SetIconName), KIVDB_RSC("IconSel", SetIconSelName),                         \
+    KIVDB_RSC("Icon", TakeIconName), KIVDB_RSC("IconSel", SetIconSelName),                         \
         KIVDB_RSC("IconFocus", SetIconFocusName), KIVDB_RSC("IconDisabled", SetIconDisabledName), \
         KIVDB_ICON_TYPE
 
-const CatalogKey kHelps[] = {KIVDB_MSG("Help", SetHelp), KIVDB_MSG("ShortHelp", SetShortHelp),
+constexpr CatalogKey kHelps[] = {KIVDB_MSG("Help", TakeHelp), KIVDB_MSG("ShortHelp", SetShortHelp),
                              KIVDB_MSG("LongHelp", SetLongHelp)};
-const CatalogKey kItems[] = {KIVDB_MSG("Title", SetTitle), KIVDB_MSG("Mnemonic", SetMnemonic),
-                             KIVDB_MSG("Accelerator", SetAccelerator), KIVDB_MSG("Help", SetHelp),
+constexpr CatalogKey kItems[] = {KIVDB_MSG("Title", TakeTitle), KIVDB_MSG("Mnemonic", SetMnemonic),
+                             KIVDB_MSG("Accelerator", SetAccelerator), KIVDB_MSG("Help", TakeHelp),
                              KIVDB_ICONS};
-const CatalogKey kButtons[] = {KIVDB_ICONS,
-                               KIVDB_MSG("Title", SetTitle),            KIVDB_MSG("Help", SetHelp),
+constexpr CatalogKey kButtons[] = {KIVDB_ICONS,
+                               KIVDB_MSG("Title", TakeTitle),            KIVDB_MSG("Help", TakeHelp),
                                KIVDB_MSG("ShortHelp", SetShortHelp),    KIVDB_MSG("LongHelp", SetLongHelp)};
-const CatalogKey kTitled[] = {KIVDB_MSG("Title", SetTitle)};
-const CatalogKey kIconic[] = {KIVDB_MSG("Title", SetTitle), KIVDB_ICONS};
-const CatalogKey kSubMenu[] = {KIVDB_MSG("Help", SetHelp), KIVDB_MSG("ShortHelp", SetShortHelp),
-                               KIVDB_MSG("Mnemonic", SetMnemonic), KIVDB_MSG("Title", SetTitle)};
-const CatalogKey kWindow[] = {KIVDB_BTN("BOK", SetOKTitle),       KIVDB_BTN("BCancel", SetCANCELTitle),
+constexpr CatalogKey kTitled[] = {KIVDB_MSG("Title", TakeTitle)};
+constexpr CatalogKey kIconic[] = {KIVDB_MSG("Title", TakeTitle), KIVDB_ICONS};
+constexpr CatalogKey kSubMenu[] = {KIVDB_MSG("Help", TakeHelp), KIVDB_MSG("ShortHelp", SetShortHelp),
+                               KIVDB_MSG("Mnemonic", SetMnemonic), KIVDB_MSG("Title", TakeTitle)};
+constexpr CatalogKey kWindow[] = {KIVDB_BTN("BOK", SetOKTitle),       KIVDB_BTN("BCancel", SetCANCELTitle),
                               KIVDB_BTN("BHelp", SetHELPTitle),   KIVDB_BTN("BApply", SetAPPLYTitle),
-                              KIVDB_MSG("Title", SetTitle),       KIVDB_BTN("BFilter", SetBFilter)};
-const CatalogKey kFile[] = {KIVDB_BTN("BOK", SetOKTitle),
+                              KIVDB_MSG("Title", TakeTitle),       KIVDB_BTN("BFilter", SetBFilter)};
+constexpr CatalogKey kFile[] = {KIVDB_BTN("BOK", SetOKTitle),
                             KIVDB_BTN("BCancel", SetCANCELTitle),
                             KIVDB_BTN("BHelp", SetHELPTitle),
                             KIVDB_BTN("BApply", SetAPPLYTitle),
-                            KIVDB_MSG("Title", SetTitle),
+                            KIVDB_MSG("Title", TakeTitle),
                             KIVDB_BTN("BFilter", SetBFilter),
                             KIVDB_BTN("FilterLabel", SetFilterLabel),
                             KIVDB_BTN("DirectoriesLabel", SetDirectoriesLabel),
@@ -76,6 +90,7 @@ struct KindKeys {
 };
 template <int N>
 constexpr KindKeys Keys(std::initializer_list<int> kinds, const CatalogKey (&keys)[N], bool titles = false) {
+    static_assert(N <= KivDBParserState::kMostCatalogKeys, "a lookup plan holds every key of a kind");
     KindKeys k{{}, keys, N, titles};
     int i = 0;
     for (int kind : kinds) k.kinds[i++] = kind;
@@ -83,7 +98,7 @@ constexpr KindKeys Keys(std::initializer_list<int> kinds, const CatalogKey (&key
 }
 
 // Which keys each kind looks up, in order; kinds not listed have none.
-const KindKeys kKindKeys[] = {
+constexpr KindKeys kKindKeys[] = {
     Keys({104, 106, 107, 108, 109, 123, 111, 112}, kHelps),
     Keys({105}, kHelps, true),
     Keys({131, 132, 133}, kItems),
@@ -95,13 +110,27 @@ const KindKeys kKindKeys[] = {
     Keys({4}, kFile),
 };
 
+// Kind code -> position in kKindKeys, or -1: every node of a load asks.
+constexpr int kCodes = 256;
+constexpr std::array<signed char, kCodes> KeysIndex() {
+    std::array<signed char, kCodes> index{};
+    for (auto& i : index) i = -1;
+    for (std::size_t k = std::size(kKindKeys); k-- > 0;)  // a kind listed twice takes its first row
+        for (int code : kKindKeys[k].kinds)
+            if (code > 0 && code < kCodes) index[static_cast<std::size_t>(code)] = static_cast<signed char>(k);
+    return index;
+}
+constexpr std::array<signed char, kCodes> kKeysIndex = KeysIndex();
+
 const KindKeys* KeysOf(int kind) {
-    for (const KindKeys& k : kKindKeys)
-        for (int code : k.kinds) {
-            if (code == 0) break;
-            if (code == kind) return &k;
-        }
-    return nullptr;
+    if (kind < 0 || kind >= kCodes || kKeysIndex[static_cast<std::size_t>(kind)] < 0) return nullptr;
+    return &kKindKeys[kKeysIndex[static_cast<std::size_t>(kind)]];
+}
+
+static_assert(std::size(kKindKeys) <= sizeof(KivDBParserState::used_keys) / sizeof(int), "a mask for every row");
+
+void ForgetUsedKeys(KivDBParserState& s) {
+    for (int& mask : s.used_keys) mask = -1;
 }
 
 // Each catalog is loaded once per load, when a node first needs it.
@@ -111,8 +140,44 @@ bool Ready(KivDBParserState& s, Source source) {
         int loaded = source == Source::Message ? s.messages.LoadMsgCatalog(s.name, s.path)
                                                : s.resources.LoadRscCatalog(s.name, s.path);
         state = loaded ? 1 : -1;
+        ForgetUsedKeys(s);
     }
     return state == 1;
+}
+
+// Which keys of the row its catalogs may hold, worked out once per load;
+// -1 while a catalog of the row's keys is not loaded yet.
+int UsedKeys(KivDBParserState& s, const KindKeys& keys) {
+    int& mask = s.used_keys[&keys - kKindKeys];
+    if (mask >= 0) return mask;
+    int used = 0;
+    for (int i = 0; i < keys.count; ++i) {
+        const CatalogKey& k = keys.keys[i];
+        const int state = k.source == Source::Message ? s.messages_state : s.resources_state;
+        if (state == 0) return -1;
+        if (state == 1 && (k.source == Source::Message ? s.messages.UsesWordBit(k.word_bit)
+                                                       : s.resources.UsesWordBit(k.word_bit)))
+            used |= 1 << i;
+    }
+    return mask = used;
+}
+
+
+// The hash of each key that a loaded catalog may hold, 0 for the others
+// (the catalog holds no key ending in its word); false, with nothing worked
+// out, while a catalog of those keys is not loaded yet.
+bool PlanLookups(KivDBParserState& s, const KindKeys& keys, const KivCatalogKeyHash& prefix_hash,
+                 std::uint32_t* hashes) {
+    const int used = UsedKeys(s, keys);
+    if (used < 0) return false;
+    for (int i = 0; i < keys.count; ++i) {
+        hashes[i] = 0;
+        if (!(used >> i & 1)) continue;
+        KivCatalogKeyHash hash = prefix_hash;
+        hash.Append(keys.keys[i].word);
+        hashes[i] = hash.Value();
+    }
+    return true;
 }
 
 }  // namespace
@@ -121,21 +186,29 @@ bool Ready(KivDBParserState& s, Source source) {
 // are looked up, so a key the catalog does not hold (or holds empty) leaves
 // the field as it is, already empty, without touching the node. The key
 // prefix comes with the hash of its bytes, so a lookup costs the key word,
-// however deep the node.
+// however deep the node; the walk works a node's hashes out ahead of it.
 void KivDBGetNLSResources(KivDBParserState& s, KivDBDialog* node, std::string_view prefix,
                           const KivCatalogKeyHash& prefix_hash) {
     if (!node) return;
     const KindKeys* keys = KeysOf(node->GetKind());
     if (!keys) return;
+    std::uint32_t worked_out[KivDBParserState::kMostCatalogKeys];
+    const std::uint32_t* hashes = s.planned.hashes;
+    if (s.planned.node != node) {
+        for (int i = 0; i < keys->count; ++i) Ready(s, keys->keys[i].source);
+        PlanLookups(s, *keys, prefix_hash, worked_out);
+        hashes = worked_out;
+    }
+    s.planned.node = nullptr;
     for (int i = 0; i < keys->count; ++i) {
+        if (hashes[i] == 0) continue;
         const CatalogKey& k = keys->keys[i];
-        if (!Ready(s, k.source)) continue;
         std::string_view text;
         if (k.source == Source::Message) {
-            if (s.messages.FindText(prefix, prefix_hash, k.word, text) && !text.empty())
+            if (s.messages.FindHashed(prefix, k.word, hashes[i], text) && !text.empty())
                 k.message(node, KivUnicodeString(text));
         } else {
-            if (s.resources.FindText(prefix, prefix_hash, k.word, text) && !text.empty())
+            if (s.resources.FindHashed(prefix, k.word, hashes[i], text) && !text.empty())
                 k.resource(node, KivString(text));
         }
     }
@@ -153,19 +226,21 @@ void KivDBGetNLSResources(KivDBParserState& s, KivDBDialog* node, std::string_vi
     list->SetColumnTitles(titles.data());
 }
 
-// The node's lookups, asked for ahead: a walk calls it one node before it
-// looks the keys up, so that the waits for tables larger than the cache
-// overlap with the node before. Catalogs not loaded yet are left alone.
-void KivDBPrefetchNLSResources(const KivDBParserState& s, int kind, const KivCatalogKeyHash& prefix_hash) {
-    const KindKeys* keys = KeysOf(kind);
-    if (!keys) return;
+// The node's lookups, worked out and asked for ahead: a walk calls it one
+// node before it looks the keys up, so that the waits for tables larger
+// than the cache overlap with the node before. Until its catalogs are
+// loaded, a node's lookups are left to its own turn.
+void KivDBPrefetchNLSResources(KivDBParserState& s, const KivDBDialog* node, const KivCatalogKeyHash& prefix_hash) {
+    s.planned.node = nullptr;
+    const KindKeys* keys = KeysOf(node->GetKind());
+    if (!keys || !PlanLookups(s, *keys, prefix_hash, s.planned.hashes)) return;
+    s.planned.node = node;
     for (int i = 0; i < keys->count; ++i) {
-        const CatalogKey& k = keys->keys[i];
-        if (k.source == Source::Message) {
-            if (s.messages_state == 1) s.messages.Prefetch(prefix_hash, k.word);
-        } else if (s.resources_state == 1) {
-            s.resources.Prefetch(prefix_hash, k.word);
-        }
+        if (s.planned.hashes[i] == 0) continue;
+        if (keys->keys[i].source == Source::Message)
+            s.messages.PrefetchHashed(s.planned.hashes[i]);
+        else
+            s.resources.PrefetchHashed(s.planned.hashes[i]);
     }
 }
 
@@ -186,6 +261,8 @@ bool KivDBReadsColumnTitles(int kind) {
 }
 
 void KivDBDropCatalogs(KivDBParserState& s) {
+    s.planned.node = nullptr;
+    ForgetUsedKeys(s);
     s.messages = KivMsgCatalog();
     s.resources = KivRscCatalog();
     s.messages_state = 0;

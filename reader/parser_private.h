@@ -169,6 +169,19 @@ struct KivDBParserState {
     int messages_state = 0;  // 0 not tried, 1 loaded, -1 not found
     int resources_state = 0;
     std::string key;  // scratch for catalog key words
+    // The lookups of the node the tree walk takes next, worked out while it
+    // takes the one before: the hash of each key of the node's kind, 0 for
+    // a key whose last word no key of its catalog ends in.
+    static constexpr int kMostCatalogKeys = 10;
+    struct LookupPlan {
+        const KivDBDialog* node = nullptr;
+        std::uint32_t hashes[kMostCatalogKeys] = {};
+    };
+    LookupPlan planned;
+    // Per row of the reader's table of catalog keys: bit i set when key i
+    // may be held (its catalog is loaded and has keys ending in its word),
+    // -1 until worked out for the catalogs as they stand.
+    int used_keys[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 
 // Exact comparison of a run with a name, without measuring the name first.
@@ -271,8 +284,9 @@ void KivDBCreateDBObjectsTree(KivDBParserState& s, const KivDBFatherEntry* root)
 // The node's catalog texts, under the key prefix given with its hash.
 void KivDBGetNLSResources(KivDBParserState& s, KivDBDialog* node, std::string_view prefix,
                           const KivCatalogKeyHash& prefix_hash);
-// Asks for what the lookups of a node of that kind under that prefix read.
-void KivDBPrefetchNLSResources(const KivDBParserState& s, int kind, const KivCatalogKeyHash& prefix_hash);
+// Works out the lookups of the node the walk takes next, under that prefix,
+// and asks for what they read.
+void KivDBPrefetchNLSResources(KivDBParserState& s, const KivDBDialog* node, const KivCatalogKeyHash& prefix_hash);
 void KivDBDropCatalogs(KivDBParserState& s);
 
 // source_map.cpp: recording places while a map is given (every call is

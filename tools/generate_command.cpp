@@ -6,10 +6,12 @@
 #include <string>
 
 #include "generator/resource_generator.h"
+#include "host/catalogs.h"
 #include "session/file_write.h"
 #include "tools/command.h"
 #include "tools/description.h"
 #include "tools/messages.h"
+#include "tools/process_heap.h"
 #include "tools/tree_text.h"
 
 namespace fs = std::filesystem;
@@ -60,6 +62,10 @@ int RunGenerate(const GenerateOptions& options) {
         if (!over_input) PrintLoadError(source, loaded);
         return kFailure;
     }
+    // The writers read the tree alone: the parsed catalogs the host keeps
+    // for later loads (there are none) would stay beside the output.
+    KivForgetParsedCatalogs();
+    ReturnFreedHeap();
     const TreePtr& root = loaded.root;
     KivDBResourceGenerator generator;
     const char* produced = (generator.*Outputs().at(options.kind))(root.get());

@@ -104,9 +104,27 @@ std::string GridText(const KivDBContainer& container, const KivDBLayoutGrid& gri
     return trimmed;
 }
 
+// The line of a node's block, from a second load with the source map: only
+// the message of a failure needs it.
+int BlockLine(const DescriptionSource& source, int mode, const std::string& name) {
+    Loaded mapped = Load(source, mode, true);
+    KivDBDialog* node = mapped.ok() ? FindNode(mapped.root.get(), name) : nullptr;
+    const KivDBBlockSpan* block = node ? mapped.map->BlockOf(node) : nullptr;
+    return block ? block->block.begin.line : 1;
+}
+
 int RunLayout(const LayoutOptions& options) {
     DescriptionSource source = Resolve(options.argument, options.common);
-    Loaded loaded = LoadMappedOrReport(source, options.common.Mode(0));
+    const int mode = options.common.Mode(0);
+    // Only a rewrite needs the text and where its blocks lie; printing the
+    // grid needs the tree alone, so a large description is held once.
+    Loaded loaded;
+    if (options.clean) {
+        loaded = LoadMappedOrReport(source, mode);
+    } else {
+        loaded = LoadTree(source, mode);
+        if (!loaded.ok()) PrintLoadError(source, loaded);
+    }
     if (!loaded.ok()) return kFailure;
     const TreePtr& root = loaded.root;
     KivDBDialog* node = FindNode(root.get(), options.container);
@@ -117,8 +135,7 @@ int RunLayout(const LayoutOptions& options) {
     auto* container = dynamic_cast<KivDBContainer*>(node);
     const std::string& original = loaded.text;
     if (!container) {
-        const KivDBBlockSpan* block = loaded.map->BlockOf(node);
-        PrintMessage(Severity::kError, source.Shown() + ":" + std::to_string(block ? block->block.begin.line : 1),
+        PrintMessage(Severity::kError, source.Shown() + ":" + std::to_string(BlockLine(source, mode, options.container)),
                      options.container + " is a " + GetDLGString(node->GetKind()).CastToCharPtr() + ", not a container");
         return kFailure;
     }

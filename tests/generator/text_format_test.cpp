@@ -2,7 +2,11 @@
 // form it falls back to (many directives, long numbers) give the same text.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "generator/text_buffer.h"
 
@@ -65,4 +69,28 @@ TEST(TextFormat, FormatsSplitAtCompileTimeWriteTheSame) {
               "1234567891011121314151617");
     EXPECT_FALSE(KivDBLineFormat("%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d").split());
     EXPECT_TRUE(KivDBLineFormat(" _%s = new %s(%s%s, \"%s\", %s);\n").split());
+}
+
+// Reals are written as "%f" writes them in the "C" locale, those the writer
+// works out with integers (whole millionths) and the rest alike.
+TEST(TextFormat, RealsAsPrintfWritesThem) {
+    std::vector<double> values = {0.0, -0.0, 0.5, -12.5, 100.0, 1e-6, -1e-6, 5e-7, 4.9999995e-7, 0.1, 2.675,
+                                  1125899906.842623, 1125899906.842625, 1e15, -1e15, 123456.654321, 1e-300};
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 2000; ++i) {
+        const double whole = static_cast<double>(static_cast<long long>(random() % 2000000000) - 1000000000);
+        values.push_back(whole / 1e6);
+        values.push_back(whole / 64.0);
+        values.push_back(whole * 1e-9);
+        values.push_back(std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 80) - 60));
+    }
+    for (double v : values) {
+        char expected[512];
+        std::snprintf(expected, sizeof expected, "%f", v);
+        ASSERT_EQ(Formatted("%f", {v}), expected) << v;
+        ASSERT_EQ(Formatted("[%f]", {v}), "[" + std::string(expected) + "]") << v;
+        std::string nine;  // more numbers than the one-copy form holds
+        for (int i = 0; i < 9; ++i) nine += expected;
+        ASSERT_EQ(Formatted("%f%f%f%f%f%f%f%f%f", {v, v, v, v, v, v, v, v, v}), nine) << v;
+    }
 }

@@ -77,13 +77,37 @@ TEST(Catalogs, LookupByKeyAndLastWordAgree) {
         prefix_hash.Append(prefix);
         const bool found_by_word = resource ? resources.FindText(prefix, prefix_hash, row.word, by_word)
                                             : messages.FindText(prefix, prefix_hash, row.word, by_word);
+        // The same lookup split: the word's bit, then the whole key's hash.
+        KivCatalogKeyHash key_hash = prefix_hash;
+        key_hash.Append(row.word);
+        const std::size_t bit = KivCatalogWordBit(row.word);
+        std::string_view hashed;
+        const bool found_hashed =
+            resource ? resources.UsesWordBit(bit) && resources.FindHashed(prefix, row.word, key_hash.Value(), hashed)
+                     : messages.UsesWordBit(bit) && messages.FindHashed(prefix, row.word, key_hash.Value(), hashed);
         EXPECT_EQ(found, row.text != nullptr) << row.key;
         EXPECT_EQ(found_by_word, found) << row.key;
+        EXPECT_EQ(found_hashed, found) << row.key;
         if (row.text) {
             EXPECT_EQ(by_key, row.text) << row.key;
             EXPECT_EQ(by_word, row.text) << row.key;
+            EXPECT_EQ(hashed, row.text) << row.key;
         }
     }
+}
+
+// Forgetting the kept parses leaves the catalogs in use answering, and the
+// next load finds the file again.
+TEST(Catalogs, ForgottenParsesStayWithTheirUsers) {
+    TempDir dir;
+    dir.Write("N.KivMsg", "Title = \"Kept\";\n");
+    KivMsgCatalog before;
+    ASSERT_NE(before.LoadMsgCatalog("N", dir.Path().c_str()), 0);
+    KivForgetParsedCatalogs();
+    EXPECT_EQ(Message(before, "Title"), "Kept");
+    KivMsgCatalog after;
+    ASSERT_NE(after.LoadMsgCatalog("N", dir.Path().c_str()), 0);
+    EXPECT_EQ(Message(after, "Title"), "Kept");
 }
 
 // A key's hash formed piece by piece, cut anywhere, is the hash of the

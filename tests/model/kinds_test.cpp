@@ -51,6 +51,10 @@ TEST(Kinds, TableIsCompleteAndConsistent) {
     ASSERT_EQ(KindCount(), static_cast<int>(expected.size()));
     std::set<std::string> class_names;
     for (int i = 1; i < KindCount(); ++i) EXPECT_LT(AllKinds()[i - 1].code, AllKinds()[i].code);
+    for (int code : {255, 256, 100000, -100000}) {
+        EXPECT_EQ(FindKind(code), nullptr) << code;
+        EXPECT_EQ(KindClassName(code), "Unknown") << code;
+    }
     for (int code = -3; code <= 140; ++code) {
         SCOPED_TRACE(code);
         const KivKindInfo* kind = FindKind(code);
@@ -59,6 +63,7 @@ TEST(Kinds, TableIsCompleteAndConsistent) {
         EXPECT_EQ(IsDLGComponent(code), code > 100 ? 1 : 0);
         if (!kind) {
             EXPECT_EQ(GetDLGString(code), "Unknown");
+            EXPECT_EQ(KindClassName(code), "Unknown");
             EXPECT_EQ(GetDLGIcon(code), "Unknown");
             EXPECT_FALSE(IsNonLayoutKind(code));
             continue;
@@ -68,6 +73,7 @@ TEST(Kinds, TableIsCompleteAndConsistent) {
         EXPECT_EQ(kind->layout_child, !(code == 21 || code == 22 || code == 31 || code == 33));
         EXPECT_EQ(IsNonLayoutKind(code), !kind->layout_child);
         EXPECT_EQ(GetDLGString(code), kind->class_name);
+        EXPECT_EQ(KindClassName(code), kind->class_name);
         EXPECT_EQ(GetDLGIcon(code), kind->icon_name);
         EXPECT_TRUE(class_names.insert(kind->class_name).second);
         // The icon name is the lower-case class name without its prefix,
