@@ -68,6 +68,16 @@ public:
     // The dialog in that language as the preview draws it; empty and `error` when it cannot.
     std::string Preview(std::size_t language, std::string& error);
     long Version();
+    // The files as last loaded or saved: where, what they held then and its stamp.
+    struct FileOnDisk {
+        std::string path;
+        FileStamp stamp;
+        std::string text;
+    };
+    std::vector<FileOnDisk> FilesOnDisk();
+    // Wakes the pages waiting for news without an edit (a file changed on
+    // disk): a new version of the same state, as clean as it was.
+    void Notify();
     // Waits until the version is newer than `seen` or the time is up; gives the version.
     long WaitNewer(long seen, std::chrono::milliseconds patience);
 
