@@ -1,0 +1,53 @@
+// The dialog as the preview draws it, in two sandboxed frames at one place:
+// a new version loads in the frame behind and takes the front once it has
+// drawn, so the drawing never blanks and never goes back to an older
+// version than the one on show. The frames' pages carry the studio's hand
+// (frame.js), whose messages become the studio's edits.
+const ACTIONS = ['select', 'move', 'span', 'drop'];
+
+// handlers: select({name}), move({name, row, column}), span({name, row, column}),
+// drop({container, row, column, kind}).
+export function previewDrawing(host, handlers) {
+  const frames = [...host.querySelectorAll('iframe')];
+  const wanted = new Map();  // frame -> the {doc, lang, version} it was sent to load
+  let shown = null;          // {frame, doc, lang, version}
+  let look = { selected: null, armed: null };
+  const tell = (frame) => frame.contentWindow.postMessage({ kivdb: 'studio', ...look }, '*');
+  const same = (a, b) => a.doc === b.doc && a.lang === b.lang;
+
+  window.addEventListener('message', (event) => {
+    const frame = frames.find((f) => f.contentWindow === event.source);
+    const data = event.data;
+    if (!frame || !data || data.kivdb !== 'preview' || typeof data.version !== 'number') return;
+    if (data.type === 'ready') {
+      const want = wanted.get(frame);
+      // A page since replaced in its frame, or older than the one on show, is not shown.
+      if (!want || data.version < want.version) return;
+      if (shown && shown.frame !== frame && same(shown, want) && data.version < shown.version) return;
+      tell(frame);
+      for (const f of frames) f.toggleAttribute('data-shown', f === frame);
+      frame.dataset.version = String(data.version);
+      shown = { frame, doc: want.doc, lang: want.lang, version: data.version };
+      return;
+    }
+    // Only the drawing on show is acted on.
+    if (shown && frame === shown.frame && ACTIONS.includes(data.type)) handlers[data.type](data);
+  });
+
+  return {
+    // Shows that version of the document (or a newer one), the selection and the armed kind on it.
+    draw(doc, lang, version, selected, armed) {
+      look = { selected, armed };
+      if (shown) tell(shown.frame);
+      const next = { doc, lang, version };
+      if (shown && same(shown, next) && shown.version >= version) return;
+      const back = frames.find((f) => !shown || f !== shown.frame);
+      const loading = wanted.get(back);
+      if (loading && same(loading, next) && loading.version >= version) return;
+      wanted.set(back, next);
+      back.src = `/api/doc/${doc}/preview?lang=${encodeURIComponent(lang)}&v=${version}`;
+    },
+    // The version on show, for tests and the status: null before the first drawing.
+    version: () => (shown ? shown.version : null),
+  };
+}
