@@ -354,10 +354,10 @@ json Document::State(std::size_t language) {
             {"problems", Problems()}};
 }
 
-std::string Document::Preview(std::size_t language, std::string& error) {
+std::string Document::Preview(std::size_t language, std::string& error, bool with_font) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (language >= roots_.size()) language = 0;
-    return PreviewPage(*roots_[language], file_.name + " (kivdb studio)", version_, error);
+    return PreviewPage(*roots_[language], file_.name + " (kivdb studio)", version_, with_font, error);
 }
 
 long Document::Version() {

@@ -65,8 +65,10 @@ public:
     Reply Reload();
     // The whole state for a page showing one language.
     nlohmann::json State(std::size_t language);
-    // The dialog in that language as the preview draws it; empty and `error` when it cannot.
-    std::string Preview(std::size_t language, std::string& error);
+    // The dialog in that language as the preview draws it; empty and `error`
+    // when it cannot. `with_font` false: without the font's data, for a page
+    // that has it already.
+    std::string Preview(std::size_t language, std::string& error, bool with_font = true);
     long Version();
     // The files as last loaded or saved: where, what they held then and its stamp.
     struct FileOnDisk {

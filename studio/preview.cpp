@@ -1,6 +1,7 @@
 #include "studio/preview.h"
 
 #include <mutex>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -60,11 +61,23 @@ std::string ScriptSafe(const json& value) {
     return out;
 }
 
+// The embedded font's data cut from the page (its URL left empty); a page
+// in another shape is left whole.
+void LeaveOutFontData(std::string& page) {
+    static constexpr std::string_view kFontData = "url(data:font/ttf;base64,";
+    std::size_t from = page.find(kFontData);
+    if (from == std::string::npos) return;
+    from += kFontData.size();
+    std::size_t to = page.find(')', from);
+    if (to != std::string::npos) page.erase(from, to - from);
+}
+
 }  // namespace
 
 bool HasPreview() { return true; }
 
-std::string PreviewPage(const KivDBDialog& root, const std::string& title, long version, std::string& error) {
+std::string PreviewPage(const KivDBDialog& root, const std::string& title, long version, bool with_font,
+                        std::string& error) {
     // One font for every document, opened on first use; the measuring is
     // kept to one thread at a time.
     static std::mutex mutex;
@@ -82,6 +95,7 @@ std::string PreviewPage(const KivDBDialog& root, const std::string& title, long 
     options.title = title;
     options.font_path = font.Path();
     std::string page = KivRenderHtml(layout, options, error);
+    if (!with_font) LeaveOutFontData(page);
     const Asset* hand = FindAsset("/frame.js");
     std::size_t end = page.rfind("</body>");
     if (page.empty() || !hand || end == std::string::npos) return page;
@@ -94,7 +108,7 @@ std::string PreviewPage(const KivDBDialog& root, const std::string& title, long 
 
 bool HasPreview() { return false; }
 
-std::string PreviewPage(const KivDBDialog&, const std::string&, long, std::string& error) {
+std::string PreviewPage(const KivDBDialog&, const std::string&, long, bool, std::string& error) {
     error = "this studio was built without the preview";
     return {};
 }

@@ -15,7 +15,10 @@ namespace kivdb_studio {
 bool HasPreview();
 
 // The page for the tree at that version, or empty with `error` set (no
-// preview built, or the font cannot be opened).
-std::string PreviewPage(const KivDBDialog& root, const std::string& title, long version, std::string& error);
+// preview built, or the font cannot be opened). Without `with_font`, the
+// font's data is left out: the page is the next drawing for one that has it
+// (frame.js takes its drawing over).
+std::string PreviewPage(const KivDBDialog& root, const std::string& title, long version, bool with_font,
+                        std::string& error);
 
 }  // namespace kivdb_studio

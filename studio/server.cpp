@@ -219,7 +219,8 @@ struct StudioServer::Handlers {
         int language = document->LanguageIndex(request.get_param_value("lang"));
         if (language < 0) return Fail(response, 400, "no catalog language " + request.get_param_value("lang"));
         std::string error;
-        std::string page = document->Preview(static_cast<std::size_t>(language), error);
+        // font=none: the next drawing for a frame that has the font already.
+        std::string page = document->Preview(static_cast<std::size_t>(language), error, request.get_param_value("font") != "none");
         if (page.empty()) return Fail(response, 503, error);
         response.headers.erase("Content-Security-Policy");
         response.headers.erase("X-Frame-Options");

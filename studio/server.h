@@ -10,7 +10,8 @@
 //   POST /api/open   {file}     a document for a listed description
 //   POST /api/new    {root, name, kind}   a new dialog in a served directory
 //   GET  /api/doc/ID?lang=CODE  the document's state
-//   GET  /api/doc/ID/preview?lang=CODE  the dialog as the preview draws it (its own page)
+//   GET  /api/doc/ID/preview?lang=CODE[&font=none]  the dialog as the preview draws it (its own
+//                               page; font=none: without the font's data, for a page that has it)
 //   GET  /api/doc/ID/wait?since=V   answers once the version is past V (or after a while)
 //   GET  /api/doc/ID/disk       its files changed on disk since loaded or saved, with diffs
 //                               (and from then on, such a change wakes the waits)

@@ -1,7 +1,9 @@
 // The dialog as the preview draws it, in two sandboxed frames at one place:
-// a new version loads in the frame behind and takes the front once it has
-// drawn, so the drawing never blanks and never goes back to an older
-// version than the one on show. The frames' pages carry the studio's hand
+// another document or language loads in the frame behind and takes the front
+// once it has drawn, so the drawing never blanks; a newer version of the one
+// on show goes to its frame as a page without the font, which the frame
+// draws in place (frame.js). Neither ever goes back to an older version than
+// the one on show. The frames' pages carry the studio's hand
 // (frame.js), whose messages become the studio's edits.
 const ACTIONS = ['select', 'move', 'span', 'drop'];
 
@@ -34,6 +36,24 @@ export function previewDrawing(host, handlers) {
     if (shown && frame === shown.frame && ACTIONS.includes(data.type)) handlers[data.type](data);
   });
 
+  // The newest version asked of the frame on show, which takes newer drawings without reloading.
+  let asked = 0;
+  const update = async (next) => {
+    if (asked >= next.version) return;
+    asked = next.version;
+    const frame = shown.frame;
+    try {
+      const answer = await fetch(`/api/doc/${next.doc}/preview?lang=${encodeURIComponent(next.lang)}&font=none`,
+        { credentials: 'same-origin' });
+      if (!answer.ok) return;
+      const html = await answer.text();
+      // The frame draws it only when it is newer than what it shows.
+      if (shown && shown.frame === frame && same(shown, next)) frame.contentWindow.postMessage({ kivdb: 'studio', update: html }, '*');
+    } catch (_) {
+      asked = 0;
+    }
+  };
+
   return {
     // Shows that version of the document (or a newer one), the selection and the armed kind on it.
     draw(doc, lang, version, selected, armed) {
@@ -41,6 +61,9 @@ export function previewDrawing(host, handlers) {
       if (shown) tell(shown.frame);
       const next = { doc, lang, version };
       if (shown && same(shown, next) && shown.version >= version) return;
+      // The same document in the same language: the frame on show takes the new drawing.
+      if (shown && same(shown, next)) return update(next);
+      asked = 0;
       const back = frames.find((f) => !shown || f !== shown.frame);
       const loading = wanted.get(back);
       if (loading && same(loading, next) && loading.version >= version) return;

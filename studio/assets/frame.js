@@ -6,11 +6,10 @@
 // geometry's grid lines. It only posts messages; the studio decides.
 (function () {
   'use strict';
-  const S = JSON.parse(document.getElementById('kivdb-studio').textContent);
-  const W = S.widgets;
-  const page = document.getElementById('page');
-  const index = new Map(W.map((w, i) => [w.n, i]));
-  let selected = -1;
+  // The drawing's facts, set again when a newer drawing takes this one's place.
+  let S, W, page, index, outline, target, handle;
+  let selected = -1;       // the selection's index in W
+  let selectedName = null;
   let armed = null;
   const post = (message) => window.parent.postMessage(Object.assign({ kivdb: 'preview', version: S.version }, message), '*');
 
@@ -21,10 +20,6 @@
     page.append(e);
     return e;
   }
-  const outline = marker({ outline: '2px solid #2f6fde', outlineOffset: '1px' });
-  const target = marker({ background: 'rgba(47,111,222,.18)', outline: '2px dashed #2f6fde' });
-  const handle = marker({ width: '9px', height: '9px', background: '#2f6fde', border: '1px solid #fff', cursor: 'se-resize', pointerEvents: 'auto' });
-  handle.dataset.kivdbHandle = '1';
   const place = (e, b) => Object.assign(e.style, { left: b[0] + 'px', top: b[1] + 'px', width: b[2] + 'px', height: b[3] + 'px' });
 
   function shown(i) {
@@ -40,6 +35,7 @@
     }
   }
   function drawSelection() {
+    selected = index.has(selectedName) ? index.get(selectedName) : -1;
     outline.hidden = handle.hidden = true;
     if (selected < 0) return;
     reveal(selected);
@@ -95,27 +91,76 @@
     return [event.clientX - r.left, event.clientY - r.top];
   };
 
-  // One press at a time: a click selects (or drops the armed kind), a drag
-  // moves the widget, a drag of the handle spans it.
+  // The drawing's own: what a press, a drag and a drop on it do.
+  function listen() {
+    // One press at a time: a click selects (or drops the armed kind), a drag
+    // moves the widget, a drag of the handle spans it.
+    page.addEventListener('mousedown', (event) => {
+      if (event.button !== 0) return;
+      const spanning = event.target === handle;
+      const i = spanning ? selected : widgetAt(event);
+      if (i < 0) return;
+      press = { i, spanning, x: event.clientX, y: event.clientY, dragging: false };
+      if (spanning || W[i].movable) event.preventDefault();
+    });
+    page.addEventListener('mousemove', (event) => {
+      if (!press) return;
+      if (!press.dragging && Math.abs(event.clientX - press.x) + Math.abs(event.clientY - press.y) < 5) return;
+      if (!press.spanning && !W[press.i].movable) return;
+      press.dragging = true;
+      const [x, y] = pointIn(event);
+      const cell = cellOf(W[press.i].p, x, y);
+      target.hidden = !cell;
+      if (cell) place(target, cell.box);
+    });
+    // A kind dragged from the studio's palette, dropped on the drawing.
+    page.addEventListener('dragover', (event) => event.preventDefault());
+    page.addEventListener('drop', (event) => {
+      event.preventDefault();
+      const kind = Number(event.dataTransfer.getData('text/x-kivdb-kind'));
+      const [x, y] = pointIn(event);
+      const cell = cellOf(gridAt(widgetAt(event)), x, y);
+      if (kind && cell) post({ type: 'drop', container: cell.container, row: cell.row, column: cell.column, kind });
+    });
+  }
+
+  // Takes the facts of this document's drawing (at load, and after a newer
+  // drawing has replaced it): the markers go on the drawing.
+  function setup() {
+    S = JSON.parse(document.getElementById('kivdb-studio').textContent);
+    W = S.widgets;
+    page = document.getElementById('page');
+    index = new Map(W.map((w, i) => [w.n, i]));
+    outline = marker({ outline: '2px solid #2f6fde', outlineOffset: '1px' });
+    target = marker({ background: 'rgba(47,111,222,.18)', outline: '2px dashed #2f6fde' });
+    handle = marker({ width: '9px', height: '9px', background: '#2f6fde', border: '1px solid #fff', cursor: 'se-resize',
+      pointerEvents: 'auto' });
+    listen();
+  }
+
+  // A newer drawing of the same document (without the font, which this page
+  // has): its drawing and its facts replace these, and the preview's own
+  // script runs again on it. An older one is never drawn over a newer.
+  function update(html) {
+    const next = new DOMParser().parseFromString(html, 'text/html');
+    const facts = next.getElementById('kivdb-studio');
+    const drawing = next.getElementById('page');
+    const own = next.querySelector('script:not([type]):not([id])');
+    if (!facts || !drawing || !own || JSON.parse(facts.textContent).version <= S.version) return;
+    // A press on the drawing replaced is dropped with it.
+    press = null;
+    page.replaceWith(document.adoptNode(drawing));
+    for (const id of ['kivdb-layout', 'kivdb-studio']) document.getElementById(id).textContent = next.getElementById(id).textContent;
+    const again = document.createElement('script');
+    again.textContent = own.textContent;
+    document.body.append(again);
+    again.remove();
+    setup();
+    drawSelection();
+    post({ type: 'ready' });
+  }
+
   let press = null;
-  page.addEventListener('mousedown', (event) => {
-    if (event.button !== 0) return;
-    const spanning = event.target === handle;
-    const i = spanning ? selected : widgetAt(event);
-    if (i < 0) return;
-    press = { i, spanning, x: event.clientX, y: event.clientY, dragging: false };
-    if (spanning || W[i].movable) event.preventDefault();
-  });
-  page.addEventListener('mousemove', (event) => {
-    if (!press) return;
-    if (!press.dragging && Math.abs(event.clientX - press.x) + Math.abs(event.clientY - press.y) < 5) return;
-    if (!press.spanning && !W[press.i].movable) return;
-    press.dragging = true;
-    const [x, y] = pointIn(event);
-    const cell = cellOf(W[press.i].p, x, y);
-    target.hidden = !cell;
-    if (cell) place(target, cell.box);
-  });
   window.addEventListener('mouseup', (event) => {
     const p = press;
     press = null;
@@ -135,23 +180,15 @@
     post({ type: 'select', name: W[p.i].n });
   });
 
-  // A kind dragged from the studio's palette, dropped on the drawing.
-  page.addEventListener('dragover', (event) => event.preventDefault());
-  page.addEventListener('drop', (event) => {
-    event.preventDefault();
-    const kind = Number(event.dataTransfer.getData('text/x-kivdb-kind'));
-    const [x, y] = pointIn(event);
-    const cell = cellOf(gridAt(widgetAt(event)), x, y);
-    if (kind && cell) post({ type: 'drop', container: cell.container, row: cell.row, column: cell.column, kind });
-  });
-
-  // The studio says what is selected and which kind is armed.
+  // The studio says what is selected and which kind is armed, or sends a newer drawing.
   window.addEventListener('message', (event) => {
     if (event.source !== window.parent || !event.data || event.data.kivdb !== 'studio') return;
-    selected = index.has(event.data.selected) ? index.get(event.data.selected) : -1;
+    if (typeof event.data.update === 'string') return update(event.data.update);
+    selectedName = event.data.selected;
     armed = typeof event.data.armed === 'number' ? event.data.armed : null;
     page.style.cursor = armed !== null ? 'copy' : '';
     drawSelection();
   });
+  setup();
   post({ type: 'ready' });
 })();

@@ -4,12 +4,12 @@
 // a free cell; then, with a second tab editing fast, the drawing on show
 // only ever moves to newer versions and ends on the latest.
 //
-//   node browser_drawing_test.mjs KIVDB EXAMPLES
+//   node browser_drawing_test.mjs KIVDB EXAMPLES [SCREENSHOT_DIR]
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { check, helpers as helpersOf, testArguments, withStudio, workCopy } from './browser_harness.mjs';
 
-const { kivdb, examples } = testArguments('browser_drawing_test.mjs');
+const { kivdb, examples, screenshots } = testArguments('browser_drawing_test.mjs');
 // Three buttons: A and B on the first row, C at the end of the second.
 const block = (name, grid) => `KivDlgPushButton ${name}\n{\n  FATHER = Pad;\n  GRID = { ${grid}, 1, 1, 0 };\n}\n\n`;
 const pad = 'KivDlgDialog Pad\n{\n  STYLE = KivDlgWndModal;\n}\n\n' + block('A', '0, 0') + block('B', '0, 1') + block('C', '1, 2');
@@ -65,6 +65,11 @@ await withStudio(kivdb, ['--path', work, join(work, 'Pad.KivDlg')], async ({ pag
   await page.mouse.click(c[0], (await centre('B'))[1]);
   await page.waitForSelector(cell('PushButton1', 0, 2));
   check(await page.$eval('#palette li[data-kind="101"]', (e) => !e.classList.contains('armed')), 'the kind is dropped once');
+  if (screenshots) {
+    await page.waitForSelector('#tree li[data-node="PushButton1"][aria-selected="true"]');
+    await drawn();
+    await page.screenshot({ path: join(screenshots, 'studio-drawing.png') });
+  }
 
   // A second tab retitles C ten times without waiting; this tab's drawing
   // never goes back and ends on the last title.
