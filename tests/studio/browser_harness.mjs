@@ -47,8 +47,15 @@ export async function withStudio(kivdb, args, body) {
   const { default: puppeteer } = await import('puppeteer-core');
   const server = spawn(kivdb, ['studio', ...args], { stdio: ['ignore', 'pipe', 'inherit'] });
   let browser;
+  let launched;
   let failures = 0;
   try {
+    const flags = ['--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1', '--font-render-hinting=none',
+      '--window-size=1280,900', '--no-first-run', '--disable-background-networking', '--disable-component-update'];
+    if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
+    // The studio and the browser start side by side.
+    launched = puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args: flags,
+      defaultViewport: { width: 1280, height: 900, deviceScaleFactor: 1 } });
     const address = await new Promise((resolve, reject) => {
       let out = '';
       server.stdout.on('data', (chunk) => {
@@ -59,12 +66,8 @@ export async function withStudio(kivdb, args, body) {
       server.on('exit', (code) => reject(new Error(`kivdb studio exited with ${code}`)));
       setTimeout(() => reject(new Error('kivdb studio printed no address')), 10000);
     });
+    browser = await launched;
     const origin = new URL(address).origin;
-    const flags = ['--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1', '--font-render-hinting=none',
-      '--window-size=1280,900', '--no-first-run', '--disable-background-networking', '--disable-component-update'];
-    if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
-    browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args: flags,
-      defaultViewport: { width: 1280, height: 900, deviceScaleFactor: 1 } });
     const fence = async (page) => {
       await page.setRequestInterception(true);
       page.on('request', (request) => {
@@ -81,6 +84,8 @@ export async function withStudio(kivdb, args, body) {
     await body({ page, origin, address, browser, fence, helpers: helpers(page) });
     check(failures === 0, `${failures} request(s) or error(s) outside the page`);
   } finally {
+    // A browser still starting when the studio failed is closed too.
+    if (!browser && launched) browser = await launched.catch(() => null);
     if (browser) await browser.close();
     server.kill('SIGTERM');
   }
