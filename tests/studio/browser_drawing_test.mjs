@@ -68,6 +68,7 @@ await withStudio(kivdb, ['--path', work, join(work, 'Pad.KivDlg')], async ({ pag
   if (screenshots) {
     await page.waitForSelector('#tree li[data-node="PushButton1"][aria-selected="true"]');
     await drawn();
+    await page.mouse.move(600, 880);
     await page.screenshot({ path: join(screenshots, 'studio-drawing.png') });
   }
 
