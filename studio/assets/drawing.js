@@ -3,8 +3,8 @@
 // once it has drawn, so the drawing never blanks; a newer version of the one
 // on show goes to its frame as a page without the font, which the frame
 // draws in place (frame.js). Neither ever goes back to an older version than
-// the one on show. The frames' pages carry the studio's hand
-// (frame.js), whose messages become the studio's edits.
+// the one on show. The frames' pages carry the studio's hand (frame.js),
+// whose messages become the studio's edits.
 const ACTIONS = ['select', 'move', 'span', 'drop'];
 
 // handlers: select({name}), move({name, row, column}), span({name, row, column}),
@@ -14,6 +14,7 @@ export function previewDrawing(host, handlers) {
   const wanted = new Map();  // frame -> the {doc, lang, version} it was sent to load
   let shown = null;          // {frame, doc, lang, version}
   let look = { selected: null, armed: null };
+  let current = null;        // the {doc, lang} last asked for
   const tell = (frame) => frame.contentWindow.postMessage({ kivdb: 'studio', ...look }, '*');
   const same = (a, b) => a.doc === b.doc && a.lang === b.lang;
 
@@ -23,8 +24,9 @@ export function previewDrawing(host, handlers) {
     if (!frame || !data || data.kivdb !== 'preview' || typeof data.version !== 'number') return;
     if (data.type === 'ready') {
       const want = wanted.get(frame);
-      // A page since replaced in its frame, or older than the one on show, is not shown.
-      if (!want || data.version < want.version) return;
+      // A page since replaced in its frame, of a document or language no longer
+      // asked for, or older than the one on show, is not shown.
+      if (!want || !current || !same(want, current) || data.version < want.version) return;
       if (shown && shown.frame !== frame && same(shown, want) && data.version < shown.version) return;
       tell(frame);
       for (const f of frames) f.toggleAttribute('data-shown', f === frame);
@@ -45,11 +47,12 @@ export function previewDrawing(host, handlers) {
     try {
       const answer = await fetch(`/api/doc/${next.doc}/preview?lang=${encodeURIComponent(next.lang)}&font=none`,
         { credentials: 'same-origin' });
-      if (!answer.ok) return;
+      if (!answer.ok) throw new Error(`HTTP ${answer.status}`);
       const html = await answer.text();
       // The frame draws it only when it is newer than what it shows.
       if (shown && shown.frame === frame && same(shown, next)) frame.contentWindow.postMessage({ kivdb: 'studio', update: html }, '*');
     } catch (_) {
+      // Asked again with the next drawing.
       asked = 0;
     }
   };
@@ -58,6 +61,7 @@ export function previewDrawing(host, handlers) {
     // Shows that version of the document (or a newer one), the selection and the armed kind on it.
     draw(doc, lang, version, selected, armed) {
       look = { selected, armed };
+      current = { doc, lang };
       if (shown) tell(shown.frame);
       const next = { doc, lang, version };
       if (shown && same(shown, next) && shown.version >= version) return;
@@ -70,7 +74,5 @@ export function previewDrawing(host, handlers) {
       wanted.set(back, next);
       back.src = `/api/doc/${doc}/preview?lang=${encodeURIComponent(lang)}&v=${version}`;
     },
-    // The version on show, for tests and the status: null before the first drawing.
-    version: () => (shown ? shown.version : null),
   };
 }
