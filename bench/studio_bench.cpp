@@ -2,7 +2,8 @@
 // to the document (a title set), then everything the page is sent back for
 // it: the tree with its layout and settings and the problems found, as the
 // JSON text the server writes, and the preview's page of the new version
-// (its boxes computed and drawn). "StudioRoundTrip" runs in process;
+// (its boxes computed and drawn; without the font, which the page's frame
+// has from its first drawing). "StudioRoundTrip" runs in process;
 // "StudioHttpRoundTrip" adds the server and a client on loopback: the
 // action posted, then the state and the preview fetched.
 //
@@ -54,7 +55,7 @@ void RoundTrip(benchmark::State& state) {
         kivdb_studio::Reply reply = document.Apply(action);
         std::string sent = document.State(0).dump();
         // The boxes: the preview's layout and page of the new version.
-        std::string error, drawn = kivdb_studio::HasPreview() ? document.Preview(0, error) : std::string();
+        std::string error, drawn = kivdb_studio::HasPreview() ? document.Preview(0, error, false) : std::string();
         watch.Stop(state);
         if (reply.status != 200) {
             state.SkipWithError(reply.body.dump().c_str());
@@ -92,7 +93,7 @@ void HttpRoundTrip(benchmark::State& state) {
         auto fetched = client.Get(("/api/doc/" + id).c_str(), cookie);
         bool drawn = true;
         if (kivdb_studio::HasPreview()) {
-            auto page = client.Get(("/api/doc/" + id + "/preview").c_str(), cookie);
+            auto page = client.Get(("/api/doc/" + id + "/preview?font=none").c_str(), cookie);
             drawn = page && page->status == 200;
         }
         watch.Stop(state);

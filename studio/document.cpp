@@ -354,15 +354,32 @@ json Document::State(std::size_t language) {
             {"problems", Problems()}};
 }
 
-std::string Document::Preview(std::size_t language, std::string& error) {
+std::string Document::Preview(std::size_t language, std::string& error, bool with_font) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (language >= roots_.size()) language = 0;
-    return PreviewPage(*roots_[language], file_.name + " (kivdb studio)", error);
+    return PreviewPage(*roots_[language], file_.name + " (kivdb studio)", version_, with_font, error);
 }
 
 long Document::Version() {
     std::lock_guard<std::mutex> lock(mutex_);
     return version_;
+}
+
+std::vector<Document::FileOnDisk> Document::FilesOnDisk() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<FileOnDisk> files;
+    // A catalog is the writer's text when its form is (else only its stamp is known).
+    for (const Output& output : outputs_)
+        files.push_back({output.path, output.stamp,
+                         output.what == 0 ? description_on_disk_ : output.stamp.exists ? output.written : std::string()});
+    return files;
+}
+
+void Document::Notify() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    bool clean = version_ == saved_version_;
+    Changed();
+    if (clean) saved_version_ = version_;
 }
 
 long Document::WaitNewer(long seen, std::chrono::milliseconds patience) {

@@ -65,9 +65,21 @@ public:
     Reply Reload();
     // The whole state for a page showing one language.
     nlohmann::json State(std::size_t language);
-    // The dialog in that language as the preview draws it; empty and `error` when it cannot.
-    std::string Preview(std::size_t language, std::string& error);
+    // The dialog in that language as the preview draws it; empty and `error`
+    // when it cannot. `with_font` false: without the font's data, for a page
+    // that has it already.
+    std::string Preview(std::size_t language, std::string& error, bool with_font = true);
     long Version();
+    // The files as last loaded or saved: where, what they held then and its stamp.
+    struct FileOnDisk {
+        std::string path;
+        FileStamp stamp;
+        std::string text;
+    };
+    std::vector<FileOnDisk> FilesOnDisk();
+    // Wakes the pages waiting for news without an edit (a file changed on
+    // disk): a new version of the same state, as clean as it was.
+    void Notify();
     // Waits until the version is newer than `seen` or the time is up; gives the version.
     long WaitNewer(long seen, std::chrono::milliseconds patience);
 

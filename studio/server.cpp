@@ -219,7 +219,8 @@ struct StudioServer::Handlers {
         int language = document->LanguageIndex(request.get_param_value("lang"));
         if (language < 0) return Fail(response, 400, "no catalog language " + request.get_param_value("lang"));
         std::string error;
-        std::string page = document->Preview(static_cast<std::size_t>(language), error);
+        // font=none: the next drawing for a frame that has the font already.
+        std::string page = document->Preview(static_cast<std::size_t>(language), error, request.get_param_value("font") != "none");
         if (page.empty()) return Fail(response, 503, error);
         response.headers.erase("Content-Security-Policy");
         response.headers.erase("X-Frame-Options");
@@ -227,7 +228,13 @@ struct StudioServer::Handlers {
                             "default-src 'none'; font-src data:; style-src 'unsafe-inline'; script-src 'unsafe-inline'; "
                             "img-src data:; frame-ancestors 'self'; sandbox allow-scripts");
         response.set_header("X-Frame-Options", "SAMEORIGIN");
-        response.set_content(page, "text/html; charset=utf-8");
+        // As is, of known length: the page carries its font (about 1 MB), and
+        // compressing it anew for every version took seconds, over loopback.
+        auto body = std::make_shared<std::string>(std::move(page));
+        response.set_content_provider(body->size(), "text/html; charset=utf-8",
+                                      [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                          return sink.write(body->data() + offset, std::min(length, body->size() - offset));
+                                      });
     }
 
     static void Wait(StudioServer& server, const Request& request, Response& response) {
@@ -243,6 +250,13 @@ struct StudioServer::Handlers {
         while (version <= seen && !server.stopping_ && std::chrono::steady_clock::now() < deadline)
             version = document->WaitNewer(seen, std::chrono::milliseconds(200));
         Send(response, {200, {{"version", version}}});
+    }
+
+    static void Disk(StudioServer& server, const Request& request, Response& response) {
+        std::shared_ptr<Document> document = server.FindDocument(request.matches[1]);
+        if (!document) return Fail(response, 404, "no document of that id");
+        server.disk_watch_.Watch(document);
+        Send(response, {200, DiskWatch::Changes(*document)});
     }
 
     // A user action on a document, with the request's JSON body.
@@ -270,6 +284,7 @@ const StudioServer::Handlers::Route StudioServer::Handlers::kRoutes[] = {
     {false, R"(/api/doc/([a-z0-9]+))", State},
     {false, R"(/api/doc/([a-z0-9]+)/preview)", Preview},
     {false, R"(/api/doc/([a-z0-9]+)/wait)", Wait},
+    {false, R"(/api/doc/([a-z0-9]+)/disk)", Disk},
     {true, R"(/api/doc/([a-z0-9]+)/apply)", Act<Apply>},
     {true, R"(/api/doc/([a-z0-9]+)/undo)", Act<Undo>},
     {true, R"(/api/doc/([a-z0-9]+)/redo)", Act<Redo>},

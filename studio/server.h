@@ -10,8 +10,11 @@
 //   POST /api/open   {file}     a document for a listed description
 //   POST /api/new    {root, name, kind}   a new dialog in a served directory
 //   GET  /api/doc/ID?lang=CODE  the document's state
-//   GET  /api/doc/ID/preview?lang=CODE  the dialog as the preview draws it (its own page)
+//   GET  /api/doc/ID/preview?lang=CODE[&font=none]  the dialog as the preview draws it (its own
+//                               page; font=none: without the font's data, for a page that has it)
 //   GET  /api/doc/ID/wait?since=V   answers once the version is past V (or after a while)
+//   GET  /api/doc/ID/disk       its files changed on disk since loaded or saved, with diffs
+//                               (and from then on, such a change wakes the waits)
 //   POST /api/doc/ID/apply {ops, lang} | undo | redo | save {keep} | reload
 #pragma once
 
@@ -22,6 +25,7 @@
 #include <string>
 
 #include "studio/access.h"
+#include "studio/disk_watch.h"
 #include "studio/document.h"
 #include "studio/served_paths.h"
 
@@ -69,6 +73,7 @@ private:
     std::mutex mutex_;
     std::map<std::string, std::shared_ptr<Document>> documents_;
     std::map<std::string, std::string> document_of_file_;
+    DiskWatch disk_watch_;
     int next_document_ = 1;
     std::string start_;
     std::atomic<bool> stopping_{false};

@@ -1,7 +1,9 @@
 #include "studio/tree_json.h"
 
+#include <string_view>
 #include <vector>
 
+#include "host/style_captions.h"
 #include "model/container_node.h"
 #include "model/conversions.h"
 #include "model/dialog_node.h"
@@ -62,6 +64,21 @@ json NodeJson(const KivDBDialog& node, int parent) {
     return out;
 }
 
+// The styles a kind writes, each by its constant's name and its words.
+json StylesJson(int kind) {
+    json styles = json::array();
+    int count = 0;
+    const KivStyleName* names = WrittenStyleNames(kind, count);
+    for (int i = 0; i < count; ++i) {
+        if (names[i].value == 0) continue;
+        const char* words = "";
+        for (const KivDlgStyleCaption& caption : kKivDlgStyleCaptions)
+            if (caption.value == names[i].value && std::string_view(caption.name) == names[i].name) words = caption.words;
+        styles.push_back({{"name", names[i].name}, {"words", words}});
+    }
+    return styles;
+}
+
 }  // namespace
 
 json TreeJson(const KivDBDialog& root) {
@@ -87,7 +104,8 @@ json KindsJson() {
                          {"class", info.class_name},
                          {"icon", info.icon_name},
                          {"group", GroupName(info.group)},
-                         {"container", IsDLGContainer(info.code) == 1}});
+                         {"container", IsDLGContainer(info.code) == 1},
+                         {"styles", StylesJson(info.code)}});
     }
     return kinds;
 }

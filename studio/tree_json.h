@@ -14,7 +14,8 @@ namespace kivdb_studio {
 // grid [columns, rows] and accepts (the kinds a child may have).
 nlohmann::json TreeJson(const KivDBDialog& root);
 
-// Every kind: code, class name, icon name, group, whether it is a container.
+// Every kind: code, class name, icon name, group, whether it is a container,
+// and styles: the styles it writes, each {name, words} (host/style_captions.h).
 nlohmann::json KindsJson();
 
 }  // namespace kivdb_studio

@@ -14,7 +14,7 @@
 #include "tools/description.h"
 #include "tools/messages.h"
 #include "tools/tree_text.h"
-#include "tools/unified_diff.h"
+#include "session/unified_diff.h"
 
 namespace kivdb_tool {
 
@@ -143,7 +143,7 @@ int Check(const Formatted& f) {
     PrintMessage(Severity::kError,
                  f.source.Shown() + ":" + std::to_string(FirstDifferentLine(f.original(), f.canonical)),
                  "not in canonical form: " + WhatDiffers(f));
-    if (!Quiet()) PrintDiff(UnifiedDiff(f.original(), f.canonical, f.source.Shown(), f.source.Shown()));
+    if (!Quiet()) PrintDiff(kivdb_session::UnifiedDiff(f.original(), f.canonical, f.source.Shown(), f.source.Shown()));
     return kFailure;
 }
 

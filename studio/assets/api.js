@@ -26,6 +26,7 @@ export const api = {
   open: (file) => call('POST', '/api/open', { file }),
   create: (root, name, kind) => call('POST', '/api/new', { root, name, kind }),
   state: (doc, lang) => call('GET', `/api/doc/${doc}?lang=${encodeURIComponent(lang)}`),
+  disk: (doc) => call('GET', `/api/doc/${doc}/disk`),
   wait: (doc, since) => call('GET', `/api/doc/${doc}/wait?since=${since}`),
   apply: (doc, lang, ops) => call('POST', `/api/doc/${doc}/apply`, { lang, ops }),
   undo: (doc) => call('POST', `/api/doc/${doc}/undo`, {}),

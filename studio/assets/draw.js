@@ -97,8 +97,35 @@ function drawContainer(node, draw, context) {
   return outer;
 }
 
-// Draws the tree into `canvas`; a click selects the node under it.
-export function drawDialog(canvas, root, selected, onSelect) {
+// The sibling the arrow key leads to from `node` in the schematic: in a
+// grid, the nearest one in that direction (first along it, then across);
+// elsewhere the previous or next in order.
+const ARROWS = { ArrowLeft: [0, -1], ArrowRight: [0, 1], ArrowUp: [-1, 0], ArrowDown: [1, 0] };
+function neighbour(node, key) {
+  const parent = node.parent >= 0 ? node.owner[node.parent] : null;
+  if (!parent) return null;
+  const [dr, dc] = ARROWS[key];
+  const siblings = parent.children.filter((c) => c !== node && isLayoutChild(c));
+  if (!parent.grid || parent.kind === 13) {
+    const at = parent.children.indexOf(node) + (dr + dc);
+    return parent.children[at] || null;
+  }
+  const [row, column] = node.layout;
+  let best = null, score = Infinity;
+  for (const s of siblings) {
+    const along = dr ? (s.layout[0] - row) * dr : (s.layout[1] - column) * dc;
+    const across = dr ? Math.abs(s.layout[1] - column) : Math.abs(s.layout[0] - row);
+    if (along <= 0) continue;
+    if (along * 1000 + across < score) { score = along * 1000 + across; best = s; }
+  }
+  return best;
+}
+
+// Draws the tree into `canvas`; a click selects the node under it. The
+// keyboard: Enter selects, the arrows move the selection to the nearest
+// sibling that way, Alt with an arrow moves the node by a cell
+// (keys.moveTo(name, focus), keys.step(name, row, column, focus)).
+export function drawDialog(canvas, root, selected, onSelect, keys) {
   canvas.replaceChildren();
   const names = new Map(root.owner.map((n) => [n.name, n]));
   const context = { selected, onSelect, byName: (name) => names.get(name) || null };
@@ -110,10 +137,19 @@ export function drawDialog(canvas, root, selected, onSelect) {
     if (node.name === selected) drawn.classList.add('selected');
     drawn.addEventListener('click', (event) => { event.stopPropagation(); onSelect(node.name); });
     drawn.addEventListener('keydown', (event) => {
-      if (event.key !== 'Enter' && event.key !== ' ') return;
-      event.preventDefault();
-      event.stopPropagation();
-      onSelect(node.name);
+      if (event.target !== drawn) return;
+      if (event.key === 'Enter' || event.key === ' ') {
+        event.preventDefault();
+        onSelect(node.name);
+      } else if (ARROWS[event.key] && event.altKey && node.parent >= 0 && isLayoutChild(node)) {
+        event.preventDefault();
+        const [dr, dc] = ARROWS[event.key];
+        keys.step(node.name, node.layout[0] + dr, node.layout[1] + dc, `canvas:${node.name}`);
+      } else if (ARROWS[event.key]) {
+        event.preventDefault();
+        const next = neighbour(node, event.key);
+        if (next) keys.moveTo(next.name, `canvas:${next.name}`);
+      }
     });
     return drawn;
   };
@@ -125,28 +161,40 @@ export function drawDialog(canvas, root, selected, onSelect) {
   canvas.append(window);
 }
 
-// The tree of nodes, indented by depth, always expanded. One item takes the
-// focus (the selection's, else the root's): the arrow keys move the
-// selection (up and down in order, left to the parent, right to the first
-// child, Home and End), Enter acts on the item as a click does.
-export function drawTree(list, root, selected, onSelect, onMove) {
+// The tree of nodes, indented by depth, as a tree view: a node with
+// children shows them or not (its twisty, or the arrow keys). One item takes
+// the focus (the selection's, else the root's): up and down move the
+// selection among the items shown, right opens a closed node or goes to the
+// first child, left closes an open node or goes to the parent, Home and End;
+// Enter acts on the item as a click does. `collapsed`: the names of the
+// closed nodes; onToggle(name, open).
+export function drawTree(list, root, selected, onSelect, onMove, collapsed, onToggle) {
   list.replaceChildren();
   const order = [];
   const walk = (node, depth) => {
     const item = element('li');
+    const open = !collapsed.has(node.name);
     item.setAttribute('role', 'treeitem');
     item.setAttribute('aria-level', String(depth + 1));
     item.setAttribute('aria-selected', String(node.name === selected));
+    if (node.children.length) item.setAttribute('aria-expanded', String(open));
     item.tabIndex = -1;
     item.dataset.node = node.name;
     item.dataset.focus = `tree:${node.name}`;
     item.style.paddingLeft = `${4 + depth * 14}px`;
-    item.append(element('span', '', `${node.name} `), element('span', 'kind', node.class.replace(/^KivDlg/, '')));
+    const twisty = element('span', 'twisty', node.children.length ? (open ? '▾' : '▸') : '');
+    twisty.setAttribute('aria-hidden', 'true');
+    twisty.addEventListener('click', (event) => {
+      if (!node.children.length) return;
+      event.stopPropagation();
+      onToggle(node.name, !open);
+    });
+    item.append(twisty, element('span', '', `${node.name} `), element('span', 'kind', node.class.replace(/^KivDlg/, '')));
     if (node.name === selected) item.classList.add('selected');
     item.addEventListener('click', () => onSelect(node.name));
     list.append(item);
     order.push([node, item]);
-    node.children.forEach((child) => walk(child, depth + 1));
+    if (open) node.children.forEach((child) => walk(child, depth + 1));
   };
   walk(root, 0);
   const current = order.find(([node]) => node.name === selected) || order[0];
@@ -155,6 +203,15 @@ export function drawTree(list, root, selected, onSelect, onMove) {
     const at = order.findIndex(([, item]) => item === event.target);
     if (at < 0) return;
     const node = order[at][0];
+    const open = node.children.length && !collapsed.has(node.name);
+    if (event.key === 'ArrowRight' && node.children.length && !open) {
+      event.preventDefault();
+      return onToggle(node.name, true);
+    }
+    if (event.key === 'ArrowLeft' && open) {
+      event.preventDefault();
+      return onToggle(node.name, false);
+    }
     const targets = {
       ArrowDown: () => order[Math.min(at + 1, order.length - 1)][0],
       ArrowUp: () => order[Math.max(at - 1, 0)][0],

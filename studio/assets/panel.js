@@ -35,13 +35,15 @@ function field(label, input) {
 function checks(legend, items, onChange) {
   const set = element('fieldset', { class: 'checks' });
   set.append(element('legend', {}, legend));
-  for (const [label, checked, name] of items) {
+  // `constant`: the toolkit constant's name, shown beside the words.
+  for (const [label, checked, name, constant] of items) {
     const box = element('input', { type: 'checkbox', name });
     box.dataset.focus = `panel:${legend}:${name}`;
     box.checked = checked;
     box.addEventListener('change', () => onChange());
     const row = element('label');
     row.append(box, document.createTextNode(label));
+    if (constant) row.append(element('span', { class: 'constant' }, constant));
     set.append(row);
   }
   return set;
@@ -89,7 +91,9 @@ export function drawPanel(form, node, parent, session, lang, apply) {
   }
 
   if (node.style_names.length) {
-    const style = checks('Style', node.style_names.map((s) => [s.replace(/^KivDlg/, ''), node.props.style.includes(s), s]),
+    const kind = session.kinds.find((k) => k.code === node.kind);
+    const words = new Map((kind ? kind.styles : []).map((s) => [s.name, s.words]));
+    const style = checks('Style', node.style_names.map((s) => [words.get(s) || s, node.props.style.includes(s), s, s]),
       () => set('style', checkedNames(style)));
     form.append(style);
   }

@@ -5,10 +5,12 @@ import { api, ApiError } from './api.js';
 import { drawDialog, drawTree, linkNodes } from './draw.js';
 import { drawGrid } from './grid.js';
 import { drawPanel } from './panel.js';
+import { previewDrawing } from './drawing.js';
 
 const $ = (id) => document.getElementById(id);
 // focus: the data-focus key of the element to focus after the next drawing.
-const view = { session: null, doc: null, lang: '', state: null, nodes: [], selected: null, armed: null, refusal: null, focus: null };
+const view = { session: null, doc: null, lang: '', state: null, nodes: [], selected: null, armed: null, refusal: null, focus: null,
+  disk: { asked: 0, kept: null, keep: false }, collapsed: new Set() };
 
 function status(text, error = false) {
   $('status').textContent = text;
@@ -58,6 +60,7 @@ function draw() {
   const root = view.nodes[0];
   $('title').textContent = `${state.name} — kivdb studio`;
   document.title = `${state.name} — kivdb studio`;
+  document.body.dataset.version = String(state.version);
   $('dirty').hidden = !state.dirty;
   $('undo').disabled = !state.can_undo;
   $('redo').disabled = !state.can_redo;
@@ -85,9 +88,11 @@ function draw() {
     view.selected = name;
     render();
   };
+  // The selection is always in view in the tree: its ancestors open.
+  for (let n = byName(view.selected); n && n.parent >= 0; n = view.nodes[n.parent]) view.collapsed.delete(view.nodes[n.parent].name);
   drawPreview();
-  drawDialog($('canvas'), root, view.selected, select);
-  drawTree($('tree'), root, view.selected, select, moveTo);
+  drawDialog($('canvas'), root, view.selected, select, { moveTo, step: moveInGrid });
+  drawTree($('tree'), root, view.selected, select, moveTo, view.collapsed, toggle);
   const container = gridContainer();
   $('grid-title').textContent = container ? `Grid of ${container.name}` : 'Grid';
   if (container && container.grid) {
@@ -96,11 +101,7 @@ function draw() {
       insertRow: (at) => act([{ op: 'insert_rows', container: container.name, at }]),
       select,
       drop: (row, column, data) => dropInCell(container, row, column, data),
-      move: (name, row, column, focus) => {
-        const [, , columnSpan, rowSpan] = byName(name).layout;
-        view.focus = focus;
-        act([{ op: 'place', node: name, row, column, column_span: Math.max(columnSpan, 1), row_span: Math.max(rowSpan, 1) }]);
-      },
+      move: moveInGrid,
     });
   } else {
     $('grid').replaceChildren();
@@ -111,14 +112,42 @@ function draw() {
   drawProblems(state.problems);
 }
 
-// The preview's own drawing of this version, in a sandboxed frame.
+// The preview's own drawing of this version, with the selection and the armed kind on it.
 function drawPreview() {
-  const frame = $('preview');
-  frame.hidden = !view.session.preview;
-  if (frame.hidden) return;
-  const source = `/api/doc/${view.doc}/preview?lang=${encodeURIComponent(view.lang)}&v=${view.state.version}`;
-  if (frame.getAttribute('src') !== source) frame.setAttribute('src', source);
+  $('preview').hidden = !view.session.preview;
+  if (!$('preview').hidden) drawing.draw(view.doc, view.lang, view.state.version, view.selected, view.armed);
 }
+
+// A child moved to another cell of its container's grid, keeping its spans
+// (from the grid, the schematic or the drawing); `focus` as in render().
+function moveInGrid(name, row, column, focus) {
+  const node = byName(name);
+  if (!node) return;
+  const [, , columnSpan, rowSpan] = node.layout;
+  view.focus = focus;
+  act([{ op: 'place', node: name, row, column, column_span: Math.max(columnSpan, 1), row_span: Math.max(rowSpan, 1) }]);
+}
+
+// Opens or closes a node of the tree; closing one that holds the selection selects it.
+function toggle(name, open) {
+  if (open) view.collapsed.delete(name);
+  else view.collapsed.add(name);
+  for (let n = byName(view.selected); !open && n; n = n.parent >= 0 ? view.nodes[n.parent] : null)
+    if (n.name === name) view.selected = name;
+  view.focus = `tree:${name}`;
+  render();
+}
+
+// Edits made on the drawing: the same as on the grid of the widget's container.
+const drawing = previewDrawing($('preview'), {
+  select: ({ name }) => { if (byName(name)) { view.selected = name; render(); } },
+  move: ({ name, row, column }) => moveInGrid(name, row, column),
+  span: ({ name, row, column }) => dropInCell(null, row, column, { span: name }),
+  drop: ({ container, row, column, kind }) => {
+    const target = byName(container);
+    if (target) dropInCell(target, row, column, { kind });
+  },
+});
 
 // The palette is a list box: the arrow keys move among the kinds, Enter or
 // Space arms one (or drops it again).
@@ -240,6 +269,27 @@ async function refresh(redraw = false) {
   view.nodes = linkNodes(state.nodes);
   if (view.selected && !byName(view.selected)) view.selected = null;
   render();
+  checkDisk();
+}
+
+// The files changed on disk by another program, with what changed, and the
+// choice to reload them or keep this version (the next save then writes it).
+// Asking also starts the server's watch of the files, which wakes the page
+// when they change.
+async function checkDisk() {
+  const doc = view.doc;
+  const asked = ++view.disk.asked;
+  let changes;
+  try { ({ changes } = await api.disk(doc)); } catch (_) { return; }
+  if (asked !== view.disk.asked || doc !== view.doc) return;
+  const key = JSON.stringify(changes);
+  if (!changes.length) view.disk.keep = false;
+  $('disk').hidden = !changes.length || key === view.disk.kept;
+  if ($('disk').hidden) return;
+  view.disk.shown = key;
+  const words = { changed: 'changed', removed: 'was removed', created: 'was created' };
+  $('disk-text').textContent = `${changes.map((c) => `${c.path} ${words[c.state] || c.state}`).join('; ')} on disk since it was loaded.`;
+  $('disk-diff').textContent = changes.map((c) => c.diff).join('');
 }
 
 async function act(ops) {
@@ -270,10 +320,11 @@ async function step(call, done) {
 const UNDONE = (answer) => `Undo: ${answer.undone}`;
 const REDONE = (answer) => `Redo: ${answer.redone}`;
 
-async function save(keep = false) {
+async function save(keep = view.disk.keep) {
   try {
     const answer = await api.save(view.doc, keep);
     view.refusal = null;
+    view.disk.keep = false;
     status(answer.saved.length ? `Saved ${answer.saved.length} file(s)` : 'Nothing to save');
   } catch (e) {
     if (e instanceof ApiError && e.status === 409 && e.body.conflicts) {
@@ -308,6 +359,9 @@ async function openDocument(doc) {
   view.state = null;
   view.selected = null;
   view.refusal = null;
+  view.disk = { asked: view.disk.asked, kept: null, keep: false };
+  view.collapsed = new Set();
+  $('disk').hidden = true;
   status('');
   history.replaceState(null, '', `#${doc}`);
   $('start').hidden = true;
@@ -396,6 +450,13 @@ async function start() {
   $('conflict-reload').addEventListener('click', () => { $('conflict').close(); step(api.reload, 'Reloaded from disk'); });
   $('conflict-keep').addEventListener('click', () => { $('conflict').close(); save(true); });
   $('conflict-cancel').addEventListener('click', () => $('conflict').close());
+  $('disk-reload').addEventListener('click', () => step(api.reload, 'Reloaded from disk'));
+  $('disk-keep').addEventListener('click', () => {
+    view.disk.kept = view.disk.shown;
+    view.disk.keep = true;
+    $('disk').hidden = true;
+    status('Kept this version: saving writes it over the files changed on disk');
+  });
   $('new-form').addEventListener('submit', async (event) => {
     event.preventDefault();
     try {

@@ -4,101 +4,29 @@
 // `kivdb check` must be clean and `git diff` must show only the edit.
 //
 //   node browser_test.mjs KIVDB EXAMPLES [SCREENSHOT_DIR]
-import { execFileSync, spawn } from 'node:child_process';
-import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { execFileSync } from 'node:child_process';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { check, testArguments, withStudio, workCopy } from './browser_harness.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const [kivdb, examples, screenshots] = process.argv.slice(2);
-if (!kivdb || !examples) {
-  console.error('usage: node browser_test.mjs KIVDB EXAMPLES [SCREENSHOT_DIR]');
-  process.exit(2);
-}
-if (!existsSync(join(here, 'node_modules', 'puppeteer-core'))) {
-  console.error(`browser test: ${join(here, 'node_modules')} is missing: run ./setup tests (or: cd tests/studio && npm ci)`);
-  process.exit(1);
-}
-const { default: puppeteer } = await import('puppeteer-core');
-
-function check(condition, message) {
-  if (!condition) throw new Error(message);
-}
-
-const work = mkdtempSync(join(tmpdir(), 'kivdb-studio-browser-'));
-cpSync(examples, work, { recursive: true });
+const { kivdb, examples, screenshots } = testArguments('browser_test.mjs');
 // A description whose frame has a misspelled style and whose button a misspelled FATHER.
 const odd = 'KivDlgDialog Odd\n{\n  STYLE = KivDlgWndModal;\n}\n\n' +
   'KivDlgFrame Box\n{\n  FATHER = Odd;\n  STYLE = KivDlgGridLayot;\n  GRID = { 0, 0, 1, 1, 0 };\n}\n\n' +
   'KivDlgPushButton Go\n{\n  FATHER = Bx;\n  GRID = { 0, 0, 1, 1, 0 };\n}\n';
-writeFileSync(join(work, 'Odd.KivDlg'), odd);
-const git = (...args) => execFileSync('git', ['-C', work, ...args], { encoding: 'utf8' });
-git('init', '-q');
-git('-c', 'user.name=test', '-c', 'user.email=test@example.invalid', 'add', '.');
-git('-c', 'user.name=test', '-c', 'user.email=test@example.invalid', 'commit', '-qm', 'examples');
+const { work, git, remove } = workCopy(examples, (dir) => writeFileSync(join(dir, 'Odd.KivDlg'), odd));
 
-const server = spawn(kivdb, ['studio', '--path', work, join(work, 'Settings.KivDlg')], { stdio: ['ignore', 'pipe', 'inherit'] });
-let browser;
-let failures = 0;
-try {
-  const address = await new Promise((resolve, reject) => {
-    let out = '';
-    server.stdout.on('data', (chunk) => {
-      out += chunk;
-      const found = out.match(/open (http:\/\/127\.0\.0\.1:\d+\/\?token=[0-9a-f]{32})/);
-      if (found) resolve(found[1]);
-    });
-    server.on('exit', (code) => reject(new Error(`kivdb studio exited with ${code}`)));
-    setTimeout(() => reject(new Error('kivdb studio printed no address')), 10000);
-  });
-  const origin = new URL(address).origin;
-
-  const args = ['--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1', '--font-render-hinting=none',
-    '--window-size=1280,900', '--no-first-run', '--disable-background-networking', '--disable-component-update'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args,
-    defaultViewport: { width: 1280, height: 900, deviceScaleFactor: 1 } });
-  const page = await browser.newPage();
-  await page.setRequestInterception(true);
-  page.on('request', (request) => {
-    if (request.url().startsWith(origin + '/') || request.url().startsWith('data:')) return request.continue();
-    failures += 1;
-    console.error(`request outside the page's origin: ${request.url()}`);
-    return request.abort();
-  });
-  page.on('pageerror', (error) => { failures += 1; console.error(`page error: ${error.message}`); });
-
-  const textOf = (selector) => page.$eval(selector, (e) => e.textContent);
-  const valueOf = (selector) => page.$eval(selector, (e) => e.value);
-  const waitText = (selector, text) => page.waitForFunction(
-    (s, t) => [...document.querySelectorAll(s)].some((e) => e.textContent.includes(t)), { timeout: 5000 }, selector, text);
-  const setField = async (selector, text) => {
-    await page.click(selector, { clickCount: 3 });
-    await page.keyboard.type(text);
-    await page.keyboard.press('Tab');
-  };
-  // Clicked inside the page, so a redraw between finding and clicking cannot detach it.
-  const click = async (selector) => {
-    await page.waitForSelector(selector);
-    await page.$eval(selector, (e) => e.click());
-  };
-  // The preview's frame of the version on show, drawn.
-  const previewDrawn = async () => {
-    const source = await page.$eval('#preview', (e) => e.getAttribute('src'));
-    const frame = await page.waitForFrame((f) => f.url().endsWith(source), { timeout: 10000 });
-    await frame.waitForFunction(() => document.readyState === 'complete' && document.body.childElementCount > 0, { timeout: 10000 });
-  };
+await withStudio(kivdb, ['--path', work, join(work, 'Settings.KivDlg')], async ({ page, origin, helpers }) => {
+  const { textOf, valueOf, waitText, setField, click, press, drawn } = helpers;
   const shoot = async (name) => {
     if (!screenshots) return;
-    if (!(await page.$eval('#preview', (e) => e.hidden))) await previewDrawn();
+    if (!(await page.$eval('#preview', (e) => e.hidden))) await drawn();
     await page.screenshot({ path: join(screenshots, name) });
   };
 
-  await page.goto(address);
   await page.waitForSelector('#tree li[data-node="Identity"]');
   check(page.url() === origin + '/#d1', `the token should leave the address bar (${page.url()})`);
-  await page.waitForFunction(() => document.getElementById('preview').getAttribute('src'));
+  await drawn();
   await shoot('studio-loaded.png');
   // A laptop's screen holds the tree beside the palette, and the page does not scroll.
   const tree = await page.$eval('#tree', (e) => { const r = e.getBoundingClientRect(); return { top: r.top, bottom: r.bottom }; });
@@ -192,11 +120,6 @@ try {
 
   // A whole edit by the keyboard alone: open Drawing, a column after the
   // last, a push button in it, moved down a row, titled, the title undone, saved.
-  const press = async (key, modifier) => {
-    if (modifier) await page.keyboard.down(modifier);
-    await page.keyboard.press(key);
-    if (modifier) await page.keyboard.up(modifier);
-  };
   const focusedMatches = (selector) => page.evaluate((s) => Boolean(document.activeElement && document.activeElement.matches(s)), selector);
   const tabTo = async (selector) => {
     for (let i = 0; i < 80 && !(await focusedMatches(selector)); ++i) await press('Tab');
@@ -239,11 +162,7 @@ try {
   check(drawing.includes('KivDlgPushButton PushButton1\n{\n  FATHER = Drawing;\n  GRID = { 1, 2, 1, 1, 0 };\n}'),
     'the button added and moved by the keyboard is saved');
   check(!readFileSync(join(work, 'Drawing.KivMsg'), 'utf8').includes('PushButton1'), 'the undone title is not saved');
-  check(failures === 0, `${failures} request(s) or error(s) outside the page`);
-} finally {
-  if (browser) await browser.close();
-  server.kill('SIGTERM');
-}
+});
 
 // The files on disk.
 execFileSync(kivdb, ['check', join(work, 'Settings.KivDlg')], { stdio: 'inherit' });
@@ -256,5 +175,5 @@ const english = git('diff', '-U0', '--', 'Settings.KivMsg').split('\n').filter((
 check(JSON.stringify(english) === JSON.stringify(['+Pages.General.Identity.PushButton1.Title = "Pick";']), `English catalog: ${english}`);
 check(readFileSync(join(work, 'fr', 'Settings.KivMsg'), 'utf8').includes('Pages.General.Identity.PushButton1.Title = "Choisir";'),
   'French catalog');
-rmSync(work, { recursive: true, force: true });
+remove();
 console.log('browser test: passed');

@@ -118,6 +118,28 @@ TEST_F(ServerTest, PreviewIsFramedByTheStudioOnlyAndSandboxed) {
     EXPECT_EQ(Get("/")->get_header_value("X-Frame-Options"), "DENY");
 }
 
+// Each drawing says the version it draws and where its widgets and grid
+// lines lie; it goes uncompressed (brotli took seconds on the page's font),
+// and without the font for a frame that has it.
+TEST_F(ServerTest, PreviewCarriesItsVersionAndLeavesOutTheFontOnRequest) {
+    if (!HasPreview()) GTEST_SKIP() << "built without the preview";
+    std::string doc = OpenSettings();
+    auto whole = Get("/api/doc/" + doc + "/preview?lang=", {{"Accept-Encoding", "br, gzip"}});
+    ASSERT_EQ(whole->status, 200);
+    EXPECT_FALSE(whole->has_header("Content-Encoding"));
+    EXPECT_NE(whole->body.find("<script id=\"kivdb-studio\" type=\"application/json\">{\"grids\":"), std::string::npos);
+    EXPECT_NE(whole->body.find(",\"version\":1,\"widgets\":"), std::string::npos);
+    EXPECT_NE(whole->body.find("\"n\":\"Identity\""), std::string::npos);
+    ASSERT_EQ(Post("/api/doc/" + doc + "/apply",
+                   R"({"ops": [{"op": "set", "node": "Identity", "key": "title", "value": "Who"}]})")->status, 200);
+    auto next = Get("/api/doc/" + doc + "/preview?lang=&font=none");
+    ASSERT_EQ(next->status, 200);
+    EXPECT_NE(next->body.find(",\"version\":2,\"widgets\":"), std::string::npos);
+    EXPECT_NE(next->body.find(">Who<"), std::string::npos);
+    EXPECT_NE(next->body.find("url(data:font/ttf;base64,)"), std::string::npos);
+    EXPECT_LT(next->body.size() * 5, whole->body.size());
+}
+
 TEST_F(ServerTest, ForeignHostOrOriginIsRefusedEverywhere) {
     struct Case {
         httplib::Headers headers;

@@ -1,11 +1,11 @@
-#include "tools/unified_diff.h"
+#include "session/unified_diff.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <unordered_map>
 #include <vector>
 
-namespace kivdb_tool {
+namespace kivdb_session {
 
 namespace {
 
@@ -213,4 +213,4 @@ std::string UnifiedDiff(std::string_view before, std::string_view after, const s
     return out;
 }
 
-}  // namespace kivdb_tool
+}  // namespace kivdb_session

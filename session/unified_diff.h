@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace kivdb_tool {
+namespace kivdb_session {
 
 // "--- BEFORE_LABEL", "+++ AFTER_LABEL", then hunks "@@ -l,n +l,n @@" with
 // `context` unchanged lines around each change; a last line without a line
@@ -18,4 +18,4 @@ namespace kivdb_tool {
 std::string UnifiedDiff(std::string_view before, std::string_view after, const std::string& before_label,
                         const std::string& after_label, int context = 3);
 
-}  // namespace kivdb_tool
+}  // namespace kivdb_session

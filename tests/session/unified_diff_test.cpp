@@ -1,4 +1,4 @@
-#include "tools/unified_diff.h"
+#include "session/unified_diff.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kivdb_tool {
+namespace kivdb_session {
 namespace {
 
 // Applies a unified diff to `before`, checking every context and removed
@@ -140,4 +140,4 @@ TEST(UnifiedDiff, LargeWhollyDifferentTexts) {
 }
 
 }  // namespace
-}  // namespace kivdb_tool
+}  // namespace kivdb_session
