@@ -1,7 +1,5 @@
 #include "session/file_write.h"
 
-#include "session/beneath.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -14,6 +12,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+
+#include "session/beneath.h"
 
 namespace kivdb_session {
 
@@ -216,7 +216,7 @@ int MakeTemporary(FileWrites::Pending& pending, const std::string& pattern, int&
     for (int i = 0; i < kTemporarySlots && pending.slot < 0; ++i)
         if (!g_temporary_used[i]) pending.slot = i;
     if (pending.slot < 0) {
-        error_number = EMFILE;
+        error_number = 0;  // no slot: too many at once
         return -1;
     }
     char* name = g_temporary[pending.slot];
@@ -236,7 +236,7 @@ int MakeTemporary(FileWrites::Pending& pending, const std::string& pattern, int&
         }
     }
     if (fd < 0) {
-        error_number = errno;
+        error_number = errno != 0 ? errno : EEXIST;
         pending.slot = -1;
         return -1;
     }
@@ -274,13 +274,14 @@ std::string FileWrites::Add(const std::string& path, std::string_view content) {
         return {};
     }
     int fd = MakeTemporary(*pending, DirectoryOf(target) + "/." + BaseOf(target) + ".XXXXXX", error_number);
-    if (fd < 0) return error_number == EMFILE ? "too many files written at once" : Reason(error_number);
+    if (fd < 0) return error_number == 0 ? "too many files written at once" : Reason(error_number);
     return Fill(fd, exists, info, content);
 }
 
-std::string FileWrites::AddBeneath(int directory, const std::string& relative, std::string_view content) {
-    pending_.push_back(std::make_unique<Pending>());
-    Pending* pending = pending_.back().get();
+namespace {
+
+std::string PrepareBeneath(FileWrites::Pending& pending, int directory, const std::string& relative,
+                           std::string_view content) {
     // The links are followed here, each step beneath the directory, so
     // that the file replaced is the one a reader beneath it would find.
     std::string path = relative;
@@ -288,31 +289,41 @@ std::string FileWrites::AddBeneath(int directory, const std::string& relative, s
     bool exists = false;
     for (int hops = 0;; ++hops) {
         if (hops == 40) return Reason(ELOOP);
-        if (pending->directory != AT_FDCWD) ::close(pending->directory);
+        if (pending.directory != AT_FDCWD) ::close(pending.directory);
         std::string parent = DirectoryOf(path), base = BaseOf(path);
-        pending->directory = OpenBeneath(directory, parent, O_PATH | O_DIRECTORY);
-        if (pending->directory < 0) {
-            pending->directory = AT_FDCWD;
+        pending.directory = OpenBeneath(directory, parent, O_PATH | O_DIRECTORY);
+        if (pending.directory < 0) {
+            pending.directory = AT_FDCWD;
             return Reason(errno == ELOOP ? EXDEV : errno);
         }
         if (base.empty() || base == "." || base == "..") return Reason(EISDIR);
-        pending->target = base;
-        exists = ::fstatat(pending->directory, base.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+        pending.target = base;
+        exists = ::fstatat(pending.directory, base.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
         if (!exists && errno != ENOENT) return Reason(errno);
         if (!exists || !S_ISLNK(info.st_mode)) break;
         char buffer[PATH_MAX];
-        ssize_t n = ::readlinkat(pending->directory, base.c_str(), buffer, sizeof buffer - 1);
+        ssize_t n = ::readlinkat(pending.directory, base.c_str(), buffer, sizeof buffer - 1);
         if (n <= 0) return Reason(n < 0 ? errno : ENOENT);
         std::string link(buffer, static_cast<std::size_t>(n));
         if (link.front() == '/') return Reason(EXDEV);
         path = parent == "." ? link : parent + "/" + link;
     }
     if (exists && !S_ISREG(info.st_mode)) return "cannot write: not a regular file";
-    if (exists && ::faccessat(pending->directory, pending->target.c_str(), W_OK, 0) != 0) return Reason(errno);
+    if (exists && ::faccessat(pending.directory, pending.target.c_str(), W_OK, 0) != 0) return Reason(errno);
     int error_number = 0;
-    int fd = MakeTemporary(*pending, "." + pending->target + ".", error_number);
-    if (fd < 0) return error_number == EMFILE ? "too many files written at once" : Reason(error_number);
+    int fd = MakeTemporary(pending, "." + pending.target + ".", error_number);
+    if (fd < 0) return error_number == 0 ? "too many files written at once" : Reason(error_number);
     return Fill(fd, exists, info, content);
+}
+
+}  // namespace
+
+std::string FileWrites::AddBeneath(int directory, const std::string& relative, std::string_view content) {
+    pending_.push_back(std::make_unique<Pending>());
+    // A file that could not be prepared leaves nothing for the commit.
+    std::string error = PrepareBeneath(*pending_.back(), directory, relative, content);
+    if (!error.empty()) pending_.pop_back();
+    return error;
 }
 
 std::string FileWrites::Commit() {
@@ -325,7 +336,7 @@ std::string FileWrites::Commit() {
             if (!WriteAll(p->descriptor, p->content, error_number)) return Reason(error_number);
             continue;
         }
-        int fd = ::open(p->target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        int fd = ::openat(p->directory, p->target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) return Reason(errno);
         bool ok = WriteAll(fd, p->content, error_number);
         if (::close(fd) != 0 && ok) {

@@ -38,7 +38,7 @@ struct FrontLimits {
     // Sockets held at once; past it a new connection takes the place of the
     // one that has waited longest without sending a whole head.
     std::size_t max_connections = 256;
-    int workers = 8;
+    int workers = 16;
     int long_polls = 64;
 };
 
