@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <regex>
 #include <string_view>
 
 #include "session/bounded_json.h"
@@ -311,9 +310,16 @@ void StudioServer::Routes() {
             return FrontAnswer{303, "", "", {{"Set-Cookie", TokenCookie(token_, port_)}, {"Location", "/"}}};
         return FrontAnswer{403, "text/plain; charset=utf-8", AccessPolicy::Explain(verdict), {}};
     });
-    static const std::regex kWaitPath(R"(/api/doc/[a-z0-9]+/wait)");
+    // /api/doc/ID/wait, as its route has it.
     front_->SetLongPoll([](const RequestHead& head) {
-        return head.method == "GET" && std::regex_match(head.Path(), kWaitPath);
+        constexpr std::string_view head_part = "/api/doc/", tail_part = "/wait";
+        std::string path = head.Path();
+        if (head.method != "GET" || path.size() <= head_part.size() + tail_part.size() ||
+            path.compare(0, head_part.size(), head_part) != 0 ||
+            path.compare(path.size() - tail_part.size(), tail_part.size(), tail_part) != 0)
+            return false;
+        std::string_view id = std::string_view(path).substr(head_part.size(), path.size() - head_part.size() - tail_part.size());
+        return std::all_of(id.begin(), id.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
     });
 
     httplib::Server& http = front_->routes();
