@@ -32,7 +32,7 @@ kivdb_studio::Document& DocumentOf(int widgets, std::string& node) {
     node = d.name;  // the dialog window: it has a title
     auto& document = documents[widgets];
     if (!document) {
-        kivdb_studio::DescriptionFile file{"f1", d.name, d.directory, d.file};
+        kivdb_studio::DescriptionFile file{"f1", d.name, d.directory, d.file, nullptr};
         std::string error;
         document = kivdb_studio::Document::Open(file, {{"", d.directory}}, error);
         if (!document) throw std::runtime_error(error);

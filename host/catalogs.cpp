@@ -333,6 +333,11 @@ void KivForgetParsedCatalogs() {
 
 KivUnicodeString KivMsg::BuildMessage(void*) const { return text_; }
 
+void KivMsgCatalog::TakeText(std::string text) {
+    data_ = std::make_shared<const KivCatalogData>(std::move(text));
+    cursor_.Set(0);
+}
+
 int KivMsgCatalog::LoadMsgCatalog(const char* name, const char* directories, void*) {
     data_ = LoadCatalog(name, directories, ".KivMsg");
     cursor_.Set(0);
@@ -397,6 +402,11 @@ KivUnicodeString KivMsgCatalog::BuildMessage(const char* catalog, const char* ke
     KivMsgCatalog messages;
     messages.LoadMsgCatalog(catalog, nullptr);
     return messages.GetCatalogMsg(key).BuildMessage();
+}
+
+void KivRscCatalog::TakeText(std::string text) {
+    data_ = std::make_shared<const KivCatalogData>(std::move(text));
+    cursor_.Set(0);
 }
 
 int KivRscCatalog::LoadRscCatalog(const char* name, const char* directories) {

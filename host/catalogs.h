@@ -135,6 +135,8 @@ class KivMsgCatalog {
 public:
     // Nonzero when the catalog file was found and read.
     int LoadMsgCatalog(const char* name, const char* directories = nullptr, void* reserved = nullptr);
+    // Takes a catalog file's content that the caller read itself.
+    void TakeText(std::string text);
     // The message of a key; the empty message when the key is absent or
     // nothing is loaded.
     KivMsg GetCatalogMsg(const char* key, void* reserved = nullptr) const;
@@ -169,6 +171,8 @@ private:
 class KivRscCatalog {
 public:
     int LoadRscCatalog(const char* name, const char* directories = nullptr);
+    // As KivMsgCatalog::TakeText.
+    void TakeText(std::string text);
     // Writes the entry of a key into value and gives 1; leaves value
     // untouched and gives 0 when there is none.
     int GetCatalogRsc(const char* key, KivString& value, void* reserved = nullptr, int flags = 0) const;

@@ -115,19 +115,26 @@ bool KivReadInputFile(const char* path, std::string& text, std::string& why, str
     if (!Readable(state, limit, why)) return false;
     const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return Failed(why);
-    bool ok = ::fstat(fd, &state) == 0 && Readable(state, limit, why);
-    if (ok) {
-        // A regular file reads the same without O_NONBLOCK; cleared anyway
-        // so that no read can end early with EAGAIN.
-        const int flags = ::fcntl(fd, F_GETFL);
-        if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-        ok = ReadToEnd(fd, static_cast<std::size_t>(state.st_size), limit, text, why);
-    }
+    const bool ok = KivReadOpenedInput(fd, text, why, info);
     const int reason = errno;
-    if (ok && info) *info = state;
     ::close(fd);
     errno = reason;
     return ok;
+}
+
+bool KivReadOpenedInput(int fd, std::string& text, std::string& why, struct stat* info) {
+    text.clear();
+    const std::size_t limit = KivInputLimit();
+    struct stat state {};
+    if (::fstat(fd, &state) != 0) return Failed(why);
+    if (!Readable(state, limit, why)) return false;
+    // A regular file reads the same without O_NONBLOCK; cleared anyway
+    // so that no read can end early with EAGAIN.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!ReadToEnd(fd, static_cast<std::size_t>(state.st_size), limit, text, why)) return false;
+    if (info) *info = state;
+    return true;
 }
 
 bool KivReadInputStream(int fd, std::string& text, std::string& why) {

@@ -30,5 +30,9 @@ bool KivCanOpenInput(const char* path);
 // errno is ENOENT for a file that does not exist.
 bool KivReadInputFile(const char* path, std::string& text, std::string& why, struct stat* info = nullptr);
 
+// The same for a file the caller opened (O_NONBLOCK, so that opening a FIFO
+// did not wait): judged on what was opened. The caller closes `fd`.
+bool KivReadOpenedInput(int fd, std::string& text, std::string& why, struct stat* info = nullptr);
+
 // What is left of an open stream (standard input), at most the limit.
 bool KivReadInputStream(int fd, std::string& text, std::string& why);

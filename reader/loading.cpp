@@ -208,6 +208,20 @@ int KivDBResourceParser::LoadDialogText(std::string&& text, const KivString& nam
 
 void KivDBResourceParser::SetSourceMap(KivDBSourceMap* map) { state_->map = map; }
 
+void KivDBResourceParser::SetCatalogs(const KivMsgCatalog* messages, const KivRscCatalog* resources) {
+    state_->catalogs_given = true;
+    state_->given_messages.reset();
+    state_->given_resources.reset();
+    if (messages) state_->given_messages = *messages;
+    if (resources) state_->given_resources = *resources;
+}
+
+void KivDBResourceParser::ClearCatalogs() {
+    state_->catalogs_given = false;
+    state_->given_messages.reset();
+    state_->given_resources.reset();
+}
+
 KivDBDialog* KivDBResourceParser::GetDBDialog() const { return state_->root; }
 
 int KivDBResourceParser::GetError(KivString& message) const {

@@ -136,7 +136,12 @@ void ForgetUsedKeys(KivDBParserState& s) {
 // Each catalog is loaded once per load, when a node first needs it.
 bool Ready(KivDBParserState& s, Source source) {
     int& state = source == Source::Message ? s.messages_state : s.resources_state;
-    if (state == 0) {
+    if (state == 0 && s.catalogs_given) {
+        bool given = source == Source::Message ? s.given_messages.has_value() : s.given_resources.has_value();
+        if (given && source == Source::Message) s.messages = *s.given_messages;
+        if (given && source == Source::Resource) s.resources = *s.given_resources;
+        state = given ? 1 : -1;
+    } else if (state == 0) {
         int loaded = source == Source::Message ? s.messages.LoadMsgCatalog(s.name, s.path)
                                                : s.resources.LoadRscCatalog(s.name, s.path);
         state = loaded ? 1 : -1;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -168,6 +169,10 @@ struct KivDBParserState {
     KivRscCatalog resources;
     int messages_state = 0;  // 0 not tried, 1 loaded, -1 not found
     int resources_state = 0;
+    // Catalogs the caller gave (SetCatalogs), in place of the search path.
+    bool catalogs_given = false;
+    std::optional<KivMsgCatalog> given_messages;
+    std::optional<KivRscCatalog> given_resources;
     std::string key;  // scratch for catalog key words
     // The lookups of the node the tree walk takes next, worked out while it
     // takes the one before: the hash of each key of the node's kind, 0 for

@@ -20,6 +20,8 @@
 #include "host/strings.h"
 
 class KivDBDialog;
+class KivMsgCatalog;
+class KivRscCatalog;
 class KivDBSourceMap;
 struct KivDBParserState;
 
@@ -53,6 +55,12 @@ public:
     // statements (reader/source_map.h); null, the default, records nothing.
     // The map stays the caller's and must outlive those loads.
     void SetSourceMap(KivDBSourceMap* map);
+    // The catalogs the following loads take their texts from, in place of
+    // those found along the path (a caller that reads the files its own
+    // way); a null one counts as missing. Copies of the two are kept;
+    // ClearCatalogs goes back to the path.
+    void SetCatalogs(const KivMsgCatalog* messages, const KivRscCatalog* resources);
+    void ClearCatalogs();
     // The first root of the last successful load, or null.
     KivDBDialog* GetDBDialog() const;
     // Copies the last recorded message and answers the line counter (lines

@@ -1,6 +1,7 @@
 #include "session/description_load.h"
 
 #include "check/checker.h"
+#include "host/catalogs.h"
 #include "host/input_file.h"
 #include "reader/resource_parser.h"
 
@@ -14,6 +15,13 @@ LoadedDescription LoadText(std::string_view text, const LoadRequest& request) {
     if (request.with_map) {
         loaded.map = std::make_unique<KivDBSourceMap>();
         reader.SetSourceMap(loaded.map.get());
+    }
+    if (request.catalogs) {
+        std::optional<KivMsgCatalog> messages;
+        std::optional<KivRscCatalog> resources;
+        if (request.catalogs->messages) messages.emplace().TakeText(*request.catalogs->messages);
+        if (request.catalogs->resources) resources.emplace().TakeText(*request.catalogs->resources);
+        reader.SetCatalogs(messages ? &*messages : nullptr, resources ? &*resources : nullptr);
     }
     const char* path = request.search_path ? request.search_path->c_str() : nullptr;
     if (reader.LoadDialogText(text.data(), text.size(), KivString(request.name.c_str()), path)) {

@@ -27,6 +27,12 @@ struct LoadRequest {
     // The catalogs' directories, ";"-separated; none: KivMsgCatalogPath.
     std::optional<std::string> search_path;
     bool with_catalogs = false;
+    // With catalogs: their texts as the caller read them, in place of the
+    // search path; one that is not given counts as missing.
+    struct Catalogs {
+        std::optional<std::string> messages, resources;
+    };
+    std::optional<Catalogs> catalogs;
     bool with_map = false;  // keep the places of the blocks and statements
     // Who places a refusal: the checker, which goes past where the reader
     // stops and has its own words for what the reader leaves unsaid (and

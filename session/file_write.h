@@ -32,12 +32,20 @@ public:
     // and the reason, "Permission denied" for a file the user may not
     // write) and prepares nothing.
     std::string Add(const std::string& path, std::string_view content);
+    // The same for `relative` beneath the directory open as `directory`
+    // (session/beneath.h): nothing is opened, made, renamed or followed out
+    // of it. A link beneath it is followed and its target replaced while the
+    // target stays beneath; anything but a regular file, or nothing, is refused
+    // rather than written in place. The caller keeps `directory` open until
+    // the set is committed or dropped.
+    std::string AddBeneath(int directory, const std::string& relative, std::string_view content);
     // Puts every prepared file in place; gives the first error, empty on
     // success.
     std::string Commit();
 
+    struct Pending;  // one file of the set (file_write.cpp)
+
 private:
-    struct Pending;
     std::vector<std::unique_ptr<Pending>> pending_;
 };
 

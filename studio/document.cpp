@@ -2,9 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <set>
-#include <system_error>
 
 #include "check/checker.h"
 #include "generator/resource_generator.h"
@@ -21,13 +19,10 @@
 #include "studio/tree_json.h"
 
 using nlohmann::json;
-namespace fs = std::filesystem;
 
 namespace kivdb_studio {
 
 namespace {
-
-using kivdb_session::ReadWhole;
 
 constexpr std::size_t kMaxOperations = 10000;
 
@@ -77,13 +72,12 @@ std::string Document::Load() {
         // The description always comes from its own directory; a language
         // folder only gives catalogs.
         const Language& language = languages_[i];
-        std::error_code ignored;
-        if (i > 0 && fs::exists(language.directory + "/" + FileName(file_.name, 0), ignored)) {
+        if (i > 0 && files_->Exists(language.directory + "/" + FileName(file_.name, 0))) {
             drop();
             return "the language folder " + language.code + " holds a description of its own";
         }
         std::string text, why;
-        if (!kivdb_session::ReadFile(file_.file, text, &why)) {
+        if (!files_->Read(file_.file, text, &why)) {
             drop();
             return file_.file + ": cannot read: " + why;
         }
@@ -91,6 +85,11 @@ std::string Document::Load() {
         request.name = file_.name;
         request.search_path = i == 0 ? file_.directory : kivdb_session::JoinSearchPaths(language.directory, file_.directory);
         request.with_catalogs = true;
+        request.catalogs.emplace();
+        if (std::string error = ReadCatalogs(i, *request.catalogs); !error.empty()) {
+            drop();
+            return error;
+        }
         request.shown = file_.file;
         kivdb_session::LoadedDescription loaded = kivdb_session::LoadText(text, request);
         if (!loaded.ok()) {
@@ -109,7 +108,7 @@ std::string Document::Load() {
         for (int what : {1, 2})
             outputs_.push_back({languages_[i].directory + "/" + FileName(file_.name, what), what, i, "", {}, ""});
     for (Output& output : outputs_) {
-        std::optional<std::string> content = ReadWhole(output.path);
+        std::optional<std::string> content = files_->ReadWhole(output.path);
         output.stamp = StampOf(content);
         output.written = Generate(output);
         if (output.what == 0) description_on_disk_ = content.value_or(std::string());
@@ -123,9 +122,37 @@ std::string Document::Load() {
     return {};
 }
 
+std::string Document::ReadCatalogs(std::size_t language, kivdb_session::LoadRequest::Catalogs& catalogs) {
+    // A language folder's catalog, else the one beside the description.
+    for (int what : {1, 2}) {
+        std::optional<std::string>& text = what == 1 ? catalogs.messages : catalogs.resources;
+        for (const std::string& directory : {languages_[language].directory, file_.directory}) {
+            std::string path = directory + "/" + FileName(file_.name, what), content, why;
+            if (files_->Read(path, content, &why)) {
+                text = std::move(content);
+                break;
+            }
+            if (errno != ENOENT) return path + ": cannot read: " + why;
+        }
+    }
+    return {};
+}
+
+namespace {
+
+// The served directory's files, or those of the description's own directory for an entry made by hand.
+std::shared_ptr<const ServedFiles> FilesOf(const DescriptionFile& file, std::string& error) {
+    std::shared_ptr<const ServedFiles> files = file.files ? file.files : ServedFiles::Open(file.directory);
+    if (!files) error = file.directory + ": cannot open the directory";
+    return files;
+}
+
+}  // namespace
+
 std::unique_ptr<Document> Document::Open(const DescriptionFile& file, std::vector<Language> languages, std::string& error) {
     std::unique_ptr<Document> document(new Document());
     document->file_ = file;
+    if (!(document->files_ = FilesOf(file, error))) return nullptr;
     document->languages_ = std::move(languages);
     if (document->languages_.empty()) document->languages_.push_back({"", file.directory});
     error = document->Load();
@@ -138,13 +165,15 @@ std::unique_ptr<Document> Document::Create(const DescriptionFile& file, int kind
         error = "a new dialog is a window: kind 1 to 4";
         return nullptr;
     }
-    std::error_code ignored;
-    if (fs::exists(file.file, ignored)) {
+    std::shared_ptr<const ServedFiles> files = FilesOf(file, error);
+    if (!files) return nullptr;
+    if (files->Exists(file.file)) {
         error = file.name + " exists already; open it instead";
         return nullptr;
     }
     std::unique_ptr<Document> document(new Document());
     document->file_ = file;
+    document->files_ = std::move(files);
     document->languages_.push_back({"", file.directory});
     auto* root = new KivDBContainer();
     root->SetKind(kind);
@@ -153,7 +182,7 @@ std::unique_ptr<Document> Document::Create(const DescriptionFile& file, int kind
     document->outputs_.push_back({file.file, 0, 0, "", {}, ""});
     for (int what : {1, 2}) document->outputs_.push_back({file.directory + "/" + FileName(file.name, what), what, 0, "", {}, ""});
     for (Output& output : document->outputs_) {
-        std::optional<std::string> content = ReadWhole(output.path);
+        std::optional<std::string> content = document->files_->ReadWhole(output.path);
         output.stamp = StampOf(content);
         // A catalog left by another dialog of that name is not taken over.
         if (content) output.loss = "a file of that name exists already";
@@ -297,7 +326,7 @@ Reply Document::Save(const json& request) {
     if (std::string why = WhyNotLoadedBack(file_.name, Generate(outputs_[0])); !why.empty())
         return {422, {{"error", "the description would not load: " + why}}};
     for (auto& [output, text] : changed)
-        if (StampOf(ReadWhole(output->path)) != output->stamp) conflicts.push_back(output->path);
+        if (StampOf(files_->ReadWhole(output->path)) != output->stamp) conflicts.push_back(output->path);
     if (!conflicts.empty() && !keep)
         return {409, {{"error", "changed on disk since it was loaded: reload it, or keep this version"}, {"conflicts", conflicts}}};
     // One set: every file is prepared before any is put in place; the
@@ -307,13 +336,13 @@ Reply Document::Save(const json& request) {
     for (int pass : {1, 0})
         for (auto& [output, text] : changed)
             if ((output->what == 0) == (pass == 0))
-                if (std::string why = writes.Add(output->path, text); !why.empty())
+                if (std::string why = files_->Add(writes, output->path, text); !why.empty())
                     return {500, {{"error", output->path + ": " + why}, {"saved", json::array()}}};
     std::string failed = writes.Commit();
     json saved = json::array();
     for (auto& [output, text] : changed) {
         // After a failed commit, what reached the disk says which files are the new ones.
-        if (!failed.empty() && ReadWhole(output->path) != text) continue;
+        if (!failed.empty() && files_->ReadWhole(output->path) != text) continue;
         output->written = text;
         output->stamp = StampOf(text);
         if (output->what == 0) description_on_disk_ = text;
@@ -328,7 +357,7 @@ Reply Document::Save(const json& request) {
 
 Reply Document::Reload() {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!fs::exists(file_.file)) return {409, {{"error", "the description is not on disk yet"}}};
+    if (!files_->Exists(file_.file)) return {409, {{"error", "the description is not on disk yet"}}};
     if (std::string why = Load(); !why.empty()) return {422, {{"error", why}}};
     Changed();
     saved_version_ = version_;

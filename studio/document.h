@@ -25,6 +25,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "session/description_load.h"
 #include "studio/file_stamp.h"
 #include "studio/operations.h"
 #include "studio/served_paths.h"
@@ -101,6 +102,8 @@ private:
     Document() = default;
     std::string Load();
     void Release();
+    // The catalogs of a language as read beneath the served directory; the error, or empty.
+    std::string ReadCatalogs(std::size_t language, kivdb_session::LoadRequest::Catalogs& catalogs);
     TreeSet Trees(std::size_t language);
     std::string Generate(const Output& output);
     // Applies a group's operations; all or nothing.
@@ -111,6 +114,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     DescriptionFile file_;
+    std::shared_ptr<const ServedFiles> files_;  // every read and write goes through it
     std::vector<Language> languages_;
     std::vector<KivDBDialog*> roots_;
     std::vector<Output> outputs_;

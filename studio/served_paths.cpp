@@ -52,7 +52,14 @@ ServedDirectories::ServedDirectories(const std::vector<std::string>& directories
             refused.push_back(directory);
             continue;
         }
-        if (std::find(roots_.begin(), roots_.end(), resolved) == roots_.end()) roots_.push_back(resolved);
+        if (std::find(roots_.begin(), roots_.end(), resolved) != roots_.end()) continue;
+        std::shared_ptr<const ServedFiles> files = ServedFiles::Open(resolved);
+        if (!files) {
+            refused.push_back(directory);
+            continue;
+        }
+        roots_.push_back(resolved);
+        files_.push_back(std::move(files));
     }
 }
 
@@ -73,7 +80,9 @@ DescriptionFile& ServedDirectories::Entry(const std::string& directory, const st
     std::string file = directory + "/" + DescriptionFileName(name);
     auto found = by_file_.find(file);
     if (found != by_file_.end()) return found->second;
-    DescriptionFile entry{"f" + std::to_string(next_id_++), name, directory, file};
+    std::size_t root = static_cast<std::size_t>(std::find(roots_.begin(), roots_.end(), directory) - roots_.begin());
+    DescriptionFile entry{"f" + std::to_string(next_id_++), name, directory, file,
+                          root < files_.size() ? files_[root] : nullptr};
     file_of_id_[entry.id] = file;
     return by_file_.emplace(file, entry).first->second;
 }

@@ -4,14 +4,19 @@
 // never carry a path: they name a file by the id this table gave it.
 //
 // Every path is checked after resolving links (realpath), so neither ".."
-// nor a symbolic link leads out of a served directory.
+// nor a symbolic link leads out of a served directory when it is listed or
+// opened; the reads and writes after that go through the directory's own
+// descriptor (served_files.h), so nothing swapped in later leads out either.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "studio/served_files.h"
 
 namespace kivdb_studio {
 
@@ -23,6 +28,9 @@ struct DescriptionFile {
     std::string name;       // NAME of NAME.KivDlg
     std::string directory;  // the resolved served directory that holds it
     std::string file;       // directory + "/" + NAME.KivDlg (may not exist yet)
+    // The served directory's files, through which the document reads and
+    // writes; null for an entry not from this table (then opened by path).
+    std::shared_ptr<const ServedFiles> files;
 };
 
 struct Language {
@@ -57,6 +65,7 @@ public:
 private:
     DescriptionFile& Entry(const std::string& directory, const std::string& name);
     std::vector<std::string> roots_;
+    std::vector<std::shared_ptr<const ServedFiles>> files_;  // one for each root
     std::mutex mutex_;
     std::map<std::string, DescriptionFile> by_file_;
     std::map<std::string, std::string> file_of_id_;

@@ -2,8 +2,9 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <limits>
-#include <thread>
+#include <string_view>
 
 #include "session/bounded_json.h"
 #include "session/catalog_names.h"
@@ -19,17 +20,21 @@ namespace kivdb_studio {
 
 namespace {
 
-constexpr int kThreads = 16;
-
 // Every answer: nothing cached, nothing framed, nothing fetched from elsewhere.
+const HeaderList& Hardening() {
+    static const HeaderList headers = {
+        {"Cache-Control", "no-store"},
+        {"X-Content-Type-Options", "nosniff"},
+        {"X-Frame-Options", "DENY"},
+        {"Referrer-Policy", "no-referrer"},
+        {"Content-Security-Policy",
+         "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' data:; connect-src 'self'; "
+         "frame-src 'self'; frame-ancestors 'none'; base-uri 'none'; form-action 'none'"}};
+    return headers;
+}
+
 void Harden(httplib::Response& response) {
-    response.set_header("Cache-Control", "no-store");
-    response.set_header("X-Content-Type-Options", "nosniff");
-    response.set_header("X-Frame-Options", "DENY");
-    response.set_header("Referrer-Policy", "no-referrer");
-    response.set_header("Content-Security-Policy",
-                        "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' data:; "
-                        "connect-src 'self'; frame-src 'self'; frame-ancestors 'none'; base-uri 'none'; form-action 'none'");
+    for (const auto& [name, value] : Hardening()) response.set_header(name, value);
 }
 
 void Send(httplib::Response& response, const Reply& reply) {
@@ -56,34 +61,51 @@ bool Body(const httplib::Request& request, httplib::Response& response, json& bo
     return true;
 }
 
-RequestFacts FactsOf(const httplib::Request& request) {
+// The value of the one "token" parameter of the query, empty unless there is exactly one.
+std::string QueryToken(const std::string& query) {
+    std::string token;
+    int count = 0;
+    for (std::size_t at = 0; at <= query.size();) {
+        std::size_t end = std::min(query.find('&', at), query.size());
+        std::string_view pair = std::string_view(query).substr(at, end - at);
+        std::size_t equals = pair.find('=');
+        if (pair.substr(0, equals) == "token") {
+            ++count;
+            token = equals == std::string_view::npos ? std::string() : std::string(pair.substr(equals + 1));
+        }
+        at = end + 1;
+    }
+    return count == 1 ? token : std::string();
+}
+
+RequestFacts FactsOf(const RequestHead& head) {
     RequestFacts facts;
     // Two Host or Origin headers could tell two stories: neither counts.
-    facts.host = request.get_header_value_count("Host") == 1 ? request.get_header_value("Host") : "";
-    facts.has_origin = request.has_header("Origin");
-    facts.origin = request.get_header_value_count("Origin") == 1 ? request.get_header_value("Origin") : "";
-    for (std::size_t i = 0; i < request.get_header_value_count("Cookie"); ++i)
-        facts.cookie += (i ? "; " : "") + request.get_header_value("Cookie", i);
-    facts.first_page = request.method == "GET" && request.path == "/";
-    facts.query_token = request.get_param_value_count("token") == 1 ? request.get_param_value("token") : "";
+    facts.host = head.Count("Host") == 1 ? head.Value("Host") : "";
+    facts.has_origin = head.Count("Origin") > 0;
+    facts.origin = head.Count("Origin") == 1 ? head.Value("Origin") : "";
+    for (std::size_t i = 0; i < head.Count("Cookie"); ++i) facts.cookie += (i ? "; " : "") + head.Value("Cookie", i);
+    facts.first_page = head.method == "GET" && head.Path() == "/";
+    facts.query_token = facts.first_page ? QueryToken(head.Query()) : "";
     return facts;
 }
 
 }  // namespace
 
 StudioServer::StudioServer(ServedDirectories& served, std::string token)
-    : served_(served), token_(std::move(token)), http_(std::make_unique<httplib::Server>()) {
-    http_->new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
-    http_->set_payload_max_length(kMaxBody);
-    // Small answers go out at once rather than waiting for the peer's acknowledgement.
-    http_->set_tcp_nodelay(true);
+    : served_(served), token_(std::move(token)), front_(std::make_unique<HttpFront>()) {
+    FrontLimits limits;
+    limits.max_body = kMaxBody;
+    front_->SetLimits(limits);
+    front_->routes().set_payload_max_length(kMaxBody);
+    front_->SetAnswerHeaders(Hardening());
     Routes();
 }
 
 StudioServer::~StudioServer() { Stop(); }
 
 bool StudioServer::Bind(int port, std::string& error) {
-    int bound = port == 0 ? http_->bind_to_any_port("127.0.0.1") : (http_->bind_to_port("127.0.0.1", port) ? port : -1);
+    int bound = front_->Bind(port);
     if (bound <= 0) {
         error = port == 0 ? "cannot listen on 127.0.0.1" : "cannot listen on 127.0.0.1:" + std::to_string(port);
         return false;
@@ -96,12 +118,12 @@ bool StudioServer::Bind(int port, std::string& error) {
 std::string StudioServer::Address() const { return policy_ ? policy_->Address() : std::string(); }
 
 void StudioServer::Run() {
-    if (policy_) http_->listen_after_bind();
+    if (policy_) front_->Run();
 }
 
 void StudioServer::Stop() {
     stopping_ = true;
-    http_->stop();
+    front_->Stop();
 }
 
 std::shared_ptr<Document> StudioServer::FindDocument(const std::string& id) {
@@ -293,22 +315,32 @@ const StudioServer::Handlers::Route StudioServer::Handlers::kRoutes[] = {
 };
 
 void StudioServer::Routes() {
-    httplib::Server& http = *http_;
-
-    // Every request passes here first, whatever its path, method or upgrade.
-    http.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-        Harden(response);
-        Verdict verdict = policy_->Judge(FactsOf(request));
-        if (verdict == Verdict::Allowed) return httplib::Server::HandlerResponse::Unhandled;
-        if (verdict == Verdict::AllowedSetCookie) {
+    // The access rules, judged on the head of every request (whatever its
+    // path, method or upgrade) before its body is read or a worker is taken.
+    front_->SetGate([this](const RequestHead& head) -> std::optional<FrontAnswer> {
+        Verdict verdict = policy_->Judge(FactsOf(head));
+        if (verdict == Verdict::Allowed) return std::nullopt;
+        if (verdict == Verdict::AllowedSetCookie)
             // The token leaves the address bar for the cookie.
-            response.set_header("Set-Cookie", TokenCookie(token_, port_));
-            response.set_redirect("/", 303);
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        response.status = 403;
-        response.set_content(AccessPolicy::Explain(verdict), "text/plain; charset=utf-8");
-        return httplib::Server::HandlerResponse::Handled;
+            return FrontAnswer{303, "", "", {{"Set-Cookie", TokenCookie(token_, port_)}, {"Location", "/"}}};
+        return FrontAnswer{403, "text/plain; charset=utf-8", AccessPolicy::Explain(verdict), {}};
+    });
+    // /api/doc/ID/wait, as its route has it.
+    front_->SetLongPoll([](const RequestHead& head) {
+        constexpr std::string_view head_part = "/api/doc/", tail_part = "/wait";
+        std::string path = head.Path();
+        if (head.method != "GET" || path.size() <= head_part.size() + tail_part.size() ||
+            path.compare(0, head_part.size(), head_part) != 0 ||
+            path.compare(path.size() - tail_part.size(), tail_part.size(), tail_part) != 0)
+            return false;
+        std::string_view id = std::string_view(path).substr(head_part.size(), path.size() - head_part.size() - tail_part.size());
+        return std::all_of(id.begin(), id.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
+    });
+
+    httplib::Server& http = front_->routes();
+    http.set_pre_routing_handler([](const httplib::Request&, httplib::Response& response) {
+        Harden(response);
+        return httplib::Server::HandlerResponse::Unhandled;
     });
     http.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
         Fail(response, 500, "internal error");

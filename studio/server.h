@@ -1,6 +1,7 @@
 // The studio's web server: the page's assets, the list of descriptions and
-// the documents, behind the access rules of access.h. It listens on
-// 127.0.0.1 only.
+// the documents, behind the access rules of access.h, judged on each
+// request's head before anything else is done for it. It listens on
+// 127.0.0.1 only, through the connections of http_front.h.
 //
 // Routes (every one behind the same checks; POST bodies are JSON, at most
 // kMaxBody bytes; a bad body or operation gets 400 and changes nothing):
@@ -12,7 +13,8 @@
 //   GET  /api/doc/ID?lang=CODE  the document's state
 //   GET  /api/doc/ID/preview?lang=CODE[&font=none]  the dialog as the preview draws it (its own
 //                               page; font=none: without the font's data, for a page that has it)
-//   GET  /api/doc/ID/wait?since=V   answers once the version is past V (or after a while)
+//   GET  /api/doc/ID/wait?since=V   answers once the version is past V (or after a while);
+//                               503 when too many wait at once (http_front.h)
 //   GET  /api/doc/ID/disk       its files changed on disk since loaded or saved, with diffs
 //                               (and from then on, such a change wakes the waits)
 //   POST /api/doc/ID/apply {ops, lang} | undo | redo | save {keep} | reload
@@ -27,11 +29,8 @@
 #include "studio/access.h"
 #include "studio/disk_watch.h"
 #include "studio/document.h"
+#include "studio/http_front.h"
 #include "studio/served_paths.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace kivdb_studio {
 
@@ -59,6 +58,8 @@ public:
     void Stop();
     // How long a wait request holds on before answering with no news.
     void SetWaitPatience(std::chrono::milliseconds patience) { patience_ = patience; }
+    // The connections' deadlines and bounds (http_front.h); before Run.
+    void SetLimits(const FrontLimits& limits) { front_->SetLimits(limits); }
 
 private:
     struct Handlers;  // the routes, one handler each (server.cpp)
@@ -69,7 +70,7 @@ private:
     std::string token_;
     int port_ = 0;
     std::unique_ptr<AccessPolicy> policy_;
-    std::unique_ptr<httplib::Server> http_;
+    std::unique_ptr<HttpFront> front_;
     std::mutex mutex_;
     std::map<std::string, std::shared_ptr<Document>> documents_;
     std::map<std::string, std::string> document_of_file_;
