@@ -33,9 +33,8 @@ struct KivQtCatalogs {
 enum class KivQtChildren {
     None,       // no children of its own
     Grid,       // a grid layout on its content, made when settled
-    Splitter,   // QSplitter panes
+    Splitter,   // QSplitter panes, each child in a pane of its own
     Tabs,       // QTabWidget pages
-    Box,        // a box layout, in order
     ToolBar,    // QToolBar widgets
     StatusBar,  // QStatusBar widgets
     Menu,       // QMenuBar or QMenu: sub-menus and actions
@@ -61,7 +60,7 @@ struct KivQtNode {
     QPointer<QObject> object;
     QPointer<QWidget> content;          // where its children's widgets go
     std::shared_ptr<KivQtCatalogs> catalogs;  // of its top window
-    QString key_prefix;                       // "" for a top window
+    std::string key_prefix;                   // "Pages.General."; "" for a top window
     KivQtPlacement placement;
     std::vector<int> stretch_rows, stretch_columns;
     int selected_page = -1;
@@ -96,6 +95,9 @@ struct KivQtKind {
     const char* title_property;
     // The Qt property that shows its icon, or null.
     const char* icon_property;
+    // A grid that names no resizable lines shares its room out among all
+    // of them (else only its resizable lines grow).
+    bool grows_in_every_line = false;
 };
 
 const KivQtKind* KivQtFindKind(int code);
@@ -115,6 +117,16 @@ QString KivQtTitle(KivQtNode& node);
 // placements; children refused a cell are reported by name.
 void KivQtSettleGrid(KivQtNode& container, const std::vector<KivQtNode*>& children,
                      std::vector<KivQtWarning>& warnings);
+
+// Puts each child of a splitter into its pane, where the justification
+// holds it as it would in a cell of a grid.
+void KivQtSettlePanes(const std::vector<KivQtNode*>& children);
+
+// The size a widget prefers, where its description gives one (a list's
+// lines, a container's WIDTH and HEIGHT) in place of Qt's own hint; 0 keeps
+// Qt's in that direction. Only for the kinds made to prefer one (lists,
+// containers); the others keep Qt's.
+void KivQtPreferSize(QWidget* widget, int width, int height);
 
 // Qt alignment flags of justification bits (0: the widget fills its cell).
 int KivQtAlignment(unsigned justification);

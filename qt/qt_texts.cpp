@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
-#include <QRegularExpression>
 #include <QVariant>
 #include <QWidget>
 
@@ -30,7 +29,9 @@ bool Ready(KivQtCatalogs& c, bool resource) {
 
 QString Lookup(KivQtNode& node, const char* word, bool resource) {
     if (!node.catalogs || !word || !Ready(*node.catalogs, resource)) return {};
-    const std::string key = node.key_prefix.toStdString() + word;
+    std::string key;
+    key.reserve(node.key_prefix.size() + 16);
+    key.append(node.key_prefix).append(word);
     std::string_view text;
     const bool found = resource ? node.catalogs->resources.FindText(key, text)
                                 : node.catalogs->messages.FindText(key, text);
@@ -52,9 +53,15 @@ QString Read(KivQtNode& node, const char* word) {
 QString FirstOf(const QString& a, const QString& b) { return a.isEmpty() ? b : a; }
 
 // The title as read: without its mnemonic mark, a doubled "&" single.
-QString Plain(QString title) {
-    static const QRegularExpression mark(QStringLiteral("&(.)"));
-    return title.replace(mark, QStringLiteral("\\1"));
+QString Plain(const QString& title) {
+    if (!title.contains(QLatin1Char('&'))) return title;
+    QString plain;
+    plain.reserve(title.size());
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        if (title[i] == QLatin1Char('&') && i + 1 < title.size()) ++i;
+        plain += title[i];
+    }
+    return plain;
 }
 
 // Drawn where the theme has no icon of the name, so that it is seen.
@@ -97,9 +104,17 @@ void KivQtApplyTexts(KivQtNode& node, std::vector<std::string>& problems) {
         object->setProperty(node.kind->title_property, window ? Plain(title) : title);
     }
     node.title = title;
-    if (!short_help.isEmpty() || !help.isEmpty()) object->setProperty("toolTip", FirstOf(short_help, help));
-    if (!help.isEmpty() || !short_help.isEmpty()) object->setProperty("statusTip", FirstOf(help, short_help));
-    if (!long_help.isEmpty() || !help.isEmpty()) object->setProperty("whatsThis", FirstOf(long_help, help));
+    auto* action = widget ? nullptr : qobject_cast<QAction*>(object);
+    if (!short_help.isEmpty() || !help.isEmpty()) {
+        const QString tip = FirstOf(short_help, help), status = FirstOf(help, short_help);
+        if (widget) widget->setToolTip(tip), widget->setStatusTip(status);
+        else if (action) action->setToolTip(tip), action->setStatusTip(status);
+    }
+    if (!long_help.isEmpty() || !help.isEmpty()) {
+        const QString whats_this = FirstOf(long_help, help);
+        if (widget) widget->setWhatsThis(whats_this);
+        else if (action) action->setWhatsThis(whats_this);
+    }
     if (widget) {
         const QString name = FirstOf(Plain(title), short_help);
         if (!name.isEmpty()) widget->setAccessibleName(name);

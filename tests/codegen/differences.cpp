@@ -101,7 +101,7 @@ const std::vector<Difference> kDifferences = {
      [](W&, W& b) {
          if (!b.root) b.style = NamedStyle(b.kind, b.style);
      }},
-    {{11, 102, 103, 105, 106, 107, 108, 109, 110, 123},
+    {{11, 105, 106, 107, 108, 109, 110, 123},
      "the generated code places a widget in its parent's grid after its other settings, the builder before them",
      [](W& g, W&) { std::stable_partition(g.calls.begin(), g.calls.end(), [](const KivDlgCall& c) {
          return c.method == "SetGridConstraints";
