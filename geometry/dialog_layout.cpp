@@ -213,6 +213,7 @@ private:
         w.text = std::string(w.node->GetTitle().View());
         int chrome = 2 * rule.pad_x + rule.indicator;
         if (w.node->GetStyle() & rule.framed_style) chrome += 4;
+        if (rule.icon > 0 && !w.node->GetIconName().IsEmpty()) chrome += rule.icon;
         w.text_need = chrome + Text(w.text);
         int accelerator = 0;
         std::string accel(w.node->GetAccelerator().View());

@@ -40,6 +40,7 @@ struct KivGeoKindRule {
     bool turns;        // Fixed: KivDlgCtrVertical swaps width and height
     bool names_resizable_lines;  // its grid grows only in its ROWRES / COLRES lines; else in all lines
     unsigned long long framed_style;  // Text: the style bit that draws a frame around the text (2 px a side)
+    int icon = 0;      // Text: room before the text for the icon the node names, if it names one
 };
 
 // The rule of a kind; unknown kinds get a fixed box.
