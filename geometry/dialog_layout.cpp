@@ -319,7 +319,7 @@ private:
     // Top inset of a frame: its title line, or its padding.
     int FrameTop(int i) const {
         const unsigned long long style = out_.widgets[static_cast<std::size_t>(i)].node->GetStyle();
-        const int border = (style & KivDlgFraNoFrame) ? 0 : kKivGeoFrameBorder;
+        const int border = (style & KivDlgFraNoFrame) ? 0 : kKivGeoUntitledFrameTop;
         return (style & KivDlgFraNoTitle) ? kKivGeoPadding + border : font_.LineHeight() + kKivGeoFrameTitleGap + kKivGeoPadding;
     }
     int FrameSide(int i) const {

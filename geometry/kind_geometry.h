@@ -64,6 +64,7 @@ inline constexpr int kKivGeoSpacing = 6;        // between grid lines, and above
 inline constexpr int kKivGeoPadding = 9;        // around a grid inside its window body, page or frame
 inline constexpr int kKivGeoFrameBorder = 3;    // a frame's border, beside and below its grid's padding
 inline constexpr int kKivGeoFrameTitleGap = 5;  // below a frame's title line, above its grid's padding
+inline constexpr int kKivGeoUntitledFrameTop = 6;  // an untitled frame's border above its grid's padding
 inline constexpr int kKivGeoTabStripExtra = 11; // a tab strip's height beyond one text line
 inline constexpr int kKivGeoSash = 6;           // between splitter panes
 inline constexpr int kKivGeoTitleBar = 26;      // window title bar
