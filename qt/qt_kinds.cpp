@@ -492,17 +492,17 @@ void MakeSeparatorItem(KivQtMaking& m) {
 
 const KivQtKind kKinds[] = {
     // code, Qt class, its children, maker, title property, icon property,
-    // grows in every line
+    // style without a title, grows in every line
     {kKivKindDocument, "QMainWindow", C::Grid, MakeDocument, "windowTitle", "windowIcon"},
     {kKivKindDialog, "QDialog", C::Grid, MakeDialog, "windowTitle", nullptr},
     {kKivKindNotify, "QMessageBox", C::None, MakeNotify, "windowTitle", nullptr},
     {kKivKindFile, "QFileDialog", C::None, MakeFile, "windowTitle", nullptr},
-    {kKivKindContainer, "QWidget", C::Grid, MakeContainer, nullptr, nullptr, true},
+    {kKivKindContainer, "QWidget", C::Grid, MakeContainer, nullptr, nullptr, 0, true},
     {kKivKindSplitter, "QSplitter", C::Splitter, MakeSplitter, nullptr, nullptr},
     {kKivKindTabContainer, "QTabWidget", C::Tabs, MakeTabContainer, nullptr, nullptr},
     {kKivKindTabPage, "QWidget", C::Grid, MakeTabPage, nullptr, nullptr},
-    {kKivKindFrame, "QGroupBox", C::Grid, MakeFrame, "title", nullptr},
-    {kKivKindIconBox, "QWidget", C::Grid, MakeContainer, nullptr, nullptr, true},
+    {kKivKindFrame, "QGroupBox", C::Grid, MakeFrame, "title", nullptr, KivDlgFraNoTitle},
+    {kKivKindIconBox, "QWidget", C::Grid, MakeContainer, nullptr, nullptr, 0, true},
     {kKivKindBlackBox, "QFrame", C::Grid, MakeBlackBox, nullptr, nullptr},
     {kKivKindToolBar, "QToolBar", C::ToolBar, MakeToolBar, "windowTitle", nullptr},
     {kKivKindStatusBar, "QStatusBar", C::StatusBar, MakeStatusBar, nullptr, nullptr},
@@ -529,6 +529,8 @@ const KivQtKind kKinds[] = {
 };
 
 }  // namespace
+
+void KivQtMakePlace(KivQtMaking& making) { Child<Preferring<QWidget>>(making); }
 
 const KivQtKind* KivQtFindKind(int code) {
     auto it = std::lower_bound(std::begin(kKinds), std::end(kKinds), code,

@@ -3,6 +3,7 @@
 // and columns.
 #include <QGridLayout>
 #include <QLabel>
+#include <QSplitter>
 #include <QWidget>
 
 #include "host/toolkit_styles.h"
@@ -92,7 +93,12 @@ void KivQtSettleGrid(KivQtNode& container, const std::vector<KivQtNode*>& childr
     }
 }
 
-void KivQtSettlePanes(const std::vector<KivQtNode*>& children) {
+void KivQtSettlePanes(KivQtNode& splitter, const std::vector<KivQtNode*>& children) {
+    auto* panes = qobject_cast<QSplitter*>(splitter.object.data());
+    if (!panes) return;
+    const bool first_grows = (splitter.widget->GetStyle() & KivDlgSplResizeFirstPane) != 0;
+    for (int k = 0; k < panes->count(); ++k)
+        panes->setStretchFactor(k, k == (first_grows ? 0 : panes->count() - 1) ? 1 : 0);
     for (KivQtNode* child : children) {
         auto* widget = qobject_cast<QWidget*>(child->object.data());
         QWidget* pane = widget ? widget->parentWidget() : nullptr;

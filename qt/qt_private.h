@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -95,12 +96,17 @@ struct KivQtKind {
     const char* title_property;
     // The Qt property that shows its icon, or null.
     const char* icon_property;
+    // The style bit that hides its title (a frame's), or 0.
+    std::uint64_t untitled_style = 0;
     // A grid that names no resizable lines shares its room out among all
     // of them (else only its resizable lines grow).
     bool grows_in_every_line = false;
 };
 
 const KivQtKind* KivQtFindKind(int code);
+// A plain widget where a child of the parent goes: the place of the
+// application's own component.
+void KivQtMakePlace(KivQtMaking& making);
 
 // Applies a setter's real effect to a realized node.
 void KivQtApplySetter(KivQtNode& node, const KivDlgSetterCall& call);
@@ -119,8 +125,9 @@ void KivQtSettleGrid(KivQtNode& container, const std::vector<KivQtNode*>& childr
                      std::vector<KivQtWarning>& warnings);
 
 // Puts each child of a splitter into its pane, where the justification
-// holds it as it would in a cell of a grid.
-void KivQtSettlePanes(const std::vector<KivQtNode*>& children);
+// holds it as it would in a cell of a grid; the first pane or else the last
+// takes the room, as the splitter's style says.
+void KivQtSettlePanes(KivQtNode& splitter, const std::vector<KivQtNode*>& children);
 
 // The size a widget prefers, where its description gives one (a list's
 // lines, a container's WIDTH and HEIGHT) in place of Qt's own hint; 0 keeps

@@ -11,6 +11,7 @@
 
 #include <string_view>
 
+#include "host/widgets.h"
 #include "model/kinds.h"
 #include "qt/qt_private.h"
 #include "reader/catalog_keys.h"
@@ -100,7 +101,8 @@ void KivQtApplyTexts(KivQtNode& node, std::vector<std::string>& problems) {
     auto* widget = qobject_cast<QWidget*>(object);
     // A window's title bar shows no mnemonic (menus are windows to Qt too, and do).
     const bool window = node.code >= kKivKindDocument && node.code <= kKivKindFile;
-    if (node.kind->title_property && !title.isEmpty()) {
+    const bool untitled = (node.widget->GetStyle() & node.kind->untitled_style) != 0;
+    if (node.kind->title_property && !title.isEmpty() && !untitled) {
         object->setProperty(node.kind->title_property, window ? Plain(title) : title);
     }
     node.title = title;

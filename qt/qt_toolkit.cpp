@@ -112,7 +112,7 @@ void KivQtToolkit::State::Realize(KivQtNode& node) {
         node.kind->make(making);
     } else if (making.parent_widget) {
         // The application's own component: a place for it in the window.
-        making.made = new QWidget(making.parent_widget);
+        KivQtMakePlace(making);
     }
     if (!making.made) {
         node.refused = true;
@@ -152,7 +152,7 @@ void KivQtToolkit::State::Settle() {
             for (const KivDialog* child : container->children)
                 if (KivQtNode* node = Find(child)) children.push_back(node);
             if (takes == KivQtChildren::Grid) KivQtSettleGrid(*container, children, warnings);
-            else KivQtSettlePanes(children);
+            else KivQtSettlePanes(*container, children);
         } else if (auto* tabs = qobject_cast<QTabWidget*>(container->object.data());
                    tabs && container->has_selected_page && container->selected_page >= 0 &&
                    container->selected_page < tabs->count()) {

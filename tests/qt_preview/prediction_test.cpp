@@ -142,9 +142,9 @@ constexpr Limit kLimits[] = {
     {"Settings / General", 2, 6},
     {"Settings / Units", 2, 6},
     {"Settings / Files", 2, 6},
-    // The custom canvas, which only the application makes; the footer's
-    // untitled frame and the status bar's fields.
-    {"Drawing", 2, 63},
+    // Qt's status bar: a size grip at its end, 6 px between fields, each
+    // as high as the bar.
+    {"Drawing", 2, 22},
     // A message box and a menu alone are sized by Qt: only their window.
     {"ConfirmDelete", 126, 126},
     {"OpenDrawing", 2, 6},
