@@ -408,12 +408,11 @@ void MakeEditor(KivQtMaking& m) {
 
 void MakeSpinner(KivQtMaking& m) {
     if (auto* s = Child<QDoubleSpinBox>(m)) {
-        // The toolkit's spinner before any range is given: 0 to 10 in steps of 1.
-        s->setRange(0, 10);
-        s->setSingleStep(1);
-        s->setDecimals(Has(m, KivDlgSpnDouble) ? 2 : 0);
-        s->setReadOnly(false);
-        s->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+        // The toolkit's spinner before any range is given: 0 to 10 in steps
+        // of 1 (Qt's step, arrows and editing are already the toolkit's; each
+        // change rewrites the field).
+        if (!Has(m, KivDlgSpnDouble)) s->setDecimals(0);
+        s->setMaximum(10);
     }
 }
 

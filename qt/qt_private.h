@@ -3,6 +3,7 @@
 // (qt_setters.cpp) and which texts it shows (qt_texts.cpp).
 #pragma once
 
+#include <QIcon>
 #include <QPointer>
 #include <QString>
 
@@ -28,6 +29,7 @@ struct KivQtCatalogs {
     int resources_state = 0;
     KivMsgCatalog messages;
     KivRscCatalog resources;
+    std::unordered_map<std::string, QIcon> icons;  // the theme's, by name; null where it has none
 };
 
 // Where a widget's children go, by its kind.

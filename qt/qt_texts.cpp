@@ -1,5 +1,6 @@
 // A widget's texts and icons, found in its window's catalogs under its key
 // with the key words the reader looks up for its kind.
+#include <QAbstractButton>
 #include <QAction>
 #include <QIcon>
 #include <QKeySequence>
@@ -9,6 +10,9 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <array>
+#include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "host/widgets.h"
@@ -39,12 +43,33 @@ QString Lookup(KivQtNode& node, const char* word, bool resource) {
     return found ? QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())) : QString();
 }
 
+// The key words the toolkit shows, and which of them each kind reads (the
+// reader's table, read once).
+constexpr const char* kWords[] = {"Title", "Mnemonic", "Help", "ShortHelp", "LongHelp", "Accelerator", "Icon"};
+constexpr int kMostKind = 255;
+
 bool KindReads(int kind, std::string_view word) {
-    for (int i = 0; i < KivDBCatalogKeyCount(kind); ++i) {
-        const KivDBCatalogKey key = KivDBCatalogKeyAt(kind, i);
-        if (key.word && word == key.word) return true;
-    }
+    static const std::array<std::uint8_t, kMostKind + 1> reads = [] {
+        std::array<std::uint8_t, kMostKind + 1> masks{};
+        for (int k = 0; k <= kMostKind; ++k)
+            for (int i = 0; i < KivDBCatalogKeyCount(k); ++i)
+                for (std::size_t w = 0; w < std::size(kWords); ++w)
+                    if (const char* key = KivDBCatalogKeyAt(k, i).word; key && std::string_view(key) == kWords[w])
+                        masks[static_cast<std::size_t>(k)] |= static_cast<std::uint8_t>(1u << w);
+        return masks;
+    }();
+    if (kind < 0 || kind > kMostKind) return false;
+    for (std::size_t w = 0; w < std::size(kWords); ++w)
+        if (word == kWords[w]) return (reads[static_cast<std::size_t>(kind)] >> w) & 1u;
     return false;
+}
+
+// The title where the kind shows it: Qt's own setter for the usual classes
+// (a property set by name searches the class's properties first).
+void ShowTitle(QObject* object, const char* property, const QString& text) {
+    if (auto* button = qobject_cast<QAbstractButton*>(object)) button->setText(text);
+    else if (auto* label = qobject_cast<QLabel*>(object)) label->setText(text);
+    else object->setProperty(property, text);
 }
 
 QString Read(KivQtNode& node, const char* word) {
@@ -103,7 +128,7 @@ void KivQtApplyTexts(KivQtNode& node, std::vector<std::string>& problems) {
     const bool window = node.code >= kKivKindDocument && node.code <= kKivKindFile;
     const bool untitled = (node.widget->GetStyle() & node.kind->untitled_style) != 0;
     if (node.kind->title_property && !title.isEmpty() && !untitled) {
-        object->setProperty(node.kind->title_property, window ? Plain(title) : title);
+        ShowTitle(object, node.kind->title_property, window ? Plain(title) : title);
     }
     node.title = title;
     auto* action = widget ? nullptr : qobject_cast<QAction*>(object);
@@ -117,11 +142,15 @@ void KivQtApplyTexts(KivQtNode& node, std::vector<std::string>& problems) {
         if (widget) widget->setWhatsThis(whats_this);
         else if (action) action->setWhatsThis(whats_this);
     }
+    // Qt's accessibility already names a widget by the title it shows and
+    // describes it by its tool tip: only what differs is set (each set is
+    // an accessibility event).
     if (widget) {
+        const bool titled = node.kind->title_property && !title.isEmpty() && !untitled;
         const QString name = FirstOf(Plain(title), short_help);
-        if (!name.isEmpty()) widget->setAccessibleName(name);
+        if (!titled && !name.isEmpty()) widget->setAccessibleName(name);
         const QString description = FirstOf(long_help, help);
-        if (!description.isEmpty()) widget->setAccessibleDescription(description);
+        if (!description.isEmpty() && description != FirstOf(short_help, help)) widget->setAccessibleDescription(description);
     }
     const QString accelerator = Read(node, "Accelerator");
     if (!accelerator.isEmpty()) {
@@ -133,7 +162,10 @@ void KivQtApplyTexts(KivQtNode& node, std::vector<std::string>& problems) {
     }
     const QString icon_name = KindReads(node.code, "Icon") ? Lookup(node, "Icon", true) : QString();
     if (!icon_name.isEmpty()) {
-        QIcon icon = QIcon::fromTheme(icon_name);
+        // One theme lookup a name, for the whole window.
+        auto [known, added] = node.catalogs->icons.try_emplace(icon_name.toStdString());
+        if (added) known->second = QIcon::fromTheme(icon_name);
+        QIcon icon = known->second;
         if (icon.isNull()) {
             problems.push_back("icon \"" + icon_name.toStdString() + "\" is not in the icon theme: a placeholder is shown");
             icon = Placeholder();

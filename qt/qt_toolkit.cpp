@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include "host/application.h"
 #include "host/widgets.h"
@@ -58,9 +59,12 @@ struct KivQtToolkit::State {
         return it == nodes.end() ? nullptr : it->second.get();
     }
 
+    // Printed once a message (an icon missing for a thousand buttons is
+    // told once); every one is kept.
+    std::unordered_set<std::string> printed;
     void Warn(const KivQtNode& node, std::string message) {
         KivQtWarning warning{NameOf(*node.widget), std::move(message)};
-        qWarning("kivdb: %s", warning.Text().c_str());
+        if (printed.insert(warning.message).second) qWarning("kivdb: %s", warning.Text().c_str());
         warnings.push_back(std::move(warning));
     }
 
