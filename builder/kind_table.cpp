@@ -130,7 +130,7 @@ const KivDBWidgetKind kWidgetKinds[] = {
     Kind<14, KivDlgTabPage, TabContainer, Grid, SetTabPageAttributes>(),
     Kind<15, KivDlgFrame, Parent, NodeWithGrid, SetFrameAttributes>(),
     Kind<16, KivDlgIconBox, Parent, Node, SetIconBoxAttributes>(),
-    Kind<19, KivDlgBlackBox, Parent, Zero>(),
+    Kind<19, KivDlgBlackBox, Parent, Zero, SetBlackBoxAttributes>(),
     Kind<21, KivDlgToolBar, Parent, Node>(),
     Kind<22, KivDlgStatusBar, Parent, Zero>(),
     Kind<31, KivDlgBarMenu, Parent, Zero>(),

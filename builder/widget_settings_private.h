@@ -49,9 +49,12 @@ void SetSliderAttributes(KivDBComponent* node, KivDlgSlider* widget);
 void SetScrollBarAttributes(KivDBComponent* node, KivDlgScrollBar* widget);
 void SetProgressAttributes(KivDBComponent* node, KivDlgProgress* widget);
 // The grid placement only, shared by label, separator, push button, icon
-// box and splitter.
+// box, splitter and black box (whose content is the application's, but whose
+// cell is the description's: without it the box would sit at its window's
+// corner, over the widgets placed there).
 void SetLabelAttributes(KivDBDialog* node, KivDialog* widget);
 inline constexpr auto SetSeparatorAttributes = SetLabelAttributes;
 inline constexpr auto SetPushButtonAttributes = SetLabelAttributes;
 inline constexpr auto SetIconBoxAttributes = SetLabelAttributes;
 inline constexpr auto SetSplitterAttributes = SetLabelAttributes;
+inline constexpr auto SetBlackBoxAttributes = SetLabelAttributes;

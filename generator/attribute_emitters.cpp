@@ -233,10 +233,13 @@ void KivDBGenerateText(KivDBEmit& emit, const KivDBNodeView& view) {
               {emit.CallPrefix(view.node), std::string_view(CppLiteralBody(text.View()))});
 }
 
-// Saved so that a checked button or item is checked again when reopened
-// (only the toggles' builders run it); the creation code leaves the state
-// to the toolkit.
+// A checked button or item is checked again when reopened, and when the
+// creation code makes it (only the toggles' builders run this); an unchecked
+// one is the toolkit's default.
 void KivDBGenerateCheckState(KivDBEmit& emit, const KivDBNodeView& view) {
     if (view.component->GetState() != KivDBComponent::kChecked) return;
-    emit.Line("  STATE = KivDlgCheck;\n", {});
+    if (emit.code())
+        emit.Line(" %sSetState(KivDlgCheck, 1);\n", {emit.CallPrefix(view.node)});
+    else
+        emit.Line("  STATE = KivDlgCheck;\n", {});
 }

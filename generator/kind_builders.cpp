@@ -63,7 +63,7 @@ constexpr EmitterRule kRules[] = {
     {KivDBGenerateMultiColumnTitles, kCode | kSave | kNLS, Needs::Component},  // MultiColumnTitles
     {KivDBGenerateMultiColumnVisibility, kCode | kSave, Needs::Component},     // MultiColumnVisibility
     {KivDBGenerateMultiColumnTextWidth, kCode | kSave, Needs::Component},      // MultiColumnTextWidth
-    {KivDBGenerateCheckState, kSave, Needs::Component},                        // CheckState
+    {KivDBGenerateCheckState, kCode | kSave, Needs::Component},                // CheckState
     {KivDBManageComponentLayout, kCode | kSave, Needs::Node},                  // ComponentLayout
     {KivDBManageContainerLayout, kCode | kSave, Needs::Node},                  // ContainerLayout
     {KivDBGenerateCustomCode, kCode | kSave, Needs::Component},                // CustomCode
@@ -108,7 +108,8 @@ constexpr KindBuilder Builder(const int (&kinds)[K]) {
 }
 
 // Every builder runs New, its steps, then End. Checked toggles (102, 103,
-// 132, 133) also save their state, so that reopening keeps it.
+// 132, 133) also write their state, so that reopening and the creation code
+// keep it.
 constexpr KindBuilder kBuilders[] = {
     Builder({1}, {E::Title, E::IconNames, E::RectDimensions, E::ContainerLayout}),
     Builder({2}, {E::Title, E::RectDimensions, E::BtnTitles, E::BtnDefault, E::ContainerLayout}),

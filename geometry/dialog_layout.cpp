@@ -213,6 +213,7 @@ private:
         w.text = std::string(w.node->GetTitle().View());
         int chrome = 2 * rule.pad_x + rule.indicator;
         if (w.node->GetStyle() & rule.framed_style) chrome += 4;
+        if (rule.icon > 0 && !w.node->GetIconName().IsEmpty()) chrome += rule.icon;
         w.text_need = chrome + Text(w.text);
         int accelerator = 0;
         std::string accel(w.node->GetAccelerator().View());
@@ -318,7 +319,7 @@ private:
     // Top inset of a frame: its title line, or its padding.
     int FrameTop(int i) const {
         const unsigned long long style = out_.widgets[static_cast<std::size_t>(i)].node->GetStyle();
-        const int border = (style & KivDlgFraNoFrame) ? 0 : kKivGeoFrameBorder;
+        const int border = (style & KivDlgFraNoFrame) ? 0 : kKivGeoUntitledFrameTop;
         return (style & KivDlgFraNoTitle) ? kKivGeoPadding + border : font_.LineHeight() + kKivGeoFrameTitleGap + kKivGeoPadding;
     }
     int FrameSide(int i) const {

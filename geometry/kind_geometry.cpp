@@ -11,10 +11,16 @@ using A = KivGeoArrangement;
 using S = KivGeoSizing;
 
 // kind, arrangement, sizing, pad x, pad y, indicator, least width, columns,
-// lines, line extra, header, fixed width, fixed height, turns, names resizable lines, framed style
+// lines, line extra, header, fixed width, fixed height, turns, names resizable lines, framed style,
+// icon room
 // The chrome is Qt's Fusion style at the preview's font: a window's pad is
 // its margin around the body and the button row, a container's the margin
 // of its grid.
+// A check or radio button's icon (16 px) and its gap to the text; a push
+// button's icon shares its text's margins.
+constexpr int kIconRoom = 20;
+constexpr int kPushIconRoom = 12;
+
 constexpr KivGeoKindRule kRules[] = {
     {kKivKindDocument, A::Window, S::Children, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, false, true, 0},     // document
     {kKivKindDialog, A::Window, S::Children, 11, 11, 0, 0, 0, 0, 0, 0, 0, 0, false, true, 0},     // dialog
@@ -32,11 +38,11 @@ constexpr KivGeoKindRule kRules[] = {
     {kKivKindBarMenu, A::BarMenu, S::Children, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, false, false, 0},   // bar menu
     {kKivKindSubMenu, A::Menu, S::Text, 8, 2, 0, 0, 0, 0, 0, 0, 0, 0, false, false, 0},          // sub menu (its title)
     {kKivKindContextualMenu, A::Menu, S::Children, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, false, false, 0},      // contextual menu
-    {kKivKindPushButton, A::None, S::Text, 8, 4, 0, 80, 0, 0, 0, 0, 0, 0, false, false, 0},       // push button
-    {kKivKindRadioButton, A::None, S::Text, 2, 3, 22, 0, 0, 0, 0, 0, 0, 0, false, false, 0},        // radio button
-    {kKivKindCheckButton, A::None, S::Text, 2, 3, 22, 0, 0, 0, 0, 0, 0, 0, false, false, 0},        // check button
-    {kKivKindSelectorList, A::None, S::Characters, 3, 2, 16, 0, 20, 5, 2, 0, 0, 0, false, false, 0}, // selector list
-    {kKivKindMultiList, A::None, S::Characters, 3, 2, 16, 0, 30, 5, 2, 6, 0, 0, false, false, 0}, // multi list (header from the font)
+    {kKivKindPushButton, A::None, S::Text, 8, 4, 0, 80, 0, 0, 0, 0, 0, 0, false, false, 0, kPushIconRoom},       // push button
+    {kKivKindRadioButton, A::None, S::Text, 2, 3, 22, 0, 0, 0, 0, 0, 0, 0, false, false, 0, kIconRoom},        // radio button
+    {kKivKindCheckButton, A::None, S::Text, 2, 3, 22, 0, 0, 0, 0, 0, 0, 0, false, false, 0, kIconRoom},        // check button
+    {kKivKindSelectorList, A::None, S::Characters, 3, 1, 16, 0, 20, 5, 3, 0, 0, 0, false, false, 0}, // selector list
+    {kKivKindMultiList, A::None, S::Characters, 3, 1, 16, 0, 30, 5, 3, 6, 0, 0, false, false, 0}, // multi list (header from the font)
     {kKivKindCombo, A::None, S::Characters, 4, 4, 20, 0, 15, 0, 0, 0, 0, 0, false, false, 0}, // combo
     {kKivKindEditor, A::None, S::Characters, 4, 4, 0, 0, 20, -1, -1, 0, 0, 0, false, false, 0},  // editor
     {kKivKindSpinner, A::None, S::Characters, 4, 4, 18, 0, 8, 0, 0, 0, 0, 0, false, false, 0},  // spinner

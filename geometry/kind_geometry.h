@@ -40,6 +40,7 @@ struct KivGeoKindRule {
     bool turns;        // Fixed: KivDlgCtrVertical swaps width and height
     bool names_resizable_lines;  // its grid grows only in its ROWRES / COLRES lines; else in all lines
     unsigned long long framed_style;  // Text: the style bit that draws a frame around the text (2 px a side)
+    int icon = 0;      // Text: room before the text for the icon the node names, if it names one
 };
 
 // The rule of a kind; unknown kinds get a fixed box.
@@ -63,6 +64,7 @@ inline constexpr int kKivGeoSpacing = 6;        // between grid lines, and above
 inline constexpr int kKivGeoPadding = 9;        // around a grid inside its window body, page or frame
 inline constexpr int kKivGeoFrameBorder = 3;    // a frame's border, beside and below its grid's padding
 inline constexpr int kKivGeoFrameTitleGap = 5;  // below a frame's title line, above its grid's padding
+inline constexpr int kKivGeoUntitledFrameTop = 6;  // an untitled frame's border above its grid's padding
 inline constexpr int kKivGeoTabStripExtra = 11; // a tab strip's height beyond one text line
 inline constexpr int kKivGeoSash = 6;           // between splitter panes
 inline constexpr int kKivGeoTitleBar = 26;      // window title bar

@@ -27,7 +27,8 @@
 //   Title (with Mnemonic as its "&" letter), Accelerator as a shortcut,
 //   ShortHelp as tool tip, Help as status tip, LongHelp as "what's this"
 //   (each standing in for a missing other), the title and help texts as the
-//   accessible name and description, Icon as a theme icon, or a visible
+//   accessible name and description (set where Qt's own, the shown title
+//   and the tool tip, differ), Icon as a theme icon, or a visible
 //   placeholder (and a warning) when the theme has none.
 // - Layouts are made lazily: a widget's grid placement is kept until its
 //   container is settled, which Widget(), Object() and Settle() do for every
@@ -96,7 +97,8 @@ public:
     // the last settle.
     void Settle();
 
-    // What Qt could not do, in the order it was met.
+    // What Qt could not do, in the order it was met. Each is also printed
+    // through qWarning, once a message.
     const std::vector<KivQtWarning>& Warnings() const;
 
     // KivDlgBackend.

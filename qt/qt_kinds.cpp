@@ -61,9 +61,25 @@ V Chosen(const KivQtMaking& m, const ByStyle<V> (&table)[N], V otherwise) {
         if (Has(m, row.bit)) otherwise = row.value;
     return otherwise;
 }
-KivQtChildren ParentTakes(const KivQtMaking& m) {
-    return m.parent && m.parent->kind ? m.parent->kind->children : C::None;
-}
+
+// A widget that prefers the size its description gives (KivQtPreferSize)
+// to Qt's own hint: a list as high as its lines, not Qt's default box; a
+// container as its WIDTH and HEIGHT say, and as small as its children allow.
+// It stays its Qt class to every query (it adds no meta-object).
+template <typename W>
+class Preferring : public W {
+public:
+    using W::W;
+    QSize sizeHint() const override {
+        QSize hint = W::sizeHint();
+        const QVariant given = this->property("kivdbHint");
+        if (!given.isValid()) return hint;
+        const QSize size = given.toSize();
+        if (size.width() > 0) hint.setWidth(std::max(size.width(), this->minimumSizeHint().width()));
+        if (size.height() > 0) hint.setHeight(std::max(size.height(), this->minimumSizeHint().height()));
+        return hint;
+    }
+};
 
 // A widget that takes a place among its parent's children: it is made in the
 // parent's content, and the parent's kind says how it is added there.
@@ -78,11 +94,21 @@ W* Child(KivQtMaking& m) {
         m.refusal = "has no widget to be made in";
         return nullptr;
     }
+    if (auto* splitter = qobject_cast<QSplitter*>(m.parent_object)) {
+        // A pane of its own, in which the widget keeps its justification
+        // (laid out when the splitter is settled).
+        auto* pane = new QWidget(splitter);
+        pane->setObjectName(QStringLiteral("kivdb_pane"));
+        splitter->addWidget(pane);
+        auto* w = new W(pane);
+        m.made = w;
+        return w;
+    }
     auto* w = new W(m.parent_widget);
-    if (auto* splitter = qobject_cast<QSplitter*>(m.parent_object)) splitter->addWidget(w);
-    else if (auto* bar = qobject_cast<QToolBar*>(m.parent_object)) bar->addWidget(w);
-    else if (auto* status = qobject_cast<QStatusBar*>(m.parent_object)) status->addWidget(w);
-    else if (ParentTakes(m) == C::Box && m.parent_widget->layout()) m.parent_widget->layout()->addWidget(w);
+    if (auto* bar = qobject_cast<QToolBar*>(m.parent_object)) bar->addWidget(w);
+    // The first field of a status bar takes the room the others leave.
+    else if (auto* status = qobject_cast<QStatusBar*>(m.parent_object))
+        status->addWidget(w, m.parent->children.front() == m.node.widget ? 1 : 0);
     m.made = w;
     return w;
 }
@@ -192,7 +218,7 @@ void MakeFile(KivQtMaking& m) {
 }
 
 // Containers.
-void MakeContainer(KivQtMaking& m) { Child<QWidget>(m); }
+void MakeContainer(KivQtMaking& m) { Child<Preferring<QWidget>>(m); }
 
 void MakeSplitter(KivQtMaking& m) {
     if (auto* s = Child<QSplitter>(m)) s->setOrientation(Has(m, KivDlgCtrVertical) ? Qt::Vertical : Qt::Horizontal);
@@ -215,13 +241,13 @@ void MakeFrame(KivQtMaking& m) {
     if (auto* box = Child<QGroupBox>(m)) box->setFlat(Has(m, KivDlgFraNoFrame));
 }
 
-void MakeIconBox(KivQtMaking& m) {
-    if (auto* box = Child<QWidget>(m))
-        new QBoxLayout(Has(m, KivDlgCtrVertical) ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, box);
-}
-
+// The application's own box: room for it even before it is filled.
+constexpr int kBlackBoxWidth = 120, kBlackBoxHeight = 80;
 void MakeBlackBox(KivQtMaking& m) {
-    if (auto* frame = Child<QFrame>(m)) frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    if (auto* frame = Child<QFrame>(m)) {
+        frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        frame->setMinimumSize(kBlackBoxWidth, kBlackBoxHeight);
+    }
 }
 
 // A bar or menu described alone is a window of its own (a pop-up for a menu).
@@ -331,13 +357,13 @@ void MakeTwoStateButton(KivQtMaking& m) {
 }
 
 void MakeSelectorList(KivQtMaking& m) {
-    if (auto* l = Child<QListWidget>(m))
+    if (auto* l = Child<Preferring<QListWidget>>(m))
         l->setSelectionMode(Has(m, KivDlgLstMultisel) ? QAbstractItemView::ExtendedSelection
                                                       : QAbstractItemView::SingleSelection);
 }
 
 void MakeMultiList(KivQtMaking& m) {
-    if (auto* t = Child<QTreeWidget>(m)) {
+    if (auto* t = Child<Preferring<QTreeWidget>>(m)) {
         t->setRootIsDecorated(false);
         t->setColumnCount(1);
         t->setHeaderLabels({QString()});
@@ -382,12 +408,11 @@ void MakeEditor(KivQtMaking& m) {
 
 void MakeSpinner(KivQtMaking& m) {
     if (auto* s = Child<QDoubleSpinBox>(m)) {
-        // The toolkit's spinner before any range is given: 0 to 10 in steps of 1.
-        s->setRange(0, 10);
-        s->setSingleStep(1);
-        s->setDecimals(Has(m, KivDlgSpnDouble) ? 2 : 0);
-        s->setReadOnly(false);
-        s->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+        // The toolkit's spinner before any range is given: 0 to 10 in steps
+        // of 1 (Qt's step, arrows and editing are already the toolkit's; each
+        // change rewrites the field).
+        if (!Has(m, KivDlgSpnDouble)) s->setDecimals(0);
+        s->setMaximum(10);
     }
 }
 
@@ -465,17 +490,18 @@ void MakeSeparatorItem(KivQtMaking& m) {
 }
 
 const KivQtKind kKinds[] = {
-    // code, Qt class, its children, maker, title property, icon property
+    // code, Qt class, its children, maker, title property, icon property,
+    // style without a title, grows in every line
     {kKivKindDocument, "QMainWindow", C::Grid, MakeDocument, "windowTitle", "windowIcon"},
     {kKivKindDialog, "QDialog", C::Grid, MakeDialog, "windowTitle", nullptr},
     {kKivKindNotify, "QMessageBox", C::None, MakeNotify, "windowTitle", nullptr},
     {kKivKindFile, "QFileDialog", C::None, MakeFile, "windowTitle", nullptr},
-    {kKivKindContainer, "QWidget", C::Grid, MakeContainer, nullptr, nullptr},
+    {kKivKindContainer, "QWidget", C::Grid, MakeContainer, nullptr, nullptr, 0, true},
     {kKivKindSplitter, "QSplitter", C::Splitter, MakeSplitter, nullptr, nullptr},
     {kKivKindTabContainer, "QTabWidget", C::Tabs, MakeTabContainer, nullptr, nullptr},
     {kKivKindTabPage, "QWidget", C::Grid, MakeTabPage, nullptr, nullptr},
-    {kKivKindFrame, "QGroupBox", C::Grid, MakeFrame, "title", nullptr},
-    {kKivKindIconBox, "QWidget", C::Box, MakeIconBox, nullptr, nullptr},
+    {kKivKindFrame, "QGroupBox", C::Grid, MakeFrame, "title", nullptr, KivDlgFraNoTitle},
+    {kKivKindIconBox, "QWidget", C::Grid, MakeContainer, nullptr, nullptr, 0, true},
     {kKivKindBlackBox, "QFrame", C::Grid, MakeBlackBox, nullptr, nullptr},
     {kKivKindToolBar, "QToolBar", C::ToolBar, MakeToolBar, "windowTitle", nullptr},
     {kKivKindStatusBar, "QStatusBar", C::StatusBar, MakeStatusBar, nullptr, nullptr},
@@ -503,6 +529,8 @@ const KivQtKind kKinds[] = {
 
 }  // namespace
 
+void KivQtMakePlace(KivQtMaking& making) { Child<Preferring<QWidget>>(making); }
+
 const KivQtKind* KivQtFindKind(int code) {
     auto it = std::lower_bound(std::begin(kKinds), std::end(kKinds), code,
                                [](const KivQtKind& row, int c) { return row.code < c; });
@@ -512,4 +540,12 @@ const KivQtKind* KivQtFindKind(int code) {
 const char* KivQtClassOf(int kind) {
     const KivQtKind* row = KivQtFindKind(kind);
     return row ? row->qt_class : nullptr;
+}
+
+void KivQtPreferSize(QWidget* widget, int width, int height) {
+    QSize size = widget->property("kivdbHint").toSize();
+    if (width > 0) size.setWidth(width);
+    if (height > 0) size.setHeight(height);
+    widget->setProperty("kivdbHint", size);
+    widget->updateGeometry();
 }

@@ -3,6 +3,7 @@
 // and columns.
 #include <QGridLayout>
 #include <QLabel>
+#include <QSplitter>
 #include <QWidget>
 
 #include "host/toolkit_styles.h"
@@ -26,6 +27,16 @@ int Direction(unsigned j, unsigned first, unsigned second, unsigned constant, in
     if (a) return at_first;
     if (b) return at_second;
     return centre;
+}
+
+// A constant width or height keeps the widget at its size hint there.
+void Constrain(QWidget* widget, unsigned j) {
+    if ((j & KIVGRID_CST_SIZE) == KIVGRID_CST_SIZE)
+        widget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    else if (j & KIVGRID_CST_WIDTH)
+        widget->setSizePolicy(QSizePolicy::Fixed, widget->sizePolicy().verticalPolicy());
+    else if (j & KIVGRID_CST_HEIGHT)
+        widget->setSizePolicy(widget->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
 }
 
 }  // namespace
@@ -60,12 +71,7 @@ void KivQtSettleGrid(KivQtNode& container, const std::vector<KivQtNode*>& childr
         grid->addWidget(widget, p.row, p.column, p.row_span, p.column_span,
                         Qt::Alignment(KivQtAlignment(p.justification)));
         child->laid_out = true;
-        if ((p.justification & KIVGRID_CST_SIZE) == KIVGRID_CST_SIZE)
-            widget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        else if (p.justification & KIVGRID_CST_WIDTH)
-            widget->setSizePolicy(QSizePolicy::Fixed, widget->sizePolicy().verticalPolicy());
-        else if (p.justification & KIVGRID_CST_HEIGHT)
-            widget->setSizePolicy(widget->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+        Constrain(widget, p.justification);
     }
     if (!grid) return;
     for (int row : container.stretch_rows) grid->setRowStretch(row, 1);
@@ -73,7 +79,7 @@ void KivQtSettleGrid(KivQtNode& container, const std::vector<KivQtNode*>& childr
     // Only the resizable lines grow: without any, the room left goes to an
     // empty line past the last, as the description keeps it unused. A
     // container names no resizable lines and grows in all of them.
-    if (container.code != kKivKindContainer) {
+    if (!container.kind->grows_in_every_line) {
         if (container.stretch_rows.empty()) grid->setRowStretch(grid->rowCount(), 1);
         if (container.stretch_columns.empty()) grid->setColumnStretch(grid->columnCount(), 1);
     }
@@ -84,5 +90,29 @@ void KivQtSettleGrid(KivQtNode& container, const std::vector<KivQtNode*>& childr
         if (!label || !child->laid_out || !label->text().contains(QLatin1Char('&'))) continue;
         if (QLayoutItem* next = grid->itemAtPosition(p.row, p.column + p.column_span))
             if (QWidget* field = next->widget(); field && field->focusPolicy() != Qt::NoFocus) label->setBuddy(field);
+    }
+}
+
+void KivQtSettlePanes(KivQtNode& splitter, const std::vector<KivQtNode*>& children) {
+    auto* panes = qobject_cast<QSplitter*>(splitter.object.data());
+    if (!panes) return;
+    const bool first_grows = (splitter.widget->GetStyle() & KivDlgSplResizeFirstPane) != 0;
+    for (int k = 0; k < panes->count(); ++k)
+        panes->setStretchFactor(k, k == (first_grows ? 0 : panes->count() - 1) ? 1 : 0);
+    for (KivQtNode* child : children) {
+        auto* widget = qobject_cast<QWidget*>(child->object.data());
+        QWidget* pane = widget ? widget->parentWidget() : nullptr;
+        if (!pane || pane->objectName() != QLatin1String("kivdb_pane")) continue;
+        auto* grid = qobject_cast<QGridLayout*>(pane->layout());
+        if (!grid) {
+            grid = new QGridLayout(pane);
+            grid->setContentsMargins(0, 0, 0, 0);
+            grid->addWidget(widget, 0, 0);
+            child->laid_out = true;
+        }
+        // A pane without a placement is filled.
+        const unsigned j = child->placement.placed ? child->placement.justification : KIVGRID_4SIDES;
+        grid->setAlignment(widget, Qt::Alignment(KivQtAlignment(j)));
+        Constrain(widget, j);
     }
 }

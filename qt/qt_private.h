@@ -3,9 +3,11 @@
 // (qt_setters.cpp) and which texts it shows (qt_texts.cpp).
 #pragma once
 
+#include <QIcon>
 #include <QPointer>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -27,15 +29,15 @@ struct KivQtCatalogs {
     int resources_state = 0;
     KivMsgCatalog messages;
     KivRscCatalog resources;
+    std::unordered_map<std::string, QIcon> icons;  // the theme's, by name; null where it has none
 };
 
 // Where a widget's children go, by its kind.
 enum class KivQtChildren {
     None,       // no children of its own
     Grid,       // a grid layout on its content, made when settled
-    Splitter,   // QSplitter panes
+    Splitter,   // QSplitter panes, each child in a pane of its own
     Tabs,       // QTabWidget pages
-    Box,        // a box layout, in order
     ToolBar,    // QToolBar widgets
     StatusBar,  // QStatusBar widgets
     Menu,       // QMenuBar or QMenu: sub-menus and actions
@@ -61,7 +63,7 @@ struct KivQtNode {
     QPointer<QObject> object;
     QPointer<QWidget> content;          // where its children's widgets go
     std::shared_ptr<KivQtCatalogs> catalogs;  // of its top window
-    QString key_prefix;                       // "" for a top window
+    std::string key_prefix;                   // "Pages.General."; "" for a top window
     KivQtPlacement placement;
     std::vector<int> stretch_rows, stretch_columns;
     int selected_page = -1;
@@ -96,9 +98,17 @@ struct KivQtKind {
     const char* title_property;
     // The Qt property that shows its icon, or null.
     const char* icon_property;
+    // The style bit that hides its title (a frame's), or 0.
+    std::uint64_t untitled_style = 0;
+    // A grid that names no resizable lines shares its room out among all
+    // of them (else only its resizable lines grow).
+    bool grows_in_every_line = false;
 };
 
 const KivQtKind* KivQtFindKind(int code);
+// A plain widget where a child of the parent goes: the place of the
+// application's own component.
+void KivQtMakePlace(KivQtMaking& making);
 
 // Applies a setter's real effect to a realized node.
 void KivQtApplySetter(KivQtNode& node, const KivDlgSetterCall& call);
@@ -115,6 +125,17 @@ QString KivQtTitle(KivQtNode& node);
 // placements; children refused a cell are reported by name.
 void KivQtSettleGrid(KivQtNode& container, const std::vector<KivQtNode*>& children,
                      std::vector<KivQtWarning>& warnings);
+
+// Puts each child of a splitter into its pane, where the justification
+// holds it as it would in a cell of a grid; the first pane or else the last
+// takes the room, as the splitter's style says.
+void KivQtSettlePanes(KivQtNode& splitter, const std::vector<KivQtNode*>& children);
+
+// The size a widget prefers, where its description gives one (a list's
+// lines, a container's WIDTH and HEIGHT) in place of Qt's own hint; 0 keeps
+// Qt's in that direction. Only for the kinds made to prefer one (lists,
+// containers); the others keep Qt's.
+void KivQtPreferSize(QWidget* widget, int width, int height);
 
 // Qt alignment flags of justification bits (0: the widget fills its cell).
 int KivQtAlignment(unsigned justification);

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyleOptionSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QWidget>
@@ -52,13 +53,13 @@ void Grid(KivQtNode& n, const Call& c) {
                    static_cast<int>(I(c, 2)), static_cast<unsigned>(I(c, 4))};
 }
 
-// A window's size; a container's least size.
+// A window's size; the size a container prefers.
 void Rect(KivQtNode& n, const Call& c) {
     auto* w = As<QWidget>(n);
     if (!w) return;
     const int height = Bounded(I(c, 2), 16384), width = Bounded(I(c, 3), 16384);
     if (w->isWindow()) w->resize(width, height);
-    else w->setMinimumSize(width, height);
+    else KivQtPreferSize(w, width, height);
 }
 
 void Sensitivity(KivQtNode& n, const Call& c) {
@@ -85,16 +86,44 @@ void State(KivQtNode& n, const Call& c) {
 
 // Sizes in characters and lines of the widget's own font, with room for its frame.
 int Frame(QWidget* w) { return 2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w) + 4; }
+// A list's line: a text item with its focus frame's margins.
+int Row(const QWidget* list) {
+    return list->fontMetrics().height() + 2 * list->style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, list);
+}
 void TextHeight(KivQtNode& n, const Call& c) {
     auto* w = As<QWidget>(n);
     if (!w) return;
     const int lines = Bounded(I(c, 0), 500);
-    if (auto* combo = qobject_cast<QComboBox*>(w)) combo->setMaxVisibleItems(std::max(lines, 1));
-    else w->setMinimumHeight(lines * w->fontMetrics().lineSpacing() + Frame(w));
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        combo->setMaxVisibleItems(std::max(lines, 1));
+    } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+        // At least its lines, and no more unless its cell grows.
+        const int height = lines * Row(list) + 2 * list->frameWidth();
+        list->setMinimumHeight(height);
+        KivQtPreferSize(list, 0, height);
+    } else {
+        w->setMinimumHeight(lines * w->fontMetrics().lineSpacing() + Frame(w));
+    }
+}
+// Room beside a field's characters: its frame, and a spinner's arrows.
+int Chrome(QWidget* w) {
+    int room = Frame(w);
+    if (auto* spinner = qobject_cast<QAbstractSpinBox*>(w)) {
+        QStyleOptionSpinBox option;
+        option.initFrom(spinner);
+        option.rect = QRect(0, 0, 100, spinner->fontMetrics().height() + 8);
+        option.subControls = QStyle::SC_SpinBoxUp;
+        room += spinner->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, spinner).width();
+    }
+    return room;
+}
+// A character is as wide as a digit of the widget's font, as the preview
+// counts it.
+int Characters(const QWidget* w, int count) {
+    return static_cast<int>(std::ceil(count * QFontMetricsF(w->font()).horizontalAdvance(QLatin1Char('0')) - 1e-6));
 }
 void TextWidth(KivQtNode& n, const Call& c) {
-    if (auto* w = As<QWidget>(n))
-        w->setMinimumWidth(Bounded(I(c, 0), 2000) * w->fontMetrics().averageCharWidth() + Frame(w));
+    if (auto* w = As<QWidget>(n)) w->setMinimumWidth(Characters(w, Bounded(I(c, 0), 2000)) + Chrome(w));
 }
 
 // The unit shown after a value.
@@ -160,7 +189,9 @@ void VisibleLines(KivQtNode& n, const Call& c) {
     auto* t = As<QTreeWidget>(n);
     if (!t) return;
     const int lines = Bounded(I(c, 0), 500);
-    t->setMinimumHeight((lines + 1) * (t->fontMetrics().lineSpacing() + 2) + Frame(t));
+    const int height = t->header()->sizeHint().height() + lines * Row(t) + 2 * t->frameWidth();
+    t->setMinimumHeight(height);
+    KivQtPreferSize(t, 0, height);
 }
 
 // A column title missing from the call is the catalog's.
@@ -189,7 +220,7 @@ void ColumnWidth(KivQtNode& n, const Call& c) {
     auto* t = As<QTreeWidget>(n);
     const long long column = I(c, 0);
     if (t && column >= 0 && column < t->columnCount())
-        t->setColumnWidth(static_cast<int>(column), Bounded(I(c, 1), 2000) * t->fontMetrics().averageCharWidth() + 8);
+        t->setColumnWidth(static_cast<int>(column), Characters(t, Bounded(I(c, 1), 2000)) + 8);
 }
 
 // A spinner's range in a number of steps; a slider's; a progress bar's.

@@ -1,17 +1,21 @@
 // A widget's texts and icons, found in its window's catalogs under its key
 // with the key words the reader looks up for its kind.
+#include <QAbstractButton>
 #include <QAction>
 #include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
-#include <QRegularExpression>
 #include <QVariant>
 #include <QWidget>
 
+#include <array>
+#include <cstdint>
+#include <iterator>
 #include <string_view>
 
+#include "host/widgets.h"
 #include "model/kinds.h"
 #include "qt/qt_private.h"
 #include "reader/catalog_keys.h"
@@ -30,19 +34,42 @@ bool Ready(KivQtCatalogs& c, bool resource) {
 
 QString Lookup(KivQtNode& node, const char* word, bool resource) {
     if (!node.catalogs || !word || !Ready(*node.catalogs, resource)) return {};
-    const std::string key = node.key_prefix.toStdString() + word;
+    std::string key;
+    key.reserve(node.key_prefix.size() + 16);
+    key.append(node.key_prefix).append(word);
     std::string_view text;
     const bool found = resource ? node.catalogs->resources.FindText(key, text)
                                 : node.catalogs->messages.FindText(key, text);
     return found ? QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())) : QString();
 }
 
+// The key words the toolkit shows, and which of them each kind reads (the
+// reader's table, read once).
+constexpr const char* kWords[] = {"Title", "Mnemonic", "Help", "ShortHelp", "LongHelp", "Accelerator", "Icon"};
+constexpr int kMostKind = 255;
+
 bool KindReads(int kind, std::string_view word) {
-    for (int i = 0; i < KivDBCatalogKeyCount(kind); ++i) {
-        const KivDBCatalogKey key = KivDBCatalogKeyAt(kind, i);
-        if (key.word && word == key.word) return true;
-    }
+    static const std::array<std::uint8_t, kMostKind + 1> reads = [] {
+        std::array<std::uint8_t, kMostKind + 1> masks{};
+        for (int k = 0; k <= kMostKind; ++k)
+            for (int i = 0; i < KivDBCatalogKeyCount(k); ++i)
+                for (std::size_t w = 0; w < std::size(kWords); ++w)
+                    if (const char* key = KivDBCatalogKeyAt(k, i).word; key && std::string_view(key) == kWords[w])
+                        masks[static_cast<std::size_t>(k)] |= static_cast<std::uint8_t>(1u << w);
+        return masks;
+    }();
+    if (kind < 0 || kind > kMostKind) return false;
+    for (std::size_t w = 0; w < std::size(kWords); ++w)
+        if (word == kWords[w]) return (reads[static_cast<std::size_t>(kind)] >> w) & 1u;
     return false;
+}
+
+// The title where the kind shows it: Qt's own setter for the usual classes
+// (a property set by name searches the class's properties first).
+void ShowTitle(QObject* object, const char* property, const QString& text) {
+    if (auto* button = qobject_cast<QAbstractButton*>(object)) button->setText(text);
+    else if (auto* label = qobject_cast<QLabel*>(object)) label->setText(text);
+    else object->setProperty(property, text);
 }
 
 QString Read(KivQtNode& node, const char* word) {
@@ -52,9 +79,15 @@ QString Read(KivQtNode& node, const char* word) {
 QString FirstOf(const QString& a, const QString& b) { return a.isEmpty() ? b : a; }
 
 // The title as read: without its mnemonic mark, a doubled "&" single.
-QString Plain(QString title) {
-    static const QRegularExpression mark(QStringLiteral("&(.)"));
-    return title.replace(mark, QStringLiteral("\\1"));
+QString Plain(const QString& title) {
+    if (!title.contains(QLatin1Char('&'))) return title;
+    QString plain;
+    plain.reserve(title.size());
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        if (title[i] == QLatin1Char('&') && i + 1 < title.size()) ++i;
+        plain += title[i];
+    }
+    return plain;
 }
 
 // Drawn where the theme has no icon of the name, so that it is seen.
@@ -93,18 +126,31 @@ void KivQtApplyTexts(KivQtNode& node, std::vector<std::string>& problems) {
     auto* widget = qobject_cast<QWidget*>(object);
     // A window's title bar shows no mnemonic (menus are windows to Qt too, and do).
     const bool window = node.code >= kKivKindDocument && node.code <= kKivKindFile;
-    if (node.kind->title_property && !title.isEmpty()) {
-        object->setProperty(node.kind->title_property, window ? Plain(title) : title);
+    const bool untitled = (node.widget->GetStyle() & node.kind->untitled_style) != 0;
+    if (node.kind->title_property && !title.isEmpty() && !untitled) {
+        ShowTitle(object, node.kind->title_property, window ? Plain(title) : title);
     }
     node.title = title;
-    if (!short_help.isEmpty() || !help.isEmpty()) object->setProperty("toolTip", FirstOf(short_help, help));
-    if (!help.isEmpty() || !short_help.isEmpty()) object->setProperty("statusTip", FirstOf(help, short_help));
-    if (!long_help.isEmpty() || !help.isEmpty()) object->setProperty("whatsThis", FirstOf(long_help, help));
+    auto* action = widget ? nullptr : qobject_cast<QAction*>(object);
+    if (!short_help.isEmpty() || !help.isEmpty()) {
+        const QString tip = FirstOf(short_help, help), status = FirstOf(help, short_help);
+        if (widget) widget->setToolTip(tip), widget->setStatusTip(status);
+        else if (action) action->setToolTip(tip), action->setStatusTip(status);
+    }
+    if (!long_help.isEmpty() || !help.isEmpty()) {
+        const QString whats_this = FirstOf(long_help, help);
+        if (widget) widget->setWhatsThis(whats_this);
+        else if (action) action->setWhatsThis(whats_this);
+    }
+    // Qt's accessibility already names a widget by the title it shows and
+    // describes it by its tool tip: only what differs is set (each set is
+    // an accessibility event).
     if (widget) {
+        const bool titled = node.kind->title_property && !title.isEmpty() && !untitled;
         const QString name = FirstOf(Plain(title), short_help);
-        if (!name.isEmpty()) widget->setAccessibleName(name);
+        if (!titled && !name.isEmpty()) widget->setAccessibleName(name);
         const QString description = FirstOf(long_help, help);
-        if (!description.isEmpty()) widget->setAccessibleDescription(description);
+        if (!description.isEmpty() && description != FirstOf(short_help, help)) widget->setAccessibleDescription(description);
     }
     const QString accelerator = Read(node, "Accelerator");
     if (!accelerator.isEmpty()) {
@@ -116,7 +162,10 @@ void KivQtApplyTexts(KivQtNode& node, std::vector<std::string>& problems) {
     }
     const QString icon_name = KindReads(node.code, "Icon") ? Lookup(node, "Icon", true) : QString();
     if (!icon_name.isEmpty()) {
-        QIcon icon = QIcon::fromTheme(icon_name);
+        // One theme lookup a name, for the whole window.
+        auto [known, added] = node.catalogs->icons.try_emplace(icon_name.toStdString());
+        if (added) known->second = QIcon::fromTheme(icon_name);
+        QIcon icon = known->second;
         if (icon.isNull()) {
             problems.push_back("icon \"" + icon_name.toStdString() + "\" is not in the icon theme: a placeholder is shown");
             icon = Placeholder();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include "host/application.h"
 #include "host/widgets.h"
@@ -43,15 +44,27 @@ struct KivQtToolkit::State {
     std::vector<KivQtWarning> warnings;
     std::unordered_map<const KivDialog*, std::string> catalog_of;  // given to Attach
     std::vector<KivApplication*> applications;
+    // Kind codes by the class names' own pointers, met once each.
+    std::unordered_map<const char*, int> kind_of_class;
+
+    int KindOf(const KivDialog& widget) {
+        const char* name = widget.IsA();
+        auto [it, added] = kind_of_class.try_emplace(name, 0);
+        if (added) it->second = KindOfWidget(widget);
+        return it->second;
+    }
 
     KivQtNode* Find(const KivDialog* widget) {
         auto it = nodes.find(widget);
         return it == nodes.end() ? nullptr : it->second.get();
     }
 
+    // Printed once a message (an icon missing for a thousand buttons is
+    // told once); every one is kept.
+    std::unordered_set<std::string> printed;
     void Warn(const KivQtNode& node, std::string message) {
         KivQtWarning warning{NameOf(*node.widget), std::move(message)};
-        qWarning("kivdb: %s", warning.Text().c_str());
+        if (printed.insert(warning.message).second) qWarning("kivdb: %s", warning.Text().c_str());
         warnings.push_back(std::move(warning));
     }
 
@@ -74,8 +87,8 @@ void KivQtToolkit::State::Realize(KivQtNode& node) {
         Realize(*parent);
         node.catalogs = parent->catalogs;
         const std::string_view name = node.widget->GetName().View();
-        node.key_prefix = parent->key_prefix + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) +
-                          QLatin1Char('.');
+        node.key_prefix.reserve(parent->key_prefix.size() + name.size() + 1);
+        node.key_prefix.append(parent->key_prefix).append(name).push_back('.');
         if (parent->refused || !parent->object) {
             node.refused = true;  // left out with the ancestor already reported
             return;
@@ -94,7 +107,7 @@ void KivQtToolkit::State::Realize(KivQtNode& node) {
         catalogs->path = has_path ? path.c_str() : nullptr;
         node.catalogs = std::move(catalogs);
     }
-    node.code = KindOfWidget(*node.widget);
+    node.code = KindOf(*node.widget);
     node.kind = KivQtFindKind(node.code);
     KivQtMaking making{node,    parent, parent ? parent->content.data() : nullptr,
                        parent ? parent->object.data() : nullptr,
@@ -103,7 +116,7 @@ void KivQtToolkit::State::Realize(KivQtNode& node) {
         node.kind->make(making);
     } else if (making.parent_widget) {
         // The application's own component: a place for it in the window.
-        making.made = new QWidget(making.parent_widget);
+        KivQtMakePlace(making);
     }
     if (!making.made) {
         node.refused = true;
@@ -137,11 +150,13 @@ void KivQtToolkit::State::Settle() {
         if (!container) continue;
         container->unsettled = false;
         if (!container->object || !container->kind) continue;
-        if (container->kind->children == KivQtChildren::Grid) {
+        const KivQtChildren takes = container->kind->children;
+        if (takes == KivQtChildren::Grid || takes == KivQtChildren::Splitter) {
             std::vector<KivQtNode*> children;
             for (const KivDialog* child : container->children)
                 if (KivQtNode* node = Find(child)) children.push_back(node);
-            KivQtSettleGrid(*container, children, warnings);
+            if (takes == KivQtChildren::Grid) KivQtSettleGrid(*container, children, warnings);
+            else KivQtSettlePanes(*container, children);
         } else if (auto* tabs = qobject_cast<QTabWidget*>(container->object.data());
                    tabs && container->has_selected_page && container->selected_page >= 0 &&
                    container->selected_page < tabs->count()) {

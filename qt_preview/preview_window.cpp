@@ -5,12 +5,18 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QWidget>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "builder/dialog_generator.h"
 #include "host/widgets.h"
 #include "model/dialog_node.h"
+#include "model/kinds.h"
 #include "qt/kivdb_qt.h"
 #include "qt_preview/qt_preview.h"
 
@@ -47,6 +53,55 @@ bool ShowPage(QWidget* top, const std::string& page) {
     return false;
 }
 
+// The application's own components are made by its code, which the preview
+// has not: a box of the HTML preview's size stands in for each custom
+// component, in its place. (A parameter editor, a field in the HTML
+// preview, is left out.)
+constexpr int kStandInWidth = 120, kStandInHeight = 80;
+
+struct StandIn {
+    KivDialog* widget;
+    int position;  // among its parent's children in the description
+};
+
+std::vector<StandIn> MakeStandIns(KivDBDialog& root, KivDialog* window, const KivDBDialogGenerator& generator) {
+    std::vector<StandIn> made;
+    std::vector<std::pair<KivDBDialog*, KivDialog*>> stack{{&root, window}};
+    while (!stack.empty()) {
+        auto [node, widget] = stack.back();
+        stack.pop_back();
+        for (int k = 1; k <= node->GetChildCount(); ++k) {
+            KivDBDialog* child = node->GetChild(k);
+            if (!child) continue;
+            const int kind = child->GetKind();
+            if (kind != kKivKindCustomComponent) {
+                if (KivDialog* built = generator.GetDialog(child->GetName())) stack.push_back({child, built});
+                continue;
+            }
+            auto* stand_in = new KivDialog(widget, child->GetName(), 0);  // its parent owns it
+            short row = 0, column = 0, columns = 0, rows = 0;
+            unsigned justification = 0;
+            child->GetItemLayout(row, column, columns, rows, justification);
+            if (columns != 0 && rows != 0) stand_in->SetGridConstraints(row, column, columns, rows, justification);
+            made.push_back({stand_in, k - 1});
+        }
+    }
+    return made;
+}
+
+// Sized as the HTML preview draws them; a splitter's pane moved to where
+// the description has it (the builder made the others before it).
+void PlaceStandIns(KivQtToolkit& toolkit, const std::vector<StandIn>& stand_ins) {
+    for (const StandIn& s : stand_ins) {
+        QWidget* widget = toolkit.Widget(s.widget);
+        if (!widget) continue;
+        widget->setMinimumSize(kStandInWidth, kStandInHeight);
+        QWidget* pane = widget->parentWidget();
+        if (auto* splitter = pane ? qobject_cast<QSplitter*>(pane->parentWidget()) : nullptr)
+            splitter->insertWidget(std::min(s.position, splitter->count() - 1), pane);
+    }
+}
+
 }  // namespace
 
 struct KivQtPreviewWindow::State {
@@ -71,7 +126,9 @@ std::unique_ptr<KivQtPreviewWindow> KivQtPreviewWindow::Build(KivDBDialog& root,
     state->toolkit.Attach(state->window.get(), settings.catalog_name.empty() ? nullptr : settings.catalog_name.c_str());
     KivDBDialogGenerator generator;
     generator.BuildDialogChildren(&root, state->window.get());
+    const std::vector<StandIn> stand_ins = MakeStandIns(root, state->window.get(), generator);
     state->top = state->toolkit.Widget(state->window.get());
+    PlaceStandIns(state->toolkit, stand_ins);
     if (!state->top) {
         error = "Qt made no window of the description's root";
         return nullptr;

@@ -97,7 +97,7 @@ std::vector<Row> Rows() {
          "KivDlgFrame", 0x40001, std::string("SetGridConstraints(1, 2, 1, 1, 2); ") + kStretched},
         {"FrameWithoutGridSize", 15, 0, [](KivDBDialog& n) { AsContainer(n).SetLayout(0, 2); }, "KivDlgFrame", 0x1, ""},
         {"IconBox", 16, 0x80000, InCell, "KivDlgIconBox", 0x80000, "SetGridConstraints(1, 2, 1, 1, 2)"},
-        {"BlackBox", 19, 0x40000, InCell, "KivDlgBlackBox", 0, ""},
+        {"BlackBoxInItsCell", 19, 0x40000, InCell, "KivDlgBlackBox", 0, "SetGridConstraints(1, 2, 1, 1, 2)"},
         {"ToolBar", 21, 0x20000, InCell, "KivDlgToolBar", 0x20000, ""},
         {"StatusBar", 22, 0x20000, InCell, "KivDlgStatusBar", 0, ""},
         {"BarMenu", 31, 0x20000, InCell, "KivDlgBarMenu", 0, ""},

@@ -101,7 +101,7 @@ const std::vector<Difference> kDifferences = {
      [](W&, W& b) {
          if (!b.root) b.style = NamedStyle(b.kind, b.style);
      }},
-    {{11, 102, 103, 105, 106, 107, 108, 109, 110, 123},
+    {{11, 105, 106, 107, 108, 109, 110, 123},
      "the generated code places a widget in its parent's grid after its other settings, the builder before them",
      [](W& g, W&) { std::stable_partition(g.calls.begin(), g.calls.end(), [](const KivDlgCall& c) {
          return c.method == "SetGridConstraints";
@@ -125,12 +125,9 @@ const std::vector<Difference> kDifferences = {
     {{14},
      "the builder does not place a tab page in its container's grid; the generated code does when it has spans",
      [](W& g, W&) { Erase(g.calls, "SetGridConstraints"); }},
-    {{19},
-     "the builder gives a black box no settings; the generated code places it in its parent's grid",
-     [](W& g, W&) { Erase(g.calls, "SetGridConstraints"); }},
     {{102, 103, 132, 133},
-     "the builder sets the check state; the generated code leaves it to the toolkit",
-     [](W&, W& b) { Erase(b.calls, "SetState"); }},
+     "the builder passes the check state always; the generated code only a checked one",
+     [](W&, W& b) { Erase(b.calls, "SetState", [](const KivDlgCall& c) { return !ArgumentsAre(c, {0x40000, 1}); }); }},
     {{105},
      "the generated code hides columns and sets column text widths, which the builder does not pass on",
      [](W& g, W&) {

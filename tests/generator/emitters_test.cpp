@@ -148,12 +148,14 @@ const Case kCases[] = {
     {"CustomCodeSavedAsWritten", "111 c D\n  CustomCode $$DIALOG_NAME$$ { }\n", kSave,
      "  CUSTOMCODE = {$$DIALOG_NAME$$ { }};\n"},
     {"EmptyCustomCode", "111 c D\n", kCode, ""},
-    // Check state: saved for checked toggles only.
+    // Check state: written for checked toggles only.
     {"CheckedRadioSaved", "102 r D\n  State 0x40000\n  ItemLayout 0 0 1 1 0\n", kSave,
      "  STATE = KivDlgCheck;\n  GRID = { 0, 0, 1, 1, 0 };\n"},
     {"UncheckedCheckNotSaved", "103 c D\n  State 0x80000\n", kSave, ""},
     {"CheckedPushButtonNotSaved", "101 b D\n  State 0x40000\n", kSave, ""},
-    {"CheckStateNotInCode", "133 i D\n  State 0x40000\n", kCode, " _i = new KivDlgCheckItem(this, \"i\");\n"},
+    {"CheckStateInCode", "133 i D\n  State 0x40000\n", kCode,
+     " _i = new KivDlgCheckItem(this, \"i\");\n _i -> SetState(KivDlgCheck, 1);\n"},
+    {"UncheckedStateNotInCode", "103 c D\n  State 0x80000\n", kCode, " _c = new KivDlgCheckButton(this, \"c\");\n"},
     // Catalog lines.
     {"HelpOnOneLine", "101 b D\n  Title Two\\nlines\n  Help Two\\nlines \"q\"\n", kNLS,
      "b.Title = \"Two\nlines\";\nb.Help = \"Two\\nlines \"q\"\";\n"},

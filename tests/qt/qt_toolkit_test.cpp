@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
@@ -282,8 +283,9 @@ TEST(QtToolkit, PagesButtonsSensitivityAndCharacterSizes) {
     auto* narrow_edit = top->findChild<QLineEdit*>("Narrow");
     EXPECT_FALSE(wide_edit->isEnabled());
     EXPECT_TRUE(narrow_edit->isEnabled());
-    // 30 characters more make the difference, whatever the frame.
-    EXPECT_EQ(wide_edit->minimumWidth() - narrow_edit->minimumWidth(), 30 * wide_edit->fontMetrics().averageCharWidth());
+    // 30 characters (digits of its font) more make the difference, whatever the frame.
+    EXPECT_NEAR(wide_edit->minimumWidth() - narrow_edit->minimumWidth(),
+                30 * QFontMetricsF(wide_edit->font()).horizontalAdvance(QLatin1Char('0')), 1.0);
 }
 
 TEST(QtToolkit, MenusGetMnemonicsAcceleratorsHelpAndIcons) {

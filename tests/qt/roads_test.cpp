@@ -76,8 +76,8 @@ struct RoadDifference {
 const RoadDifference kRoadDifferences[] = {
     {{0, 111, 112}, "", true, "custom components and parameter editors exist only in the generated code"},
     {{123}, "enabled", false, "the builder always makes a progress bar insensitive"},
-    {{102, 103, 132, 133}, "checked", false, "the builder sets the check state; the generated code leaves it to the toolkit"},
-    {{19, 14}, "cell", true, "the builder does not place a tab page or a black box in its parent's grid"},
+    {{1, 2, 3, 4, 11}, "kivdbHint", true,
+     "the generated code sets a size unless height and width are both 0, the builder only when neither is"},
     {{105}, "columns", true, "only the generated code hides columns and sets column widths of a multi-column list"},
     {{105}, "kivdbVisibleColumns", false, "the generated code sets the visible column count also when there is none"},
     {{108}, "kivdbMagnitude", false, "a double spinner gets its unit or else its magnitude from the builder, both from the code"},
@@ -241,18 +241,18 @@ TEST(QtRoadDifferences, NamesWhatDiffersOutsideTheTable) {
     const std::string code =
         "QDialog \"D\": geometry=0,0 10x10; kivdbKind=2\n"
         "  QPushButton \"Ok\": text=OK; geometry=1,1 5x5; kivdbKind=101\n"
-        "  QFrame \"Box\": cell=1,0 1x1 align=0; kivdbKind=19\n";
+        "  QWidget \"Box\": kivdbHint=50x-1; kivdbKind=11\n";
     const std::string built =
         "QDialog \"D\": geometry=0,0 10x12; kivdbKind=2\n"
         "  QPushButton \"Ok\": text=Okay; geometry=1,2 5x5; kivdbKind=101\n"
-        "  QFrame \"Box\": kivdbKind=19\n"
+        "  QWidget \"Box\": kivdbKind=11\n"
         "  QLabel \"Extra\": kivdbKind=122\n";
     EXPECT_EQ(Differences(Parse(code), Parse(built), nullptr),
               "D/Ok (QPushButton): text: generated OK, builder Okay\n"
               "D/Extra (QLabel): only in the builder's window\n");
     const std::string unplaced = "QDialog \"D\": geometry=0,0 10x10; kivdbKind=2\n"
                                  "  QPushButton \"Ok\": text=OK; geometry=1,1 5x5; kivdbKind=101\n";
-    EXPECT_EQ(Differences(Parse(unplaced), Parse(built.substr(0, built.find("  QFrame"))), nullptr),
+    EXPECT_EQ(Differences(Parse(unplaced), Parse(built.substr(0, built.find("  QWidget \"Box"))), nullptr),
               "D/Ok (QPushButton): text: generated OK, builder Okay\n"
               "D (QDialog): geometry: generated 0,0 10x10, builder 0,0 10x12\n"
               "D/Ok (QPushButton): geometry: generated 1,1 5x5, builder 1,2 5x5\n");

@@ -139,13 +139,12 @@ struct Limit {
     int worst;
 };
 constexpr Limit kLimits[] = {
-    // The window is as high as the Files page needs (below).
-    {"Settings / General", 2, 29},
-    {"Settings / Units", 2, 29},
-    // Qt gives the black box no cell; lists are sized by Qt's own rules.
-    {"Settings / Files", 29, 398},
-    // Splitter panes, the icon box's direction and the status bar's room.
-    {"Drawing", 18, 682},
+    {"Settings / General", 2, 6},
+    {"Settings / Units", 2, 6},
+    {"Settings / Files", 2, 6},
+    // Qt's status bar: a size grip at its end, 6 px between fields, each
+    // as high as the bar.
+    {"Drawing", 2, 22},
     // A message box and a menu alone are sized by Qt: only their window.
     {"ConfirmDelete", 126, 126},
     {"OpenDrawing", 2, 6},
