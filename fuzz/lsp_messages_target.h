@@ -36,7 +36,7 @@ inline int FuzzLspMessages(const std::uint8_t* data, std::size_t size) {
     auto take = [&] {
         while (!server.Exited() && reader.Next(body, error)) {
             if (!error.empty()) server.ReportBrokenFrame(error);
-            else server.Receive(body, now);
+            else server.Take(std::move(body), now);
             now += 1000;
             server.Tick(now, true);
         }
