@@ -299,6 +299,15 @@ def check_targets(runs, reps=None, threads=None, context=None):
                            per_unit("CheckText", LINEAR_TO, in_process))
         rows.append((f"whole process: ProcessCheck at {LINEAR_TO:,} <= 1.5 x CheckText in process",
                      f"{ratio:.2f}{shown}", ratio <= 1.5 and every))
+    # The language server's road from a keystroke to its diagnostics, through
+    # the real server over its pipes, against the same pass in process.
+    edit, pass_ = runs.get("LspEditToDiagnostics", {}).get(LINEAR_TO), runs.get("LspDiagnosticPass", {}).get(LINEAR_TO)
+    if edit and pass_:
+        paired, shown, every = spread("LspEditToDiagnostics", LINEAR_TO, LINEAR_TO, 1.5, under="LspDiagnosticPass")
+        ratio = paired or (per_unit("LspEditToDiagnostics", LINEAR_TO, edit) /
+                           per_unit("LspDiagnosticPass", LINEAR_TO, pass_))
+        rows.append((f"language server: LspEditToDiagnostics at {LINEAR_TO:,} <= 1.5 x LspDiagnosticPass in process",
+                     f"{ratio:.2f}{shown}", ratio <= 1.5 and every))
     floor_process, floor = runs.get("ProcessFloor", {}).get(LINEAR_TO), runs.get("Floor", {}).get(LINEAR_TO)
     if floor_process and floor:
         rows.append((f"(reference, no target) ProcessFloor at {LINEAR_TO:,} / Floor in process",
