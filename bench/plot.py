@@ -291,14 +291,21 @@ def check_targets(runs, reps=None, threads=None, context=None):
             ratio = paired or ratio
             rows.append((f"lookups: {what} <= {LOOKUP_LIMIT}", f"{ratio:.2f}{shown}",
                          ratio <= LOOKUP_LIMIT and every))
-    # Like with like: the command against the same read and check in process.
-    process, in_process = runs.get("ProcessCheck", {}).get(LINEAR_TO), runs.get("CheckText", {}).get(LINEAR_TO)
-    if process and in_process:
-        paired, shown, every = spread("ProcessCheck", LINEAR_TO, LINEAR_TO, 1.5, under="CheckText")
-        ratio = paired or (per_unit("ProcessCheck", LINEAR_TO, process) /
-                           per_unit("CheckText", LINEAR_TO, in_process))
-        rows.append((f"whole process: ProcessCheck at {LINEAR_TO:,} <= 1.5 x CheckText in process",
-                     f"{ratio:.2f}{shown}", ratio <= 1.5 and every))
+
+    def like_with_like(fam, under, what):
+        """`fam` at the largest size within 1.5 times `under` there, pass by pass."""
+        measured, base = runs.get(fam, {}).get(LINEAR_TO), runs.get(under, {}).get(LINEAR_TO)
+        if measured and base:
+            paired, shown, every = spread(fam, LINEAR_TO, LINEAR_TO, 1.5, under=under)
+            ratio = paired or per_unit(fam, LINEAR_TO, measured) / per_unit(under, LINEAR_TO, base)
+            rows.append((f"{what}: {fam} at {LINEAR_TO:,} <= 1.5 x {under} in process",
+                         f"{ratio:.2f}{shown}", ratio <= 1.5 and every))
+
+    # Like with like: the command against the same read and check in process,
+    # and the language server's road from a keystroke to its diagnostics,
+    # through the real server over its pipes, against the same pass.
+    like_with_like("ProcessCheck", "CheckText", "whole process")
+    like_with_like("LspEditToDiagnostics", "LspDiagnosticPass", "language server")
     floor_process, floor = runs.get("ProcessFloor", {}).get(LINEAR_TO), runs.get("Floor", {}).get(LINEAR_TO)
     if floor_process and floor:
         rows.append((f"(reference, no target) ProcessFloor at {LINEAR_TO:,} / Floor in process",

@@ -28,7 +28,7 @@ Problem FromChecker(const KivDBProblem& found) {
 
 }  // namespace
 
-std::vector<Problem> Diagnose(const std::string& text, const std::string& name, const std::string& search_path,
+std::vector<Problem> Diagnose(std::string text, const std::string& name, const std::string& search_path,
                               bool catalogs) {
     KivDBCheckOptions options;
     options.file = name;
@@ -36,7 +36,7 @@ std::vector<Problem> Diagnose(const std::string& text, const std::string& name, 
     options.catalogs = catalogs;
     options.catalog_path = search_path;
     options.keep_map = false;  // positions come from the analysis, not from this pass
-    KivDBCheckReport report = KivDBCheckText(text.data(), text.size(), options);
+    KivDBCheckReport report = KivDBCheckText(std::move(text), options);
     std::vector<Problem> problems;
     problems.reserve(report.problems.size());
     for (const KivDBProblem& found : report.problems) problems.push_back(FromChecker(found));

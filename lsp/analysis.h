@@ -3,6 +3,7 @@
 // so it can be made off the message loop.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -44,14 +45,18 @@ int DiagnosticSeverity(KivDBSeverity severity);
 
 // The problems of a text: what the diagnostics publish. `catalogs` also
 // checks the texts the dialog needs from its catalogs along `search_path`.
-std::vector<Problem> Diagnose(const std::string& text, const std::string& name, const std::string& search_path,
+// The text is the checker's to read where it lies (a copy made for the pass
+// is not copied again).
+std::vector<Problem> Diagnose(std::string text, const std::string& name, const std::string& search_path,
                               bool catalogs);
 // The texts that do not fit their widgets at the dialog's own size, with the
 // catalogs along `search_path`, each naming the language and the catalog its
 // texts come from (`source_directory` holds the source language); empty when
-// the preview's geometry is not built in or its font is missing.
+// the preview's geometry is not built in or its font is missing. Once
+// `stop` is set (the text changed) the work ends at its next step, with
+// nothing.
 std::vector<Problem> FitWarnings(const std::string& text, const std::string& name, const std::string& search_path,
-                                 const std::string& source_directory);
+                                 const std::string& source_directory, const std::atomic<bool>* stop = nullptr);
 bool FitWarningsAvailable();
 Analysis Analyze(const std::string& text, const std::string& name, const std::string& search_path);
 // The same into an analysis made before, in the storage it holds: a large

@@ -9,11 +9,15 @@
 namespace kivdb_lsp {
 
 DiagnosticQueue::~DiagnosticQueue() {
-    for (Job& job : running_)
-        if (job.result.valid()) job.result.wait();
+    // The threads end once their jobs see this.
+    for (Job& job : running_) job.stop->store(true, std::memory_order_relaxed);
 }
 
-void DiagnosticQueue::Schedule(const std::string& uri, std::int64_t now) { waiting_[uri] = now + debounce_ms_; }
+void DiagnosticQueue::Schedule(const std::string& uri, std::int64_t now) {
+    waiting_[uri] = now + debounce_ms_;
+    for (Job& job : running_)
+        if (job.uri == uri) job.stop->store(true, std::memory_order_relaxed);
+}
 
 void DiagnosticQueue::Forget(const std::string& uri) { waiting_.erase(uri); }
 
@@ -40,8 +44,9 @@ void DiagnosticQueue::Start(World& world) {
     for (const auto& [uri, when] : waiting_) due = due || when <= world.now;
     if (due && world.catalogs.Refresh()) ScheduleDescriptions(world);
     for (auto it = waiting_.begin(); it != waiting_.end();) {
+        // The checker's pass cannot be stopped: one at a time per document.
         bool busy = false;
-        for (const Job& job : running_) busy = busy || job.uri == it->first;
+        for (const Job& job : running_) busy = busy || (job.uri == it->first && job.layer == Layer::Problems);
         Document* document = world.Find(it->first);
         // A catalog is no description: its changes are the descriptions' due.
         if (!document || IsCatalogUri(it->first)) {
@@ -62,11 +67,24 @@ void DiagnosticQueue::StartJob(World& world, const Document& document, Layer lay
     job.uri = document.Uri();
     job.version = document.Version();
     job.layer = layer;
-    job.result = std::async(std::launch::async, [text = document.Text(), name = document.Name(), layer,
-                                                 path = CatalogSearchPath(world, document),
-                                                 source = SourceDirectory(document),
-                                                 catalogs = world.options.catalogs] {
-        return layer == Layer::Problems ? Diagnose(text, name, path, catalogs) : FitWarnings(text, name, path, source);
+    job.stop = std::make_shared<std::atomic<bool>>(false);
+    auto promise = std::make_shared<std::promise<std::vector<Problem>>>();
+    job.result = promise->get_future();
+    JobThread& thread = layer == Layer::Problems ? problems_thread_ : fit_thread_;
+    thread.Post([text = document.Text(), name = document.Name(), layer, path = CatalogSearchPath(world, document),
+                 source = SourceDirectory(document), catalogs = world.options.catalogs, stop = job.stop,
+                 wake = wake_, promise]() mutable {
+        try {
+            // A job whose text changed while it waited is not worth doing:
+            // its result is dropped.
+            if (stop->load(std::memory_order_relaxed)) promise->set_value({});
+            else if (layer == Layer::Problems) promise->set_value(Diagnose(std::move(text), name, path, catalogs));
+            else promise->set_value(FitWarnings(text, name, path, source, stop.get()));
+        } catch (...) {
+            promise->set_exception(std::current_exception());
+        }
+        // The loop is woken once the result is there to take.
+        if (wake) wake();
     });
     running_.push_back(std::move(job));
 }

@@ -3,12 +3,15 @@
 // problems first, published as soon as they are ready, then the texts that
 // do not fit their widgets (which needs the catalogs and a layout), added
 // when there are any. A document has at most one job
-// waiting and one running; a result is published only if the document still
-// has the version the job was made for, so an old result never lands over
-// newer text.
+// waiting and one of each layer running; a result is published only if the
+// document still has the version the job was made for, so an old result
+// never lands over newer text. A change does not wait for the fit of the
+// text before it: that job is told to stop and its result is dropped.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -18,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "lsp/analysis.h"
+#include "lsp/job_thread.h"
 #include "lsp/position_map.h"
 
 namespace kivdb_lsp {
@@ -37,6 +41,9 @@ public:
     // When the next waiting job is due, or -1 when none waits.
     std::int64_t NextDue() const;
     bool Running() const { return !running_.empty(); }
+    // Called from a job's thread when it has finished, so that the loop
+    // can publish at once rather than look every few milliseconds.
+    void SetWake(std::function<void()> wake) { wake_ = std::move(wake); }
 
     // Starts the jobs that are due, then publishes those that have finished
     // (with `wait`, waits for every running job first).
@@ -49,10 +56,14 @@ private:
         int version = 0;
         Layer layer = Layer::Problems;
         std::future<std::vector<Problem>> result;
+        std::shared_ptr<std::atomic<bool>> stop;  // set when the document changed since
     };
     int debounce_ms_;
+    std::function<void()> wake_;
     std::map<std::string, std::int64_t> waiting_;  // uri to due time
     std::vector<Job> running_;
+    // One thread per layer, so a large text is never checked twice at once.
+    JobThread problems_thread_, fit_thread_;
     void Start(World& world);
     void StartJob(World& world, const Document& document, Layer layer);
     void Collect(World& world, bool wait);

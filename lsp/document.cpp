@@ -58,14 +58,14 @@ void Document::Changed() {
     analyzed_ = false;
 }
 
-bool Document::Apply(const nlohmann::json& change, PositionEncoding encoding, std::string& error) {
+bool Document::Apply(nlohmann::json& change, PositionEncoding encoding, std::string& error) {
     if (!change.is_object() || !change.contains("text") || !change["text"].is_string()) {
         error = "a content change needs a text";
         return false;
     }
-    const std::string& text = change["text"].get_ref<const std::string&>();
+    std::string& text = change["text"].get_ref<std::string&>();
     if (!change.contains("range")) {
-        text_ = text;
+        text_ = std::move(text);
         Changed();
         return true;
     }

@@ -27,10 +27,10 @@ public:
     // ".KivDlg"), which names its catalogs.
     const std::string& Name() const { return name_; }
 
-    // Applies one entry of a didChange's contentChanges: a whole new text, or
-    // a range and its replacement. False (the text unchanged) when the entry
-    // is malformed.
-    bool Apply(const nlohmann::json& change, PositionEncoding encoding, std::string& error);
+    // Applies one entry of a didChange's contentChanges: a whole new text
+    // (taken out of the entry), or a range and its replacement. False (the
+    // text unchanged) when the entry is malformed.
+    bool Apply(nlohmann::json& change, PositionEncoding encoding, std::string& error);
     void SetVersion(int version) { version_ = version; }
 
     // The analysis of the current text, made on first need.

@@ -38,20 +38,29 @@ std::string TextsFrom(const std::string& name, const std::string& search_path, c
 }  // namespace
 
 std::vector<Problem> FitWarnings(const std::string& text, const std::string& name, const std::string& search_path,
-                                 const std::string& source_directory) {
+                                 const std::string& source_directory, const std::atomic<bool>* stop) {
     std::vector<Problem> warnings;
+    auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
     KivGeoFont font;
     std::string error;
-    if (!font.Open(kKivGeoDefaultFontPath, kKivGeoDefaultFontPixels, error)) return warnings;
+    if (stopped() || !font.Open(kKivGeoDefaultFontPath, kKivGeoDefaultFontPixels, error)) return warnings;
     kivdb_session::LoadRequest request;
     request.name = name;
     request.search_path = search_path;
     request.with_catalogs = true;
-    request.with_map = true;
     request.placed_by_checker = false;
+    // The places of the blocks are needed only for the misfits: most texts
+    // have none, and the map costs several times the text.
     kivdb_session::LoadedDescription loaded = kivdb_session::LoadText(text, request);
-    if (!loaded.ok()) return warnings;
-    const KivGeoLayout layout = KivGeoLayOut(*loaded.root, font, KivGeoOptions{});
+    if (!loaded.ok() || stopped()) return warnings;
+    KivGeoLayout layout = KivGeoLayOut(*loaded.root, font, KivGeoOptions{});
+    if (layout.misfits.empty() || stopped()) return warnings;
+    layout = KivGeoLayout{};
+    loaded = kivdb_session::LoadedDescription{};
+    request.with_map = true;
+    loaded = kivdb_session::LoadText(text, request);
+    if (!loaded.ok() || stopped()) return warnings;
+    layout = KivGeoLayOut(*loaded.root, font, KivGeoOptions{});
     const std::string from = layout.misfits.empty() ? std::string() : " (" + TextsFrom(name, search_path, source_directory) + ")";
     for (const KivGeoMisfit& misfit : layout.misfits) {
         const KivDBBlockSpan* block = loaded.map->BlockOf(layout.widgets[static_cast<std::size_t>(misfit.widget)].node);

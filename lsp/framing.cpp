@@ -43,6 +43,8 @@ void MessageReader::Compact() {
     if (at_ > 0 && (at_ == buffer_.size() || at_ > (1u << 20))) {
         buffer_.erase(0, at_);
         at_ = 0;
+        // What a large message left behind is given back.
+        if (buffer_.capacity() > kKeptCapacity && buffer_.size() < kKeptCapacity) buffer_.shrink_to_fit();
     }
 }
 
@@ -94,6 +96,17 @@ bool MessageReader::Next(std::string& body, std::string& error) {
         return true;
     }
     if (buffer_.size() - body_start < length) return false;
+    if (buffer_.size() - body_start == length) {
+        // The body is all that is left (a large message always is, once
+        // read whole): hand the buffer itself over rather than a copy, so
+        // a document's text is never held twice here.
+        buffer_.erase(0, body_start);
+        body.swap(buffer_);
+        buffer_.clear();
+        buffer_.shrink_to_fit();
+        at_ = 0;
+        return true;
+    }
     body.assign(buffer_, body_start, length);
     at_ = body_start + length;
     Compact();

@@ -20,6 +20,8 @@ public:
     bool Next(std::string& body, std::string& error);
 
 private:
+    // Room the buffer keeps between messages; more is given back.
+    static constexpr std::size_t kKeptCapacity = 1u << 20;
     std::string buffer_;
     std::size_t at_ = 0;       // start of what has not been taken yet
     std::size_t skipping_ = 0; // bytes of an oversized body still to drop

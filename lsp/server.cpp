@@ -30,11 +30,20 @@ void Server::Error(const nlohmann::json& id, int code, const std::string& messag
 
 void Server::ReportBrokenFrame(const std::string& why) { Error(nullptr, kParseError, why); }
 
-void Server::Receive(std::string_view body, std::int64_t now) {
+void Server::Receive(std::string_view body, std::int64_t now) { Take(std::string(body), now); }
+
+void Server::Take(std::string&& body, std::int64_t now) {
     world_.now = now;
     nlohmann::json message;
     std::string why;
-    if (!kivdb_session::ParseBoundedJson(body, message, why)) return Error(nullptr, kParseError, "message is " + why);
+    const bool parsed = kivdb_session::ParseBoundedJson(body, message, why);
+    // Read: the body is not needed while the message is handled.
+    std::string().swap(body);
+    if (!parsed) return Error(nullptr, kParseError, "message is " + why);
+    Handle(message);
+}
+
+void Server::Handle(nlohmann::json& message) {
     if (!message.is_object() || !message.contains("method") || !message["method"].is_string()) {
         // A response to a request of ours (we send none) or garbage.
         if (message.is_object() && message.contains("id") && !message.contains("result") && !message.contains("error"))
@@ -47,8 +56,7 @@ void Server::Receive(std::string_view body, std::int64_t now) {
     bool is_request = message.contains("id");
     nlohmann::json id = is_request ? message["id"] : nlohmann::json();
     if (is_request && !id.is_string() && !id.is_number_integer()) return Error(nullptr, kInvalidRequest, "bad id");
-    static const nlohmann::json kNoParams = nlohmann::json::object();
-    const nlohmann::json& params = message.contains("params") ? message["params"] : kNoParams;
+    nlohmann::json params = message.contains("params") ? std::move(message["params"]) : nlohmann::json::object();
 
     const Method* method = FindMethod(name);
     if (!method || (is_request ? !method->request : !method->notification)) {

@@ -9,7 +9,7 @@
 
 namespace kivdb_lsp {
 
-void DidChange(World& world, const nlohmann::json& params) {
+void DidChange(World& world, nlohmann::json& params) {
     Document* document = nullptr;
     try {
         document = &RequestDocument(world, params);
@@ -22,12 +22,13 @@ void DidChange(World& world, const nlohmann::json& params) {
                                                                                   : document->Version() + 1;
     // A change that fails leaves the text alone, so only a notification of
     // several changes needs the text as it was.
-    const nlohmann::json& changes = params["contentChanges"];
+    nlohmann::json& changes = params["contentChanges"];
     std::string before = changes.size() > 1 ? document->Text() : std::string();
     std::string error;
     for (std::size_t i = 0; i < changes.size(); ++i) {
         if (!document->Apply(changes[i], world.encoding, error)) {
-            if (i > 0) document->Apply({{"text", before}}, world.encoding, error);
+            nlohmann::json restore = {{"text", std::move(before)}};
+            if (i > 0) document->Apply(restore, world.encoding, error);
             break;
         }
     }

@@ -13,7 +13,7 @@ void ApplySettings(World& world, const nlohmann::json& settings) {
     world.search_path = ours["path"].get<std::string>();
 }
 
-void DidChangeConfiguration(World& world, const nlohmann::json& params) {
+void DidChangeConfiguration(World& world, nlohmann::json& params) {
     std::string before = world.search_path;
     if (params.contains("settings")) ApplySettings(world, params["settings"]);
     if (world.search_path == before) return;

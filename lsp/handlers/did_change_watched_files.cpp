@@ -8,7 +8,7 @@
 
 namespace kivdb_lsp {
 
-void DidChangeWatchedFiles(World& world, const nlohmann::json& params) {
+void DidChangeWatchedFiles(World& world, nlohmann::json& params) {
     if (!params.is_object() || !params.contains("changes") || !params["changes"].is_array()) return;
     for (const nlohmann::json& change : params["changes"])
         if (change.is_object() && change.contains("uri") && change["uri"].is_string())

@@ -7,7 +7,7 @@
 
 namespace kivdb_lsp {
 
-void DidClose(World& world, const nlohmann::json& params) {
+void DidClose(World& world, nlohmann::json& params) {
     if (!params.contains("textDocument")) return;
     const std::string& uri = StringMember(params["textDocument"], "uri");
     if (!world.documents.erase(uri)) return;

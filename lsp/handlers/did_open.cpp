@@ -7,13 +7,15 @@
 
 namespace kivdb_lsp {
 
-void DidOpen(World& world, const nlohmann::json& params) {
+void DidOpen(World& world, nlohmann::json& params) {
     if (!params.contains("textDocument")) return;
-    const nlohmann::json& item = params["textDocument"];
+    nlohmann::json& item = params["textDocument"];
     const std::string& uri = StringMember(item, "uri");
-    const std::string& text = StringMember(item, "text");
+    StringMember(item, "text");
+    // The text is taken, not copied: a large document is held once.
+    std::string text = std::move(item["text"].get_ref<std::string&>());
     int version = item.contains("version") && item["version"].is_number_integer() ? item["version"].get<int>() : 0;
-    auto& document = world.documents[uri] = std::make_unique<Document>(uri, version, text);
+    auto& document = world.documents[uri] = std::make_unique<Document>(uri, version, std::move(text));
     DocumentChanged(world, *document);
 }
 

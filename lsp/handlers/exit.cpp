@@ -4,7 +4,7 @@
 
 namespace kivdb_lsp {
 
-void Exit(World& world, const nlohmann::json&) {
+void Exit(World& world, nlohmann::json&) {
     world.exit_code = world.phase == Phase::ShuttingDown ? 0 : 1;
     world.phase = Phase::Exited;
 }

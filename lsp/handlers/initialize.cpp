@@ -86,7 +86,7 @@ nlohmann::json Initialize(World& world, const nlohmann::json& params) {
     };
 }
 
-void Initialized(World& world, const nlohmann::json&) {
+void Initialized(World& world, nlohmann::json&) {
     if (!world.watch_files || !world.request) return;
     nlohmann::json watchers = nlohmann::json::array();
     for (kivdb_session::Catalog catalog : kivdb_session::kCatalogs)

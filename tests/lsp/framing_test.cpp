@@ -24,6 +24,15 @@ TEST(Framing, WholeBodiesWhateverTheChunks) {
         EXPECT_EQ(Read(stream, step), (std::vector<std::string>{"{\"a\":1}", "{}"})) << step;
 }
 
+// A body of megabytes (a document's text) is handed over whole, whether the
+// next message's bytes came with it or after it.
+TEST(Framing, ALargeBodyAndTheNextOne) {
+    const std::string large = "\"" + std::string(3u << 20, 'x') + "\"";
+    const std::string stream = kivdb_lsp::Frame(large) + kivdb_lsp::Frame("{}");
+    for (std::size_t step : {std::size_t{65536}, stream.size(), large.size() + 20})
+        EXPECT_EQ(Read(stream, step), (std::vector<std::string>{large, "{}"})) << step;
+}
+
 TEST(Framing, BrokenHeadersAreReportedAndSkipped) {
     struct Row {
         std::string stream;
