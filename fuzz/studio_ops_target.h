@@ -33,7 +33,12 @@ inline constexpr const char* kStudioSeeds[] = {"Settings", "Drawing", "CanvasMen
 class StudioPlayground {
 public:
     explicit StudioPlayground(std::string examples) : examples_(std::move(examples)) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kivdb_studio_ops_XXXXXX").string();
+        // In memory where the system has it: a save flushes every file it
+        // writes, which on a disk costs more than all the rest of a run.
+        std::error_code error;
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm", error) ? "/dev/shm" : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "kivdb_studio_ops_XXXXXX").string();
         if (mkdtemp(pattern.data())) root_ = pattern;
     }
     ~StudioPlayground() {
@@ -100,27 +105,40 @@ public:
     }
 
 private:
+    // Mostly operations that may apply (a container where one is needed, a
+    // kind its parent accepts, a line of its grid), now and then any.
     nlohmann::json Operation() {
         using nlohmann::json;
         switch (in_.Byte() % 8) {
         case 0: {
-            json op = {{"op", "add"}, {"parent", Name()}, {"kind", Kind()}, {"name", NewName()}};
+            const json& parent = Node(kContainer);
+            const json accepts = parent.value("accepts", json::array());
+            const int kind = accepts.empty() || Wild() ? Kind() : Pick(accepts).get<int>();
+            json op = {{"op", "add"}, {"parent", NameOf(parent)}, {"kind", kind}, {"name", NewName()}};
             if (in_.Byte() % 2) op.update(Cell());
             return op;
         }
-        case 1: return {{"op", "remove"}, {"node", Name()}};
-        case 2: return {{"op", "rename"}, {"node", Name()}, {"name", in_.Byte() % 4 ? NewName() : Name()}};
+        case 1: return {{"op", "remove"}, {"node", NameOf(Node(kChild))}};
+        case 2: return {{"op", "rename"}, {"node", NameOf(Node(kAny))}, {"name", in_.Byte() % 4 ? NewName() : NameOf(Node(kAny))}};
         case 3: return Set();
-        case 4: return {{"op", "insert_columns"}, {"container", Name()}, {"at", in_.Range(0, 4)}, {"count", in_.Range(1, 3)}};
-        case 5: return {{"op", "insert_rows"}, {"container", Name()}, {"at", in_.Range(0, 4)}, {"count", in_.Range(1, 3)}};
-        case 6: return {{"op", "clean"}, {"container", Name()}};
+        case 4:
+        case 5: {
+            const json& container = Node(kContainer);
+            const bool columns = in_.Byte() % 2;
+            const int lines = container.contains("grid") ? container["grid"][columns ? 0 : 1].get<int>() : 0;
+            return {{"op", columns ? "insert_columns" : "insert_rows"}, {"container", NameOf(container)},
+                    {"at", Wild() ? in_.Range(0, 4) : in_.Range(0, lines)}, {"count", in_.Range(1, 3)}};
+        }
+        case 6: return {{"op", "clean"}, {"container", NameOf(Node(kContainer))}};
         default: {
-            json op = {{"op", "place"}, {"node", Name()}};
+            json op = {{"op", "place"}, {"node", NameOf(Node(kChild))}};
             op.update(Cell());
             return op;
         }
         }
     }
+
+    bool Wild() { return in_.Byte() % 8 == 0; }
 
     nlohmann::json Cell() {
         nlohmann::json cell = {{"row", in_.Range(0, 4)}, {"column", in_.Range(0, 4)}};
@@ -128,15 +146,22 @@ private:
         return cell;
     }
 
-    const nlohmann::json& Node() {
+    const nlohmann::json& Pick(const nlohmann::json& list) {
+        return list[static_cast<std::size_t>(in_.Range(0, static_cast<int>(list.size()) - 1))];
+    }
+
+    enum Which { kAny, kContainer, kChild };
+    // A node of the tree, of the sort asked for unless the input says wild.
+    const nlohmann::json& Node(Which which) {
         static const nlohmann::json none = nlohmann::json::object();
-        if (nodes_.empty()) return none;
-        return nodes_[static_cast<std::size_t>(in_.Range(0, static_cast<int>(nodes_.size()) - 1))];
+        nlohmann::json fitting = nlohmann::json::array();
+        if (which != kAny && !Wild())
+            for (std::size_t i = 0; i < nodes_.size(); ++i)
+                if (which == kContainer ? nodes_[i].contains("grid") : nodes_[i].value("parent", -1) >= 0) fitting.push_back(i);
+        if (!fitting.empty()) return nodes_[Pick(fitting).get<std::size_t>()];
+        return nodes_.empty() ? none : Pick(nodes_);
     }
-    std::string Name() {
-        const nlohmann::json& node = Node();
-        return node.contains("name") ? node["name"].get<std::string>() : std::string("Nobody");
-    }
+    static std::string NameOf(const nlohmann::json& node) { return node.value("name", std::string("Nobody")); }
     std::string NewName() { return "N" + std::to_string(++made_); }
     int Kind() {
         const int pick = in_.Range(0, KindCount());
@@ -147,10 +172,19 @@ private:
     // then one of another kind.
     nlohmann::json Set() {
         using nlohmann::json;
-        const json& node = Node();
-        const auto& properties = kivdb_studio::Properties();
-        const kivdb_studio::Property& property = properties[static_cast<std::size_t>(in_.Range(0, static_cast<int>(properties.size()) - 1))];
-        json current = node.contains("props") && node["props"].contains(property.key) ? node["props"][property.key] : json(0);
+        const json& node = Node(kAny);
+        // Mostly a property the node has.
+        std::string key;
+        const json props = node.value("props", json::object());
+        if (props.empty() || Wild()) {
+            const auto& properties = kivdb_studio::Properties();
+            key = properties[static_cast<std::size_t>(in_.Range(0, static_cast<int>(properties.size()) - 1))].key;
+        } else {
+            auto it = props.begin();
+            std::advance(it, in_.Range(0, static_cast<int>(props.size()) - 1));
+            key = it.key();
+        }
+        json current = props.contains(key) ? props[key] : json(0);
         json value;
         static const char* const kTexts[] = {"", "Open", "Ouvrir…", "a \"b\"", "line\nbreak", "{ x; }", "Inch", "K", "%5.2f", "KivDlgWndOK"};
         if (in_.Byte() % 8 == 0) current = json(in_.Byte() % 2 ? json("x") : json(1));
@@ -166,7 +200,7 @@ private:
             value = kTexts[in_.Range(0, 9)];
         } else if (current.is_array()) {
             value = json::array();
-            if (std::string(property.key) == "style") {
+            if (key == "style") {
                 for (const nlohmann::json& style : node.value("style_names", json::array()))
                     if (in_.Byte() % 3 == 0) value.push_back(style);
             } else {
@@ -176,7 +210,7 @@ private:
         } else {
             value = kTexts[in_.Range(0, 9)];
         }
-        return {{"op", "set"}, {"node", node.value("name", "Nobody")}, {"key", property.key}, {"value", value}};
+        return {{"op", "set"}, {"node", NameOf(node)}, {"key", key}, {"value", value}};
     }
 
     FuzzInput& in_;
