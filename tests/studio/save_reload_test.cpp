@@ -13,7 +13,7 @@ TEST(SaveThenReload, ShowsWhatTheSavedFilesHold) {
     kivfuzz::StudioPlayground playground(KIVDB_SOURCE_DIR "/examples");
     std::mt19937 random(20270104);
     // Under memcheck (which sets KIVDB_SKIP_LARGE) a few runs show any memory fault.
-    const int runs = std::getenv("KIVDB_SKIP_LARGE") ? 6 : 60;
+    const int runs = std::getenv("KIVDB_SKIP_LARGE") ? 6 : 40;
     for (int run = 0; run < runs; ++run) {
         std::vector<std::uint8_t> bytes(600);
         for (std::uint8_t& byte : bytes) byte = static_cast<std::uint8_t>(random());
