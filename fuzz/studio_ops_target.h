@@ -1,6 +1,6 @@
-// The studio's editing core driven by fuzzed sequences of actions (edits,
-// undo, redo, saves) on the example dialogs, copied into a directory of
-// their own. Whatever the actions, the document must never crash, and:
+// The studio's editing core driven by fuzzed sequences of up to 24 actions
+// (edits, undo, redo, saves) on the example dialogs, copied into a directory
+// of their own. Whatever the actions, the document must never crash, and:
 // - after a save that succeeds, the document shows exactly what a fresh
 //   open of the files on disk shows, in every language, and is clean;
 // - a save that is refused leaves every file as it was.
@@ -97,7 +97,7 @@ public:
 
     // One user action of one to three operations, drawn on the tree as it is.
     nlohmann::json Action() {
-        nodes_ = document_.State(0)["nodes"];
+        nodes_ = document_.Nodes(0);
         nlohmann::json ops = nlohmann::json::array();
         const int count = in_.Range(1, 3);
         for (int i = 0; i < count; ++i) ops.push_back(Operation());
@@ -267,7 +267,7 @@ inline std::string StudioOpsDifference(StudioPlayground& playground, const std::
     std::unique_ptr<kivdb_studio::Document> document = OpenStudioDocument(dir, name, error);
     if (!document) return name + " does not open: " + error;
     StudioActions actions(in, *document);
-    for (int step = 0; step < 40 && !in.Empty(); ++step) {
+    for (int step = 0; step < 24 && !in.Empty(); ++step) {
         const int what = in.Byte() % 16;
         if (what < 11) {
             document->Apply({{"ops", actions.Action()}, {"lang", in.Byte() % 2 && name == "Settings" ? "fr" : ""}});

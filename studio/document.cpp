@@ -372,6 +372,11 @@ json Document::State(std::size_t language) {
             {"problems", Problems()}};
 }
 
+json Document::Nodes(std::size_t language) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return TreeJson(*roots_[language < roots_.size() ? language : 0]);
+}
+
 std::string Document::Preview(std::size_t language, std::string& error) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (language >= roots_.size()) language = 0;
