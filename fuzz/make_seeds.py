@@ -12,10 +12,13 @@ fixtures (every .KivDlg under examples/ and tests/data/).
   operations (add child, name, placement, size).
 - translation: each message catalog, the source language's and each
   language's beside it.
+- studio_ops: for each example dialog the harness opens, a few fixed
+  pseudo-random programs of actions (the first byte picks the dialog).
 
 Run it from anywhere: python3 fuzz/make_seeds.py
 """
 import pathlib
+import random
 import re
 import struct
 
@@ -121,7 +124,20 @@ def write(target, name, data):
     (folder / name).write_bytes(data)
 
 
+# The dialogs of fuzz/studio_ops_target.h, in its order.
+STUDIO_SEEDS = ["Settings", "Drawing", "CanvasMenu", "ConfirmDelete", "OpenDrawing"]
+
+
+def studio_ops_seeds():
+    for index, name in enumerate(STUDIO_SEEDS):
+        for n in range(2):
+            draw = random.Random(f"{name}-{n}")
+            yield f"example-{name}-{n}", bytes([index]) + bytes(draw.randrange(256) for _ in range(400))
+
+
 def main():
+    for label, data in studio_ops_seeds():
+        write("studio_ops", label, data)
     for path in descriptions():
         text = path.read_bytes()
         label = "-".join(path.relative_to(ROOT).with_suffix("").parts[-3:])

@@ -1,5 +1,6 @@
 #include "studio/document.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -14,6 +15,7 @@
 #include "session/file_write.h"
 #include "session/rewrite_losses.h"
 #include "studio/action_words.h"
+#include "studio/load_back.h"
 #include "studio/preview.h"
 #include "studio/properties.h"
 #include "studio/tree_json.h"
@@ -32,15 +34,14 @@ std::string FileName(const std::string& name, int what) {
                      : kivdb_session::CatalogFileName(name, kivdb_session::kCatalogs[what - 1]);
 }
 
-// Whether the writer's text of a description can be loaded back, as the
-// reader alone says it; empty when it can.
-std::string WhyNotLoadedBack(const std::string& name, const std::string& text) {
+// The writer's text of a description loaded back, as the reader alone
+// gives it (without catalogs).
+kivdb_session::LoadedDescription LoadBack(const std::string& name, const std::string& text) {
     kivdb_session::LoadRequest request;
     request.name = name;
     request.search_path = std::string();
     request.placed_by_checker = false;
-    kivdb_session::LoadedDescription loaded = kivdb_session::LoadText(text, request);
-    return loaded.ok() ? std::string() : loaded.problem.message;
+    return kivdb_session::LoadText(text, request);
 }
 
 }  // namespace
@@ -323,8 +324,18 @@ Reply Document::Save(const json& request) {
     if (!refused.empty())
         return {422, {{"error", "saving would lose what only the file's own form holds:\n" + losses}, {"files", refused}}};
     // The writer's text must load back; the checker's warnings do not stop a save.
-    if (std::string why = WhyNotLoadedBack(file_.name, Generate(outputs_[0])); !why.empty())
-        return {422, {{"error", "the description would not load: " + why}}};
+    const std::string description = Generate(outputs_[0]);
+    kivdb_session::LoadedDescription loaded = LoadBack(file_.name, description);
+    if (!loaded.ok()) return {422, {{"error", "the description would not load: " + loaded.problem.message}}};
+    // And the description on disk after the save (the one written, or the
+    // file as it is) must show what the document shows.
+    const bool writes_description =
+        std::any_of(changed.begin(), changed.end(), [](const auto& change) { return change.first->what == 0; });
+    if (!writes_description) loaded = LoadBack(file_.name, description_on_disk_);
+    std::vector<GridTrim> trims;
+    if (!loaded.ok()) return {422, {{"error", "the description on disk would not load: " + loaded.problem.message}}};
+    if (std::string why = DifferenceFromLoaded(*roots_[0], *loaded.root, trims); !why.empty())
+        return {422, {{"error", "saving would not keep what is shown: " + why}}};
     for (auto& [output, text] : changed)
         if (StampOf(files_->ReadWhole(output->path)) != output->stamp) conflicts.push_back(output->path);
     if (!conflicts.empty() && !keep)
@@ -350,9 +361,16 @@ Reply Document::Save(const json& request) {
         saved.push_back(output->path);
     }
     if (!failed.empty()) return {500, {{"error", failed}, {"saved", saved}}};
+    // The document is now what the files hold: the grid lines that no file
+    // keeps go from it too.
+    json trimmed = json::array();
+    for (const GridTrim& trim : trims) trimmed.push_back(TextValue(trim.container));
+    for (KivDBDialog* root : roots_) MakeTrims(*root, trims);
     Changed();
     saved_version_ = version_;
-    return {200, {{"version", version_}, {"saved", saved}}};
+    json reply = {{"version", version_}, {"saved", saved}};
+    if (!trims.empty()) reply["trimmed"] = std::move(trimmed);
+    return {200, std::move(reply)};
 }
 
 Reply Document::Reload() {
@@ -381,6 +399,11 @@ json Document::State(std::size_t language) {
             {"redo", undone_.empty() ? std::string() : ActionWords(undone_.back().operations)},
             {"nodes", TreeJson(*roots_[language])},
             {"problems", Problems()}};
+}
+
+json Document::Nodes(std::size_t language) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return TreeJson(*roots_[language < roots_.size() ? language : 0]);
 }
 
 std::string Document::Preview(std::size_t language, std::string& error, bool with_font) {

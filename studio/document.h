@@ -66,6 +66,8 @@ public:
     Reply Reload();
     // The whole state for a page showing one language.
     nlohmann::json State(std::size_t language);
+    // Only its tree (the state's "nodes"), without the checker's problems.
+    nlohmann::json Nodes(std::size_t language);
     // The dialog in that language as the preview draws it; empty and `error`
     // when it cannot. `with_font` false: without the font's data, for a page
     // that has it already.

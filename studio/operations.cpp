@@ -58,6 +58,21 @@ bool TooLarge(long long rows, long long columns) {
 
 using kivdb_session::ReleaseNode;
 
+// A container has a grid that the file keeps when a child it may hold takes
+// a cell: the children's placements are what a save writes of it, and what
+// a load sizes the grid from (a notify window, a bar menu or a file window
+// has none, so a row inserted there would be lost on saving).
+bool HoldsCells(int kind) {
+    for (int i = 0; i < KindCount(); ++i)
+        if (AllKinds()[i].placed_on_grid && CanKindHaveSuchAChild(kind, 0, AllKinds()[i].code)) return true;
+    return false;
+}
+
+std::string NoGrid(const KivDBDialog& container) {
+    return std::string(GetDLGString(container.GetKind()).CastToCharPtr()) + " " + container.GetName().CastToCharPtr() +
+           " has no grid: none of the children it may hold takes a cell";
+}
+
 // Nodes taken out of their trees and kept for an undo; released with the
 // undo step unless it put them back.
 struct Detached {
@@ -151,6 +166,7 @@ struct LayoutSnapshot {
 // A grid too large to hold is refused.
 template <typename Edit>
 std::string EditGrid(std::vector<KivDBContainer*>& containers, std::vector<UndoStep>& undo, Edit edit) {
+    if (!HoldsCells(containers.front()->GetKind())) return NoGrid(*containers.front());
     int columns = 0, rows = 0;
     GridExtent(*containers.front(), columns, rows);
     if (TooLarge(rows, columns))
@@ -189,7 +205,9 @@ std::string Place(std::vector<KivDBDialog*>& nodes, const json& operation, std::
     for (KivDBDialog* node : nodes) {
         auto* parent = dynamic_cast<KivDBContainer*>(node->GetParent());
         if (!parent) return node->GetName().CastToCharPtr() + std::string(" is not in a container's grid");
-        if (IsNonLayoutKind(node->GetKind())) return node->GetName().CastToCharPtr() + std::string(" has no place in a grid");
+        // Only a placement the writer saves may be edited: any other would be lost.
+        if (!KindOrNone(node->GetKind()).placed_on_grid)
+            return node->GetName().CastToCharPtr() + std::string(" has no place in a grid");
         containers.push_back(parent);
     }
     KivDBContainer* parent = containers.front();

@@ -324,6 +324,16 @@ const char* NeedsNoDropDown(const KivDBDialog& node) {
                                                                                     : nullptr;
 }
 
+// The justification is saved with the node's place in its parent's grid,
+// and a node has one only where the writer saves it.
+const char* NeedsPlace(const KivDBDialog& node) {
+    short row, column, column_span, row_span;
+    unsigned justification;
+    node.GetItemLayout(row, column, column_span, row_span, justification);
+    const bool placed = node.GetParent() && KindOrNone(node.GetKind()).placed_on_grid && column_span != 0 && row_span != 0;
+    return placed ? nullptr : "a place in a grid";
+}
+
 // Checked or not: the two states a button or item with a mark can be in.
 json GetChecked(const KivDBDialog& node) {
     return AsComponent(node) && AsComponent(node)->GetState() == KivDBComponent::kChecked;
@@ -350,7 +360,7 @@ bool HasProperty(const Property& property, const KivDBDialog& node) {
 const std::vector<Property>& Properties() {
     static const std::vector<Property> properties = {
         {"style", false, AnyKind, GetStyle, SetStyle},
-        {"justification", false, AnyKind, GetJustification, SetJustification},
+        With(Property{"justification", false, AnyKind, GetJustification, SetJustification}, NeedsPlace),
         NODE_COUNT("width", HasSize, GetWidth, SetWidth),
         NODE_COUNT("height", HasSize, GetHeight, SetHeight),
         {"column_flags", false, HasGridFlags, [](const KivDBDialog& n) { return GetFlags(n, true); },

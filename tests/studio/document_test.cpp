@@ -199,6 +199,61 @@ TEST_F(DocumentTest, GridTooLargeToHoldIsNotEdited) {
     }
 }
 
+// An edit the files cannot keep is refused, by the kinds' rules: a notify
+// window holds nothing that takes a cell, a submenu's place is not saved,
+// nor the justification of a node without a place.
+TEST_F(DocumentTest, EditsTheFilesCannotKeepAreRefused) {
+    struct Case {
+        const char* dialog;
+        const char* ops;
+        const char* error;
+    } cases[] = {
+        {"ConfirmDelete", R"([{"op": "insert_rows", "container": "ConfirmDelete", "at": 0}])",
+         "KivDlgNotify ConfirmDelete has no grid: none of the children it may hold takes a cell"},
+        {"ConfirmDelete", R"([{"op": "clean", "container": "ConfirmDelete"}])",
+         "KivDlgNotify ConfirmDelete has no grid: none of the children it may hold takes a cell"},
+        {"CanvasMenu", R"([{"op": "place", "node": "Arrange", "row": 1, "column": 0}])", "Arrange has no place in a grid"},
+        {"CanvasMenu", R"([{"op": "add", "parent": "CanvasMenu", "kind": 134, "name": "Line", "row": 0, "column": 0}])",
+         "Line has no place in a grid"},
+        {"CanvasMenu", R"([{"op": "set", "node": "CutItem", "key": "justification", "value": 2}])",
+         "justification is saved only with a place in a grid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ops);
+        document_ = OpenNamed(c.dialog);
+        ASSERT_NE(document_, nullptr);
+        const json before = document_->State(0);
+        Reply reply = Act(c.ops);
+        EXPECT_EQ(reply.status, 400);
+        EXPECT_EQ(reply.body["error"], c.error);
+        EXPECT_EQ(document_->State(0), before);
+    }
+}
+
+// Empty rows and columns past a grid's last child hold nothing and are not
+// kept by a load: a save drops them from the document too, so that it shows
+// what the files hold. A stretch flag there would be lost: the save is refused.
+TEST_F(DocumentTest, SaveShowsTheGridAsTheFilesKeepIt) {
+    const std::string description = Content(File("Settings.KivDlg"));
+    ASSERT_EQ(Act(R"([{"op": "insert_columns", "container": "Identity", "at": 2}])").status, 200);
+    EXPECT_EQ(Node(document_->State(0), "Identity")["grid"], json::parse("[3, 2]"));
+    Reply saved = document_->Save(json::object());
+    ASSERT_EQ(saved.status, 200) << saved.body.dump();
+    EXPECT_EQ(saved.body["saved"], json::array());
+    EXPECT_EQ(saved.body["trimmed"], json::parse(R"(["Identity"])"));
+    EXPECT_EQ(Node(document_->State(0), "Identity")["grid"], json::parse("[2, 2]"));
+    EXPECT_FALSE(document_->State(0)["dirty"].get<bool>());
+
+    ASSERT_EQ(Act(R"([{"op": "insert_rows", "container": "Identity", "at": 2},
+                      {"op": "set", "node": "Identity", "key": "row_flags", "value": [0, 0, 1]}])").status, 200);
+    Reply refused = document_->Save(json::object());
+    EXPECT_EQ(refused.status, 422);
+    EXPECT_EQ(refused.body["error"], "saving would not keep what is shown: row 2 of Identity stretches, "
+                                     "but a load keeps the rows of its grid up to its last child only");
+    EXPECT_TRUE(document_->State(0)["dirty"].get<bool>());
+    EXPECT_EQ(Content(File("Settings.KivDlg")), description);
+}
+
 TEST_F(DocumentTest, RefusedActionsChangeNothing) {
     std::string original = Everything();
     long version = document_->Version();
