@@ -403,6 +403,22 @@ private:
         if (c.phase == Phase::Body && c.in.size() >= c.head_size + c.body_size) Dispatch(id, c);
     }
 
+    // The head without its Accept-Encoding lines: over loopback compressing
+    // an answer only costs (the preview's page, with its font, took seconds
+    // a version). The head has been parsed: no folded lines.
+    static std::string WithoutCompression(std::string_view head) {
+        std::string kept;
+        kept.reserve(head.size());
+        while (!head.empty()) {
+            std::size_t end = head.find("\r\n");
+            std::string_view line = head.substr(0, end == std::string_view::npos ? head.size() : end + 2);
+            head.remove_prefix(line.size());
+            std::size_t colon = line.find(':');
+            if (colon == std::string_view::npos || !SameName(line.substr(0, colon), "Accept-Encoding")) kept.append(line);
+        }
+        return kept;
+    }
+
     // Splits the head; false with `why` for a malformed one (empty `why`:
     // a body without a length).
     static bool ParseHead(std::string_view text, RequestHead& head, std::size_t& body, std::string& why) {
@@ -446,7 +462,8 @@ private:
 
     void Dispatch(std::uint64_t id, Connection& c) {
         std::size_t size = c.head_size + c.body_size;
-        std::string request = c.in.substr(0, size);
+        std::string request = WithoutCompression(std::string_view(c.in).substr(0, c.head_size));
+        request.append(c.in, c.head_size, c.body_size);
         c.in.erase(0, size);
         c.phase = Phase::Running;
         Watch(c.fd, 0, id, EPOLL_CTL_MOD);

@@ -250,13 +250,9 @@ struct StudioServer::Handlers {
                             "default-src 'none'; font-src data:; style-src 'unsafe-inline'; script-src 'unsafe-inline'; "
                             "img-src data:; frame-ancestors 'self'; sandbox allow-scripts");
         response.set_header("X-Frame-Options", "SAMEORIGIN");
-        // As is, of known length: the page carries its font (about 1 MB), and
-        // compressing it anew for every version took seconds, over loopback.
-        auto body = std::make_shared<std::string>(std::move(page));
-        response.set_content_provider(body->size(), "text/html; charset=utf-8",
-                                      [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                          return sink.write(body->data() + offset, std::min(length, body->size() - offset));
-                                      });
+        // Sent as is: the front asks for no compression (the page carries its
+        // font, about 1 MB, and compressing it took seconds a version).
+        response.set_content(std::move(page), "text/html; charset=utf-8");
     }
 
     static void Wait(StudioServer& server, const Request& request, Response& response) {
