@@ -51,7 +51,7 @@ find "$build/tests" -maxdepth 2 -type f -name 'test_*' -perm -u+x | sort |
   xargs -P "$jobs" -I{} bash -c 'memcheck "$1"' _ {}
 
 # The rewriting subcommands' corpus, replayed in process.
-replay=$build/tests/tools/replay_tools_rewrite
+replay=$build/tests/tools/replay_rewrite
 if [ -x "$replay" ]; then
   memcheck "$replay" fuzz/corpus/rewrite
 fi
