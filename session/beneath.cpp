@@ -57,6 +57,18 @@ int OpenBeneathByComponents(int directory, const std::string& relative, int flag
     }
 }
 
+bool ResolvesBeneath() {
+    static const bool resolves = [] {
+        open_how how{};
+        how.flags = static_cast<unsigned long long>(O_PATH | O_DIRECTORY | O_CLOEXEC);
+        how.resolve = RESOLVE_BENEATH;
+        long fd = ::syscall(SYS_openat2, AT_FDCWD, ".", &how, sizeof how);
+        if (fd >= 0) ::close(static_cast<int>(fd));
+        return fd >= 0 || (errno != ENOSYS && errno != EPERM);
+    }();
+    return resolves;
+}
+
 int OpenBeneath(int directory, const std::string& relative, int flags, mode_t mode) {
     if (relative.empty() || relative.front() == '/') return Failed(EXDEV);
     open_how how{};

@@ -16,6 +16,10 @@ namespace kivdb_session {
 // the last component is opened itself (with O_PATH) or refused (ELOOP).
 int OpenBeneath(int directory, const std::string& relative, int flags, mode_t mode = 0);
 
+// Whether this kernel resolves beneath a directory itself (openat2): when
+// not, OpenBeneath follows no link at all. Asked once.
+bool ResolvesBeneath();
+
 // The same as the older kernels get it, component by component, no link
 // followed at all; for kernels without openat2, and for its test.
 int OpenBeneathByComponents(int directory, const std::string& relative, int flags, mode_t mode = 0);

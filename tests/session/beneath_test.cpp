@@ -57,7 +57,10 @@ TEST_F(BeneathTest, OnlyWhatLiesBeneathOpens) {
     for (const Case& c : cases)
         for (bool by_parts : {false, true}) {
             int fd = by_parts ? OpenBeneathByComponents(directory_, c.path, O_RDONLY) : OpenBeneath(directory_, c.path, O_RDONLY);
-            EXPECT_EQ(fd >= 0, by_parts ? c.opens_by_parts : c.opens) << c.path << (by_parts ? " by parts" : "");
+            // Where the kernel cannot resolve beneath (or under memcheck, which
+            // does not know openat2) OpenBeneath is the component walk.
+            const bool opens = by_parts || !kivdb_session::ResolvesBeneath() ? c.opens_by_parts : c.opens;
+            EXPECT_EQ(fd >= 0, opens) << c.path << (by_parts ? " by parts" : "");
             if (fd >= 0) ::close(fd);
         }
 }

@@ -1,3 +1,4 @@
+#include "session/beneath.h"
 #include "studio/document.h"
 
 #include <signal.h>
@@ -478,6 +479,8 @@ TEST_F(DocumentTest, NewDialogIsWrittenOnFirstSave) {
 // replaces the files the links name, and the links stay links.
 TEST_F(DocumentTest, SaveReplacesWhatALinkNamesAndKeepsTheLink) {
     namespace fs = std::filesystem;
+    if (!kivdb_session::ResolvesBeneath())
+        GTEST_SKIP() << "this kernel (or memcheck) cannot resolve beneath a directory: no link is followed";
     fs::create_directory(File("real-files"));
     for (const char* name : {"Settings.KivDlg", "Settings.KivMsg"}) {
         fs::rename(File(name), File(std::string("real-files/") + name));
