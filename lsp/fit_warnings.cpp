@@ -80,7 +80,8 @@ std::vector<Problem> FitWarnings(const std::string& text, const std::string& nam
 
 bool FitWarningsAvailable() { return false; }
 
-std::vector<Problem> FitWarnings(const std::string&, const std::string&, const std::string&, const std::string&) {
+std::vector<Problem> FitWarnings(const std::string&, const std::string&, const std::string&, const std::string&,
+                                 const std::atomic<bool>*) {
     return {};
 }
 
