@@ -12,23 +12,23 @@ namespace {
 constexpr int kMostWidth = 64;
 constexpr int kMostDecimals = 15;
 
-// `spec` is one conversion this file built, for an argument of type T.
+// `directive` is one conversion this file built, for an argument of type T.
 template <typename T>
-std::string Printed(const std::string& spec, T value) {
+std::string Printed(const std::string& directive, T value) {
     char text[160];  // 64 of width, or 39 digits of a float and 15 decimals
-    const int n = std::snprintf(text, sizeof text, spec.c_str(), value);
+    const int n = std::snprintf(text, sizeof text, directive.c_str(), value);
     return n < 0 ? std::string() : std::string(text, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof text - 1));
 }
 
 std::string Plain(double value) { return Printed("%g", value); }
 
 // A bounded run of digits at `at`; false when longer than `most` allows.
-bool Digits(std::string_view format, std::size_t& at, int most, std::string& spec) {
+bool Digits(std::string_view format, std::size_t& at, int most, std::string& directive) {
     int number = 0;
     while (at < format.size() && format[at] >= '0' && format[at] <= '9') {
         number = number * 10 + (format[at] - '0');
         if (number > most) return false;
-        spec.push_back(format[at++]);
+        directive.push_back(format[at++]);
     }
     return true;
 }
@@ -36,23 +36,24 @@ bool Digits(std::string_view format, std::size_t& at, int most, std::string& spe
 // The one conversion at format[at] (just past its "%"), rebuilt without a
 // length modifier for the argument passed; empty when it is none we take.
 std::string Conversion(std::string_view format, std::size_t& at, double value) {
-    std::string spec = "%";
-    while (at < format.size() && format[at] != '\0' && std::strchr("-+ #0", format[at])) spec.push_back(format[at++]);
-    if (!Digits(format, at, kMostWidth, spec)) return {};
+    std::string directive = "%";
+    while (at < format.size() && format[at] != '\0' && std::strchr("-+ #0", format[at]))
+        directive.push_back(format[at++]);
+    if (!Digits(format, at, kMostWidth, directive)) return {};
     if (at < format.size() && format[at] == '.') {
-        spec.push_back(format[at++]);
-        if (!Digits(format, at, kMostDecimals, spec)) return {};
+        directive.push_back(format[at++]);
+        if (!Digits(format, at, kMostDecimals, directive)) return {};
     }
     // "%lf" and "%Lf" name the same number here: the value is a double.
     while (at < format.size() && (format[at] == 'l' || format[at] == 'L' || format[at] == 'h')) ++at;
     if (at >= format.size()) return {};
     const char conversion = format[at++];
-    if (conversion != '\0' && std::strchr("fFeEgGaA", conversion)) return Printed(spec + conversion, value);
+    if (conversion != '\0' && std::strchr("fFeEgGaA", conversion)) return Printed(directive + conversion, value);
     // A whole number past a long long's range is not printed as one, and
     // "#" has no meaning for one.
     if ((conversion == 'd' || conversion == 'i') && std::isfinite(value) && std::fabs(value) < 9.2e18 &&
-        spec.find('#') == std::string::npos)
-        return Printed(spec + "lld", std::llround(value));
+        directive.find('#') == std::string::npos)
+        return Printed(directive + "lld", std::llround(value));
     return {};
 }
 
