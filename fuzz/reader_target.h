@@ -10,6 +10,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "generator/generator_private.h"
+#include "generator/written_attributes.h"
 #include "model/dialog_node.h"
 #include "reader/resource_parser.h"
 #include "tests/support/tree_equal.h"

@@ -116,8 +116,6 @@ using KivDBEmitterFn = void (*)(KivDBEmit& emit, const KivDBNodeView& view);
 void KivDBBuildItem(KivDBEmit& emit, KivDBDialog* node);
 // True for the kind codes that have a builder.
 bool KivDBHasBuilder(int kind);
-// True for the kinds whose builder writes the node's grid placement.
-bool KivDBWritesPlacement(int kind);
 
 // The emitters, by file.
 void KivDBGenerateNew(KivDBEmit& emit, const KivDBNodeView& view);

@@ -2,8 +2,10 @@
 // in which order, and in which modes each emitter writes.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 
 #include "generator/generator_private.h"
+#include "generator/written_attributes.h"
 #include "host/toolkit_styles.h"
 #include "model/component_node.h"
 #include "model/container_node.h"
@@ -200,11 +202,21 @@ void KivDBBuildItem(KivDBEmit& emit, KivDBDialog* node) {
 
 bool KivDBHasBuilder(int kind) { return FindBuilder(kind) != nullptr; }
 
-bool KivDBWritesPlacement(int kind) {
+namespace {
+
+// Whether the kind's builder has a step of any of these emitters.
+bool Runs(int kind, std::initializer_list<E> emitters) {
     const KindBuilder* builder = FindBuilder(kind);
     if (builder == nullptr) return false;
     for (int i = 0; i < builder->step_count; ++i)
-        if (builder->steps[i].emitter == E::ComponentLayout || builder->steps[i].emitter == E::ContainerLayout)
-            return true;
+        for (E emitter : emitters)
+            if (builder->steps[i].emitter == emitter) return true;
     return false;
 }
+
+}  // namespace
+
+// A container's layout writes its own placement first.
+bool KivDBWritesPlacement(int kind) { return Runs(kind, {E::ComponentLayout, E::ContainerLayout}); }
+bool KivDBWritesSize(int kind) { return Runs(kind, {E::RectDimensions}); }
+bool KivDBWritesGridFlags(int kind) { return Runs(kind, {E::ContainerLayout}); }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string_view>
 
+#include "generator/written_attributes.h"
 #include "host/toolkit_styles.h"
 
 #include "model/component_node.h"
@@ -44,11 +45,6 @@ bool Reads(int kind) {
     for (int i = 0; i < KivDBCatalogKeyCount(kind); ++i)
         if (const char* key = KivDBCatalogKeyAt(kind, i).word; key && std::string_view(key) == Word.text) return true;
     return false;
-}
-// The writer writes ROWRES and COLRES for these kinds only.
-bool HasGridFlags(int k) { return Kinds<kKivKindDocument, kKivKindDialog, kKivKindTabPage, kKivKindFrame>(k); }
-bool HasSize(int k) {
-    return Kinds<kKivKindDocument, kKivKindDialog, kKivKindNotify, kKivKindFile, kKivKindContainer>(k);
 }
 
 KivDBContainer* AsContainer(KivDBDialog& node) { return dynamic_cast<KivDBContainer*>(&node); }
@@ -361,11 +357,11 @@ const std::vector<Property>& Properties() {
     static const std::vector<Property> properties = {
         {"style", false, AnyKind, GetStyle, SetStyle},
         With(Property{"justification", false, AnyKind, GetJustification, SetJustification}, NeedsPlace),
-        NODE_COUNT("width", HasSize, GetWidth, SetWidth),
-        NODE_COUNT("height", HasSize, GetHeight, SetHeight),
-        {"column_flags", false, HasGridFlags, [](const KivDBDialog& n) { return GetFlags(n, true); },
+        NODE_COUNT("width", KivDBWritesSize, GetWidth, SetWidth),
+        NODE_COUNT("height", KivDBWritesSize, GetHeight, SetHeight),
+        {"column_flags", false, KivDBWritesGridFlags, [](const KivDBDialog& n) { return GetFlags(n, true); },
          [](KivDBDialog& n, const json& v) { return SetFlags(n, v, true); }},
-        {"row_flags", false, HasGridFlags, [](const KivDBDialog& n) { return GetFlags(n, false); },
+        {"row_flags", false, KivDBWritesGridFlags, [](const KivDBDialog& n) { return GetFlags(n, false); },
          [](KivDBDialog& n, const json& v) { return SetFlags(n, v, false); }},
         {"default_button", false, Kinds<kKivKindDialog>, GetDefaultButton, SetDefaultButton},
         {"checked", false, Kinds<kKivKindRadioButton, kKivKindCheckButton, kKivKindRadioItem, kKivKindCheckItem>, GetChecked,
