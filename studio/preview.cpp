@@ -1,5 +1,6 @@
 #include "studio/preview.h"
 
+#include <charconv>
 #include <mutex>
 #include <string_view>
 
@@ -24,40 +25,84 @@ namespace kivdb_studio {
 
 namespace {
 
-json BoxJson(const KivGeoBox& b) { return {b.x, b.y, b.width, b.height}; }
+void AppendNumber(std::string& out, int value) {
+    char digits[16];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, end);
+}
 
-json LinesJson(const KivGeoLines& lines) {
-    json out = json::array();
-    for (const KivGeoLine& line : lines.lines) out.push_back({line.start, line.empty ? 0 : line.size});
-    return out;
+void AppendBox(std::string& out, const KivGeoBox& b) {
+    out += '[';
+    for (int v : {b.x, b.y, b.width, b.height}) {
+        AppendNumber(out, v);
+        out += ',';
+    }
+    out.back() = ']';
+}
+
+void AppendLines(std::string& out, const KivGeoLines& lines) {
+    out += '[';
+    for (const KivGeoLine& line : lines.lines) {
+        out += '[';
+        AppendNumber(out, line.start);
+        out += ',';
+        AppendNumber(out, line.empty ? 0 : line.size);
+        out += "],";
+    }
+    if (out.back() == ',') out.pop_back();
+    out += ']';
+}
+
+// A JSON string that can stand inside a script element: no "<" to end it
+// (outside strings JSON has none).
+void AppendScriptSafeString(std::string& out, std::string_view bytes) {
+    const std::string text = json(std::string(bytes)).dump(-1, ' ', false, json::error_handler_t::replace);
+    for (char c : text) {
+        if (c == '<') out += "\\u003c";
+        else out += c;
+    }
 }
 
 // What the studio's hand needs of the layout: each widget's box and
-// whether it can be moved in its parent's grid, each grid's lines.
-json Geometry(const KivGeoLayout& layout, long version) {
-    json widgets = json::array();
+// whether it can be moved in its parent's grid, each grid's lines; as the
+// JSON text that stands in the page's script element. Written directly:
+// at ten thousand widgets a JSON tree of it cost more than the drawing.
+std::string Geometry(const KivGeoLayout& layout, long version) {
+    std::string out;
+    out.reserve(64 + layout.widgets.size() * 96 + layout.grids.size() * 128);
+    out += "{\"grids\":[";
+    for (const KivGeoGrid& g : layout.grids) {
+        out += "{\"a\":";
+        AppendBox(out, g.area);
+        out += ",\"cols\":";
+        AppendLines(out, g.columns);
+        out += ",\"rows\":";
+        AppendLines(out, g.rows);
+        out += ",\"w\":";
+        AppendNumber(out, g.widget);
+        out += "},";
+    }
+    if (out.back() == ',') out.pop_back();
+    out += "],\"version\":";
+    out += std::to_string(version);
+    out += ",\"widgets\":[";
     for (const KivGeoWidget& w : layout.widgets) {
         const KivGeoWidget* parent = w.parent >= 0 ? &layout.widgets[static_cast<std::size_t>(w.parent)] : nullptr;
         bool movable = parent && parent->grid >= 0 && !IsNonLayoutKind(w.kind);
-        widgets.push_back({{"n", TextValue(w.node->GetName().View())},
-                           {"c", w.kind},
-                           {"p", w.parent},
-                           {"b", BoxJson(w.box)},
-                           {"g", w.grid},
-                           {"movable", movable}});
+        out += "{\"b\":";
+        AppendBox(out, w.box);
+        out += ",\"c\":";
+        AppendNumber(out, w.kind);
+        out += ",\"g\":";
+        AppendNumber(out, w.grid);
+        out += movable ? ",\"movable\":true,\"n\":" : ",\"movable\":false,\"n\":";
+        AppendScriptSafeString(out, w.node->GetName().View());
+        out += ",\"p\":";
+        AppendNumber(out, w.parent);
+        out += "},";
     }
-    json grids = json::array();
-    for (const KivGeoGrid& g : layout.grids)
-        grids.push_back({{"w", g.widget}, {"a", BoxJson(g.area)}, {"cols", LinesJson(g.columns)}, {"rows", LinesJson(g.rows)}});
-    return {{"version", version}, {"widgets", std::move(widgets)}, {"grids", std::move(grids)}};
-}
-
-// A JSON text that can stand inside a script element: no "<" to end it.
-std::string ScriptSafe(const json& value) {
-    std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) out += c == '<' ? std::string("\\u003c") : std::string(1, c);
+    if (out.back() == ',') out.pop_back();
+    out += "]}";
     return out;
 }
 
@@ -99,7 +144,7 @@ std::string PreviewPage(const KivDBDialog& root, const std::string& title, long 
     const Asset* hand = FindAsset("/frame.js");
     std::size_t end = page.rfind("</body>");
     if (page.empty() || !hand || end == std::string::npos) return page;
-    page.insert(end, "<script id=\"kivdb-studio\" type=\"application/json\">" + ScriptSafe(Geometry(layout, version)) +
+    page.insert(end, "<script id=\"kivdb-studio\" type=\"application/json\">" + Geometry(layout, version) +
                          "</script>\n<script>" + std::string(hand->data, hand->size) + "</script>\n");
     return page;
 }
