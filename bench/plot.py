@@ -40,6 +40,7 @@ LOOKUP_FAMILIES = (LOOKUPS, LOOKUPS_SHUFFLED)
 LOOKUP_FROM, LOOKUP_TO, LOOKUP_LIMIT = 1000, 1000000, 1.5
 MARGIN_LIMIT = 1.3  # per widget, 100 000 against 1 000, for the outputs a designer waits for
 MARGINS = ["GenerateCode", "GenerateSaveFormat"]
+STUDIO_EDIT_LIMIT = 2  # a one-widget edit's round trip, 10 000 widgets against 1 000
 THREAD_SPEEDUP = (8, 6.0)
 THREADS_WIDGETS = 10000  # at 8 threads, at least 6 times one thread's, given 8 free cores
 REFERENCES = ["Floor", "ReferenceWalk"]  # no library code: not held to the targets
@@ -371,6 +372,21 @@ def check_targets(runs, reps=None, threads=None, context=None):
             if b:
                 ms = b["real_time"] * {"ms": 1, "us": 1e-3, "ns": 1e-6}[b.get("time_unit", "ms")]
                 rows.append((f"{fam} at {n:,} < {limit_ms} ms", f"{ms:.1f} ms", ms < limit_ms))
+    # An edit costs in proportion to the change, not to the dialog: the round
+    # trip at 10,000 widgets within twice the one at 1,000, pass by pass.
+    for fam in ("StudioRoundTrip", "StudioHttpRoundTrip"):
+        a = {r["kivdb_run"]: r for r in reps.get(fam, {}).get(1000, [])}
+        b = {r["kivdb_run"]: r for r in reps.get(fam, {}).get(10000, [])}
+        ratios = [b[k]["real_time"] / a[k]["real_time"] for k in a if k in b]
+        small, large = runs.get(fam, {}).get(1000), runs.get(fam, {}).get(10000)
+        if not ratios and small and large:
+            ratios = [large["real_time"] / small["real_time"]]
+        if ratios:
+            met = sum(1 for r in ratios if r <= STUDIO_EDIT_LIMIT)
+            shown = f" (repetitions {min(ratios):.2f}–{max(ratios):.2f}, {met} of {len(ratios)} within)" \
+                if len(ratios) > 1 else ""
+            rows.append((f"{fam} at 10,000 / at 1,000 <= {STUDIO_EDIT_LIMIT}", f"{median(ratios):.2f}{shown}",
+                         met == len(ratios)))
     for m in MEMORY:
         b = runs.get(m, {}).get(100000)
         if b:

@@ -1,7 +1,7 @@
 // The studio's round trip on a dialog of N widgets: one user action applied
 // to the document (a title set), then everything the page is sent back for
-// it: the tree with its layout and settings and the problems found, as the
-// JSON text the server writes, and the preview's page of the new version
+// it: the tree's nodes changed since the version the page showed, with the
+// problems found, as the JSON text the server writes, and the preview's page of the new version
 // (its boxes computed and drawn; without the font, which the page's frame
 // has from its first drawing). "StudioRoundTrip" runs in process;
 // "StudioHttpRoundTrip" adds the server and a client on loopback: the
@@ -51,9 +51,10 @@ void RoundTrip(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         nlohmann::json action = TitleAction(node, ++i);
+        const long shown = document.Version();
         watch.Start();
         kivdb_studio::Reply reply = document.Apply(action);
-        std::string sent = document.State(0).dump();
+        std::string sent = document.StateText(0, shown, nlohmann::json::object());
         // The boxes: the preview's layout and page of the new version.
         std::string error, drawn = kivdb_studio::HasPreview() ? document.Preview(0, error, false) : std::string();
         watch.Stop(state);
@@ -86,11 +87,12 @@ void HttpRoundTrip(benchmark::State& state) {
     const std::string node = d.name;
     Stopwatch watch;
     int i = 0;
+    long shown = 0;  // the version the page shows
     for (auto _ : state) {
         std::string action = TitleAction(node, ++i).dump();
         watch.Start();
         auto applied = client.Post(("/api/doc/" + id + "/apply").c_str(), cookie, action, "application/json");
-        auto fetched = client.Get(("/api/doc/" + id).c_str(), cookie);
+        auto fetched = client.Get(("/api/doc/" + id + (shown ? "?since=" + std::to_string(shown) : "")).c_str(), cookie);
         bool drawn = true;
         if (kivdb_studio::HasPreview()) {
             auto page = client.Get(("/api/doc/" + id + "/preview?font=none").c_str(), cookie);
@@ -101,6 +103,7 @@ void HttpRoundTrip(benchmark::State& state) {
             state.SkipWithError("the server refused the round trip");
             break;
         }
+        shown = nlohmann::json::parse(applied->body).value("version", 0L);
     }
     server.Stop();
     thread.join();

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -258,6 +259,39 @@ inline std::string StudioSaveDifference(kivdb_studio::Document& document, const 
     return {};
 }
 
+// A page following the document in one language, as the studio's page
+// does: it keeps the nodes it was sent and is then sent only those changed
+// since the version it shows. What it shows must be the tree made afresh.
+class StudioPageView {
+public:
+    std::string Follow(kivdb_studio::Document& document, std::size_t language) {
+        using nlohmann::json;
+        const bool same = shown_ >= 0 && language == language_;
+        json state = json::parse(document.StateText(language, same ? std::optional<long>(shown_) : std::nullopt, json::object()));
+        if (state.contains("changed_nodes")) {
+            if (!same || state["since"] != shown_) return "changes sent since another version than the one shown";
+            for (const json& change : state["changed_nodes"]) {
+                const std::size_t index = change[0].get<std::size_t>();
+                if (index >= nodes_.size()) return "a change sent for node " + std::to_string(index) + " of " + std::to_string(nodes_.size());
+                nodes_[index] = change[1];
+            }
+        } else {
+            nodes_ = state["nodes"];
+        }
+        shown_ = state["version"].get<long>();
+        language_ = language;
+        const json fresh = document.FreshNodes(language);
+        if (nodes_ == fresh) return {};
+        return "the page's nodes, kept from the changes it was sent, differ from the tree made afresh: " +
+               StudioShownDifference({{"nodes", nodes_}}, {{"nodes", fresh}});
+    }
+
+private:
+    nlohmann::json nodes_;
+    long shown_ = -1;
+    std::size_t language_ = 0;
+};
+
 inline std::string StudioOpsDifference(StudioPlayground& playground, const std::uint8_t* data, std::size_t size) {
     FuzzInput in(data, size);
     const std::string name = kStudioSeeds[in.Range(0, static_cast<int>(std::size(kStudioSeeds)) - 1)];
@@ -267,7 +301,13 @@ inline std::string StudioOpsDifference(StudioPlayground& playground, const std::
     std::unique_ptr<kivdb_studio::Document> document = OpenStudioDocument(dir, name, error);
     if (!document) return name + " does not open: " + error;
     StudioActions actions(in, *document);
+    StudioPageView page;
+    const std::size_t languages = document->State(0)["languages"].size();
     for (int step = 0; step < 24 && !in.Empty(); ++step) {
+        // Now and then the page shows another language (and is sent the whole tree);
+        // chosen by the step, so that the input's bytes mean what they meant.
+        if (std::string why = page.Follow(*document, step % 5 == 4 ? (step / 5) % languages : 0); !why.empty())
+            return "before step " + std::to_string(step + 1) + ": " + why;
         const int what = in.Byte() % 16;
         if (what < 11) {
             document->Apply({{"ops", actions.Action()}, {"lang", in.Byte() % 2 && name == "Settings" ? "fr" : ""}});
@@ -279,6 +319,7 @@ inline std::string StudioOpsDifference(StudioPlayground& playground, const std::
             return why;
         }
     }
+    if (std::string why = page.Follow(*document, 0); !why.empty()) return "at the end: " + why;
     return StudioSaveDifference(*document, dir, name);
 }
 

@@ -44,6 +44,52 @@ kivdb_session::LoadedDescription LoadBack(const std::string& name, const std::st
     return kivdb_session::LoadText(text, request);
 }
 
+// What an operation changes besides the nodes it adds or removes: the node
+// its field names, its parent's grid or its children's places. Their texts
+// are made again after it runs; an operation not listed here has every
+// text made again.
+struct Reach {
+    const char* op;
+    const char* field;
+    bool parent;     // the node's parent (its grid, its children)
+    bool children;   // the node's children (their places)
+    bool structure;  // adds or removes nodes
+};
+constexpr Reach kReaches[] = {
+    {"add", "parent", false, false, true},
+    {"remove", "node", true, false, true},
+    {"rename", "node", true, false, false},
+    {"set", "node", true, false, false},
+    {"place", "node", true, false, false},
+    {"insert_columns", "container", false, true, false},
+    {"insert_rows", "container", false, true, false},
+    {"clean", "container", false, true, false},
+};
+
+// Notes, before it runs, the nodes of every tree that the operation may
+// change; false for an operation whose reach is not known.
+bool NoteTouched(const std::vector<KivDBDialog*>& roots, const json& operation, std::vector<const KivDBDialog*>& touched,
+                 bool& structure) {
+    const json* op = operation.is_object() && operation.contains("op") ? &operation["op"] : nullptr;
+    const Reach* reach = nullptr;
+    for (const Reach& r : kReaches)
+        if (op && op->is_string() && op->get_ref<const std::string&>() == r.op) reach = &r;
+    if (!reach) return false;
+    structure = structure || reach->structure;
+    if (!operation.contains(reach->field) || !operation[reach->field].is_string()) return true;
+    const std::string& name = operation[reach->field].get_ref<const std::string&>();
+    for (KivDBDialog* root : roots) {
+        const KivDBDialog* node = FindNode(root, name);
+        if (!node) continue;
+        touched.push_back(node);
+        if (reach->parent && node->GetParent()) touched.push_back(node->GetParent());
+        if (reach->children)
+            for (int i = 1; i <= node->GetChildCount(); ++i)
+                if (const KivDBDialog* child = node->GetChild(i)) touched.push_back(child);
+    }
+    return true;
+}
+
 }  // namespace
 
 Document::~Document() { Release(); }
@@ -52,6 +98,7 @@ void Document::Release() {
     // The history first: it may hold nodes taken out of the trees.
     done_.clear();
     undone_.clear();
+    texts_.clear();
     for (KivDBDialog* root : roots_)
         if (root) root->Release();
     roots_.clear();
@@ -103,6 +150,7 @@ std::string Document::Load() {
     }
     Release();
     roots_ = std::move(roots);
+    texts_.resize(roots_.size());
     outputs_.clear();
     outputs_.push_back({file_.file, 0, 0, "", {}, ""});
     for (std::size_t i = 0; i < languages_.size(); ++i)
@@ -180,6 +228,7 @@ std::unique_ptr<Document> Document::Create(const DescriptionFile& file, int kind
     root->SetKind(kind);
     root->SetName(KivString(file.name));
     document->roots_.push_back(root);
+    document->texts_.resize(1);
     document->outputs_.push_back({file.file, 0, 0, "", {}, ""});
     for (int what : {1, 2}) document->outputs_.push_back({file.directory + "/" + FileName(file.name, what), what, 0, "", {}, ""});
     for (Output& output : document->outputs_) {
@@ -205,8 +254,12 @@ TreeSet Document::Trees(std::size_t language) { return TreeSet{roots_, language}
 
 std::string Document::Run(Group& group) {
     TreeSet trees = Trees(group.language);
+    group.touched.clear();
+    group.structure = false;
+    group.whole = false;
     std::size_t index = 0;
     for (const json& operation : group.operations) {
+        if (!NoteTouched(roots_, operation, group.touched, group.structure)) group.whole = true;
         std::string why = ApplyOperation(trees, operation, group.undo);
         if (!why.empty()) {
             RunBackwards(group.undo);
@@ -222,6 +275,19 @@ void Document::Changed() {
     changed_.notify_all();
 }
 
+void Document::Refresh(const Group& group) {
+    for (std::size_t i = 0; i < texts_.size(); ++i) {
+        if (group.whole) texts_[i].Clear();
+        else texts_[i].Refresh(*roots_[i], group.touched, group.structure, version_);
+    }
+}
+
+NodeTexts& Document::TextsOf(std::size_t language) {
+    NodeTexts& texts = texts_[language];
+    if (!texts.Built()) texts.Build(*roots_[language], version_);
+    return texts;
+}
+
 Reply Document::Apply(const json& action) {
     if (!action.is_object() || !action.contains("ops") || !action["ops"].is_array() || action["ops"].empty())
         return {400, {{"error", "an action is {\"ops\": [operations], \"lang\": language}"}}};
@@ -234,11 +300,14 @@ Reply Document::Apply(const json& action) {
     std::lock_guard<std::mutex> lock(mutex_);
     int language = LanguageIndex(code);
     if (language < 0) return {400, {{"error", "no catalog language " + code}}};
-    Group group{action["ops"], static_cast<std::size_t>(language), {}};
+    Group group;
+    group.operations = action["ops"];
+    group.language = static_cast<std::size_t>(language);
     if (std::string why = Run(group); !why.empty()) return {400, {{"error", why}}};
     done_.push_back(std::move(group));
     undone_.clear();
     Changed();
+    Refresh(done_.back());
     return {200, {{"version", version_}}};
 }
 
@@ -251,6 +320,7 @@ Reply Document::Undo() {
     std::string words = ActionWords(group.operations);
     undone_.push_back(std::move(group));
     Changed();
+    Refresh(undone_.back());
     return {200, {{"version", version_}, {"undone", words}}};
 }
 
@@ -264,13 +334,24 @@ Reply Document::Redo() {
     std::string words = ActionWords(group.operations);
     done_.push_back(std::move(group));
     Changed();
+    Refresh(done_.back());
     return {200, {{"version", version_}, {"redone", words}}};
 }
 
 json Document::Problems() {
     if (problems_version_ == version_) return problems_;
-    problems_ = json::array();
     problems_version_ = version_;
+    // The checker reads the texts alone: the same texts have the same
+    // problems (a catalog text edited leaves the description as it was).
+    std::string text = Generate(outputs_[0]);
+    const bool with_file = !outputs_[0].loss.empty();
+    if (checked_ && text == checked_.text && with_file == checked_.with_file && (!with_file || checked_.file == description_on_disk_))
+        return problems_;
+    checked_.done = true;
+    checked_.text = text;
+    checked_.with_file = with_file;
+    checked_.file = with_file ? description_on_disk_ : std::string();
+    problems_ = json::array();
     KivDBCheckOptions options;
     options.file = file_.file;
     options.name = file_.name;
@@ -293,8 +374,8 @@ json Document::Problems() {
     // What the tree lost in loading (a block under no parent, a style the
     // kind does not have) shows only in the file's own text, and stays there
     // until a save replaces it.
-    if (!outputs_[0].loss.empty()) add(description_on_disk_, true);
-    add(Generate(outputs_[0]), false);
+    if (with_file) add(description_on_disk_, true);
+    add(text, false);
     return problems_;
 }
 
@@ -366,6 +447,8 @@ Reply Document::Save(const json& request) {
     json trimmed = json::array();
     for (const GridTrim& trim : trims) trimmed.push_back(TextValue(trim.container));
     for (KivDBDialog* root : roots_) MakeTrims(*root, trims);
+    if (!trims.empty())
+        for (NodeTexts& texts : texts_) texts.Clear();
     Changed();
     saved_version_ = version_;
     json reply = {{"version", version_}, {"saved", saved}};
@@ -382,26 +465,41 @@ Reply Document::Reload() {
     return {200, {{"version", version_}}};
 }
 
-json Document::State(std::size_t language) {
+std::string Document::StateText(std::size_t language, std::optional<long> since, const json& extra) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (language >= roots_.size()) language = 0;
     json languages = json::array();
     for (const Language& l : languages_) languages.push_back(l.code);
-    return {{"name", file_.name},
-            {"file", file_.file},
-            {"version", version_},
-            {"dirty", version_ != saved_version_},
-            {"languages", languages},
-            {"lang", languages_[language].code},
-            {"can_undo", !done_.empty()},
-            {"can_redo", !undone_.empty()},
-            {"undo", done_.empty() ? std::string() : ActionWords(done_.back().operations)},
-            {"redo", undone_.empty() ? std::string() : ActionWords(undone_.back().operations)},
-            {"nodes", TreeJson(*roots_[language])},
-            {"problems", Problems()}};
+    json head = {{"name", file_.name},
+                 {"file", file_.file},
+                 {"version", version_},
+                 {"dirty", version_ != saved_version_},
+                 {"languages", languages},
+                 {"lang", languages_[language].code},
+                 {"can_undo", !done_.empty()},
+                 {"can_redo", !undone_.empty()},
+                 {"undo", done_.empty() ? std::string() : ActionWords(done_.back().operations)},
+                 {"redo", undone_.empty() ? std::string() : ActionWords(undone_.back().operations)},
+                 {"problems", Problems()}};
+    if (extra.is_object()) head.update(extra);
+    const NodeTexts& texts = TextsOf(language);
+    std::optional<std::string> changed;
+    if (since && *since <= version_) changed = texts.ChangedSince(*since);
+    std::string text = head.dump(-1, ' ', false, json::error_handler_t::replace);
+    text.pop_back();  // its closing brace: the nodes follow
+    if (changed) text += ",\"since\":" + std::to_string(*since) + ",\"changed_nodes\":" + *changed + "}";
+    else text += ",\"nodes\":" + texts.All() + "}";
+    return text;
 }
 
+json Document::State(std::size_t language) { return json::parse(StateText(language, std::nullopt, json::object())); }
+
 json Document::Nodes(std::size_t language) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return json::parse(TextsOf(language < roots_.size() ? language : 0).All());
+}
+
+json Document::FreshNodes(std::size_t language) {
     std::lock_guard<std::mutex> lock(mutex_);
     return TreeJson(*roots_[language < roots_.size() ? language : 0]);
 }

@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 
 #include "session/description_load.h"
 #include "studio/file_stamp.h"
+#include "studio/node_texts.h"
 #include "studio/operations.h"
 #include "studio/served_paths.h"
 
@@ -66,8 +68,16 @@ public:
     Reply Reload();
     // The whole state for a page showing one language.
     nlohmann::json State(std::size_t language);
+    // The same as JSON text, with `extra`'s members. Given `since`, the
+    // version a page shows, and when the order of the nodes has not changed
+    // since then, only the nodes changed since: "changed_nodes" [[index,
+    // node], ...] and "since" in place of "nodes".
+    std::string StateText(std::size_t language, std::optional<long> since, const nlohmann::json& extra);
     // Only its tree (the state's "nodes"), without the checker's problems.
     nlohmann::json Nodes(std::size_t language);
+    // The same tree made afresh from the nodes, none of it kept from
+    // earlier versions: what the kept one must always equal.
+    nlohmann::json FreshNodes(std::size_t language);
     // The dialog in that language as the preview draws it; empty and `error`
     // when it cannot. `with_font` false: without the font's data, for a page
     // that has it already.
@@ -91,6 +101,11 @@ private:
         nlohmann::json operations;
         std::size_t language = 0;
         std::vector<UndoStep> undo;
+        // What its operations changed, of every tree: the nodes whose
+        // texts are made again, and whether nodes came or went.
+        std::vector<const KivDBDialog*> touched;
+        bool structure = false;
+        bool whole = false;  // an operation of unknown reach: every text made again
     };
     struct Output {
         std::string path;
@@ -111,6 +126,9 @@ private:
     // Applies a group's operations; all or nothing.
     std::string Run(Group& group);
     void Changed();
+    // The kept texts of every language after that group ran, forwards or backwards.
+    void Refresh(const Group& group);
+    NodeTexts& TextsOf(std::size_t language);
     nlohmann::json Problems();
 
     std::mutex mutex_;
@@ -119,6 +137,7 @@ private:
     std::shared_ptr<const ServedFiles> files_;  // every read and write goes through it
     std::vector<Language> languages_;
     std::vector<KivDBDialog*> roots_;
+    std::vector<NodeTexts> texts_;  // one per tree, made on first use
     std::vector<Output> outputs_;
     std::vector<Group> done_, undone_;
     long version_ = 1;
@@ -129,6 +148,14 @@ private:
     std::string description_on_disk_;
     nlohmann::json problems_;
     long problems_version_ = 0;
+    // The texts the problems were found in.
+    struct Checked {
+        bool done = false;
+        std::string text;  // the description as it would be saved
+        bool with_file = false;
+        std::string file;  // the description on disk, when its problems were included
+        explicit operator bool() const { return done; }
+    } checked_;
 };
 
 }  // namespace kivdb_studio

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "session/bounded_json.h"
@@ -227,9 +228,19 @@ struct StudioServer::Handlers {
         std::string code = request.get_param_value("lang");
         int language = document->LanguageIndex(code);
         if (language < 0) return Fail(response, 400, "no catalog language " + code);
-        json state = document->State(static_cast<std::size_t>(language));
-        state["doc"] = std::string(request.matches[1]);
-        Send(response, {200, state});
+        // since=VERSION: the version the page shows, of which it may be sent only what changed.
+        std::optional<long> since;
+        if (request.has_param("since")) {
+            std::string text = request.get_param_value("since");
+            char* end = nullptr;
+            long seen = std::strtol(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0') return Fail(response, 400, "since=VERSION expected");
+            since = seen;
+        }
+        response.status = 200;
+        response.set_content(document->StateText(static_cast<std::size_t>(language), since,
+                                                 {{"doc", std::string(request.matches[1])}}),
+                             "application/json");
     }
 
     // The preview's own page, shown in a sandboxed frame of the studio's: it

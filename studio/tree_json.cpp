@@ -30,7 +30,9 @@ const char* GroupName(KivKindGroup group) {
     return "";
 }
 
-json NodeJson(const KivDBDialog& node, int parent) {
+}  // namespace
+
+json NodeJson(const KivDBDialog& node) {
     short row, column, column_span, row_span;
     unsigned justification;
     node.GetItemLayout(row, column, column_span, row_span, justification);
@@ -46,7 +48,6 @@ json NodeJson(const KivDBDialog& node, int parent) {
     json out = {{"name", TextValue(node.GetName().View())},
                 {"kind", kind},
                 {"class", GetDLGString(kind).CastToCharPtr()},
-                {"parent", parent},
                 {"layout", {row, column, column_span, row_span, justification}},
                 {"props", std::move(props)},
                 {"style_names", std::move(style_names)}};
@@ -63,6 +64,8 @@ json NodeJson(const KivDBDialog& node, int parent) {
     }
     return out;
 }
+
+namespace {
 
 // The styles a kind writes, each by its constant's name and its words.
 json StylesJson(int kind) {
@@ -89,7 +92,8 @@ json TreeJson(const KivDBDialog& root) {
         Item item = stack.back();
         stack.pop_back();
         int index = static_cast<int>(nodes.size());
-        nodes.push_back(NodeJson(*item.node, item.parent));
+        nodes.push_back(NodeJson(*item.node));
+        nodes.back()["parent"] = item.parent;
         for (int i = item.node->GetChildCount(); i >= 1; --i)
             if (const KivDBDialog* child = item.node->GetChild(i)) stack.push_back({child, index});
     }

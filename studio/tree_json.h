@@ -14,6 +14,10 @@ namespace kivdb_studio {
 // grid [columns, rows] and accepts (the kinds a child may have).
 nlohmann::json TreeJson(const KivDBDialog& root);
 
+// One node of that list, less its parent's index (which depends on the
+// nodes before it, not on the node).
+nlohmann::json NodeJson(const KivDBDialog& node);
+
 // Every kind: code, class name, icon name, group, whether it is a container,
 // and styles: the styles it writes, each {name, words} (host/style_captions.h).
 nlohmann::json KindsJson();

@@ -25,7 +25,8 @@ export const api = {
   session: () => call('GET', '/api/session'),
   open: (file) => call('POST', '/api/open', { file }),
   create: (root, name, kind) => call('POST', '/api/new', { root, name, kind }),
-  state: (doc, lang) => call('GET', `/api/doc/${doc}?lang=${encodeURIComponent(lang)}`),
+  // since: the version the page shows, of which only the changed nodes are sent where their order held.
+  state: (doc, lang, since) => call('GET', `/api/doc/${doc}?lang=${encodeURIComponent(lang)}${since === undefined ? '' : `&since=${since}`}`),
   disk: (doc) => call('GET', `/api/doc/${doc}/disk`),
   wait: (doc, since) => call('GET', `/api/doc/${doc}/wait?since=${since}`),
   apply: (doc, lang, ops) => call('POST', `/api/doc/${doc}/apply`, { lang, ops }),

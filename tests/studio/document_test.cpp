@@ -107,6 +107,28 @@ TEST_F(DocumentTest, AnEditChangesOnlyItsLines) {
     EXPECT_EQ(again->State(1)["nodes"], document_->State(1)["nodes"]);
 }
 
+// A page is sent the nodes an edit changed, in the language it changed
+// them in, and an undo sends them back as they were.
+TEST_F(DocumentTest, AnEditChangesTheKeptNodesOfItsLanguageOnly) {
+    const json english = document_->State(0), french = document_->State(1);
+    const long before = document_->Version();
+    auto since = [&](std::size_t language, long version) {
+        return json::parse(document_->StateText(language, version, json::object()));
+    };
+    ASSERT_EQ(Act(R"([{"op": "set", "node": "NameLabel", "key": "title", "value": "Votre nom :"}])", "fr").status, 200);
+    EXPECT_EQ(since(0, before)["changed_nodes"], json::array());
+    const json changed = since(1, before)["changed_nodes"];
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0][1]["name"], "NameLabel");
+    EXPECT_EQ(changed[0][1]["props"]["title"], "Votre nom :");
+    ASSERT_EQ(document_->Undo().status, 200);
+    const json undone = since(1, before + 1)["changed_nodes"];
+    ASSERT_EQ(undone.size(), 1u);
+    EXPECT_EQ(undone[0][1], french["nodes"][undone[0][0].get<std::size_t>()]);
+    EXPECT_EQ(document_->State(0)["nodes"], english["nodes"]);
+    EXPECT_EQ(document_->Nodes(1), document_->FreshNodes(1));
+}
+
 TEST_F(DocumentTest, UndoAndRedoWalkTheHistory) {
     std::string original = Everything();
     ASSERT_EQ(Act(kAddButton).status, 200);

@@ -140,6 +140,35 @@ TEST_F(ServerTest, PreviewCarriesItsVersionAndLeavesOutTheFontOnRequest) {
     EXPECT_LT(next->body.size() * 5, whole->body.size());
 }
 
+// A page that shows a version is sent only the nodes changed since, while
+// their order holds; the whole list otherwise.
+TEST_F(ServerTest, StateSinceAVersionSendsOnlyTheChangedNodes) {
+    std::string doc = OpenSettings();
+    const json first = State(doc);
+    ASSERT_EQ(first["version"], 1);
+    auto apply = [&](const std::string& ops) { return Post("/api/doc/" + doc + "/apply", R"({"ops": )" + ops + "}")->status; };
+    ASSERT_EQ(apply(R"([{"op": "set", "node": "Identity", "key": "title", "value": "Who"}])"), 200);
+    json since = json::parse(Get("/api/doc/" + doc + "?since=1")->body);
+    EXPECT_FALSE(since.contains("nodes"));
+    EXPECT_EQ(since["since"], 1);
+    EXPECT_EQ(since["version"], 2);
+    ASSERT_EQ(since["changed_nodes"].size(), 1u);
+    const json whole = State(doc);
+    const std::size_t index = since["changed_nodes"][0][0];
+    EXPECT_EQ(whole["nodes"][index]["name"], "Identity");
+    EXPECT_EQ(since["changed_nodes"][0][1], whole["nodes"][index]);
+    // Nothing changed since the version shown: nothing sent.
+    EXPECT_EQ(json::parse(Get("/api/doc/" + doc + "?since=2")->body)["changed_nodes"], json::array());
+    // A node added changes the order: the whole list.
+    ASSERT_EQ(apply(R"([{"op": "add", "parent": "Identity", "kind": 101, "name": "Go", "row": 0, "column": 2}])"), 200);
+    json added = json::parse(Get("/api/doc/" + doc + "?since=2")->body);
+    EXPECT_FALSE(added.contains("changed_nodes"));
+    EXPECT_EQ(added["nodes"].size(), whole["nodes"].size() + 1);
+    for (const char* bad : {"?since=", "?since=x", "?since=2x"}) EXPECT_EQ(Get("/api/doc/" + doc + bad)->status, 400) << bad;
+    // A version the document has not reached yet: the whole list.
+    EXPECT_TRUE(json::parse(Get("/api/doc/" + doc + "?since=99")->body).contains("nodes"));
+}
+
 TEST_F(ServerTest, ForeignHostOrOriginIsRefusedEverywhere) {
     struct Case {
         httplib::Headers headers;
