@@ -364,7 +364,7 @@ std::string Replace(std::string text, const std::string& from, const std::string
 
 std::string KivRenderHtml(const KivGeoLayout& layout, const KivRenderOptions& options, std::string& error) {
     std::string font;
-    if (!ReadWhole(options.font_path, font) || font.empty()) {
+    if (options.embed_font && (!ReadWhole(options.font_path, font) || font.empty())) {
         error = "cannot read the font " + options.font_path;
         return {};
     }

@@ -24,6 +24,9 @@ struct KivRenderOptions {
     std::string title;      // the page's title
     std::string language;   // the lang attribute, "en" when empty
     std::string font_path;  // the font the layout was measured with
+    // false: the font's data left out (its URL empty), for a viewer that has
+    // it from an earlier page; the file is then not read.
+    bool embed_font = true;
     std::vector<std::string> notes;  // said below the drawing, one paragraph each
 };
 

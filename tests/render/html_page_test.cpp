@@ -156,6 +156,12 @@ TEST(HtmlPage, AFontThatCannotBeReadIsAnError) {
     std::string error;
     EXPECT_TRUE(KivRenderHtml(layout, render, error).empty());
     EXPECT_EQ(error, "cannot read the font /nonexistent/font.ttf");
+    // Without its data the font is not read: the page for a viewer that has it.
+    render.embed_font = false;
+    error.clear();
+    const std::string page = KivRenderHtml(layout, render, error);
+    EXPECT_EQ(error, "");
+    EXPECT_NE(page.find("src:url(data:font/ttf;base64,) format(\"truetype\")"), std::string::npos);
 }
 
 }  // namespace
