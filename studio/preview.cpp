@@ -106,17 +106,6 @@ std::string Geometry(const KivGeoLayout& layout, long version) {
     return out;
 }
 
-// The embedded font's data cut from the page (its URL left empty); a page
-// in another shape is left whole.
-void LeaveOutFontData(std::string& page) {
-    static constexpr std::string_view kFontData = "url(data:font/ttf;base64,";
-    std::size_t from = page.find(kFontData);
-    if (from == std::string::npos) return;
-    from += kFontData.size();
-    std::size_t to = page.find(')', from);
-    if (to != std::string::npos) page.erase(from, to - from);
-}
-
 }  // namespace
 
 bool HasPreview() { return true; }
@@ -139,8 +128,8 @@ std::string PreviewPage(const KivDBDialog& root, const std::string& title, long 
     KivRenderOptions options;
     options.title = title;
     options.font_path = font.Path();
+    options.embed_font = with_font;
     std::string page = KivRenderHtml(layout, options, error);
-    if (!with_font) LeaveOutFontData(page);
     const Asset* hand = FindAsset("/frame.js");
     std::size_t end = page.rfind("</body>");
     if (page.empty() || !hand || end == std::string::npos) return page;
