@@ -90,6 +90,15 @@ bool NoteTouched(const std::vector<KivDBDialog*>& roots, const json& operation, 
     return true;
 }
 
+// Whether the operation may change the description's text: all but a
+// catalog text set, which only its catalogs hold.
+bool ChangesDescription(const json& operation) {
+    if (!operation.is_object() || operation.value("op", json()) != "set" || !operation.contains("key") || !operation["key"].is_string())
+        return true;
+    const Property* property = FindProperty(operation["key"].get<std::string>());
+    return !property || !property->text;
+}
+
 }  // namespace
 
 Document::~Document() { Release(); }
@@ -151,6 +160,7 @@ std::string Document::Load() {
     Release();
     roots_ = std::move(roots);
     texts_.resize(roots_.size());
+    description_changed_ = true;
     outputs_.clear();
     outputs_.push_back({file_.file, 0, 0, "", {}, ""});
     for (std::size_t i = 0; i < languages_.size(); ++i)
@@ -257,9 +267,11 @@ std::string Document::Run(Group& group) {
     group.touched.clear();
     group.structure = false;
     group.whole = false;
+    group.description = false;
     std::size_t index = 0;
     for (const json& operation : group.operations) {
         if (!NoteTouched(roots_, operation, group.touched, group.structure)) group.whole = true;
+        if (ChangesDescription(operation)) group.description = true;
         std::string why = ApplyOperation(trees, operation, group.undo);
         if (!why.empty()) {
             RunBackwards(group.undo);
@@ -276,6 +288,7 @@ void Document::Changed() {
 }
 
 void Document::Refresh(const Group& group) {
+    if (group.description) description_changed_ = true;
     for (std::size_t i = 0; i < texts_.size(); ++i) {
         if (group.whole) texts_[i].Clear();
         else texts_[i].Refresh(*roots_[i], group.touched, group.structure, version_);
@@ -341,6 +354,9 @@ Reply Document::Redo() {
 json Document::Problems() {
     if (problems_version_ == version_) return problems_;
     problems_version_ = version_;
+    // Only catalog texts edited since: the description's text is as checked.
+    if (checked_ && !description_changed_) return problems_;
+    description_changed_ = false;
     // The checker reads the texts alone: the same texts have the same
     // problems (a catalog text edited leaves the description as it was).
     std::string text = Generate(outputs_[0]);
@@ -439,6 +455,7 @@ Reply Document::Save(const json& request) {
         output->stamp = StampOf(text);
         if (output->what == 0) description_on_disk_ = text;
         output->loss.clear();
+        description_changed_ = true;  // the file's own problems may go with its loss
         saved.push_back(output->path);
     }
     if (!failed.empty()) return {500, {{"error", failed}, {"saved", saved}}};
@@ -447,6 +464,7 @@ Reply Document::Save(const json& request) {
     json trimmed = json::array();
     for (const GridTrim& trim : trims) trimmed.push_back(TextValue(trim.container));
     for (KivDBDialog* root : roots_) MakeTrims(*root, trims);
+    description_changed_ = true;
     if (!trims.empty())
         for (NodeTexts& texts : texts_) texts.Clear();
     Changed();

@@ -106,6 +106,7 @@ private:
         std::vector<const KivDBDialog*> touched;
         bool structure = false;
         bool whole = false;  // an operation of unknown reach: every text made again
+        bool description = false;  // may have changed the description's text (not only catalog texts)
     };
     struct Output {
         std::string path;
@@ -148,6 +149,8 @@ private:
     std::string description_on_disk_;
     nlohmann::json problems_;
     long problems_version_ = 0;
+    // Whether the description's text may differ from the one last checked.
+    bool description_changed_ = true;
     // The texts the problems were found in.
     struct Checked {
         bool done = false;

@@ -467,6 +467,12 @@ TEST_F(DocumentTest, ProblemsOfTheFileAsOnDiskComeWithTheTree) {
     problems = document_->State(0)["problems"];
     ASSERT_EQ(problems.size(), 3u) << problems.dump();
     EXPECT_EQ(problems[2]["in_file"], false);
+    // A catalog text leaves them as they were; taking the rename back takes its problem away.
+    ASSERT_EQ(Act(R"([{"op":"set","node":"Other","key":"title","value":"Odd"}])").status, 200);
+    EXPECT_EQ(document_->State(0)["problems"], problems);
+    ASSERT_EQ(document_->Undo().status, 200);
+    ASSERT_EQ(document_->Undo().status, 200);
+    EXPECT_EQ(document_->State(0)["problems"].size(), 2u);
 }
 
 TEST_F(DocumentTest, NewDialogIsWrittenOnFirstSave) {
