@@ -49,6 +49,7 @@ const std::map<std::string, Words>& Table() {
          [](const json& o) { return "insert " + Count(o, "column", "columns") + " in " + Field(o, "container"); }},
         {"insert_rows", [](const json& o) { return "insert " + Count(o, "row", "rows") + " in " + Field(o, "container"); }},
         {"clean", [](const json& o) { return "clean the grid of " + Field(o, "container"); }},
+        {"adopt", [](const json& o) { return "re-parent " + Field(o, "node") + " to " + Field(o, "parent") + Cell(o); }},
         {"place",
          [](const json& o) {
              return "move " + Field(o, "node") + " to row " + Field(o, "row") + ", column " + Field(o, "column") + Spans(o);
