@@ -112,7 +112,12 @@ function draw() {
   drawPalette(paletteTarget() || container);
   const node = byName(view.selected);
   const orphan = node ? null : orphanOf(view.selected);
-  if (orphan) drawOrphanPanel($('panel'), orphan, view.nodes, act);
+  // Its panel goes with the choice: the keyboard goes on from the tree,
+  // at the node re-parented, or at the dialog after a deletion.
+  if (orphan) drawOrphanPanel($('panel'), orphan, view.nodes, (ops) => {
+    view.focus = `tree:${ops[0].op === 'adopt' ? ops[0].node : root.name}`;
+    return act(ops);
+  });
   else drawPanel($('panel'), node, node && node.parent >= 0 ? view.nodes[node.parent] : null, view.session, view.lang, act);
   drawProblems(state.problems);
 }

@@ -100,8 +100,11 @@ await withStudio(kivdb, ['--path', work, file], async ({ page, helpers }) => {
   await page.waitForSelector('#panel select[name="parent"]');
   check((await page.$eval('#panel select[name="parent"]', (e) => e.value)) === 'Box', 'Box is offered first for Bx');
   if (screenshots) await page.screenshot({ path: join(screenshots, 'studio-orphans.png') });
-  await click('#panel button[name="adopt"]');
+  // By the keyboard: the button, then on from the node in the tree.
+  await page.focus('#panel button[name="adopt"]');
+  await press('Enter');
   await page.waitForSelector('#tree li[data-node="Go"]:not(.orphan)');
+  await page.waitForFunction(() => document.activeElement.matches('#tree li[data-node="Go"]'), { timeout: 5000 });
   await page.waitForSelector('#grid td[data-node="Go"][data-row="0"][data-column="0"]');
   await page.evaluate(() => document.activeElement.blur());
   await press('z', 'Control');
