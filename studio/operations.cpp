@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 
 #include "layout/layout_grid.h"
 #include "model/component_node.h"
@@ -366,14 +367,20 @@ std::string Adopt(TreeSet& trees, const json& operation, std::vector<UndoStep>& 
     KivDBDialog& orphan = *orphans.front();
     if (std::string why = CannotHold(*parents.front(), orphan.GetKind()); !why.empty()) return why;
     // Its names must stay unique once in the tree.
-    std::vector<const KivDBDialog*> beneath{&orphan};
-    while (!beneath.empty()) {
-        const KivDBDialog* node = beneath.back();
-        beneath.pop_back();
-        if (FindNode(trees.roots.front(), std::string(node->GetName().View())))
-            return "the name " + std::string(node->GetName().View()) + " is taken";
+    std::unordered_set<std::string> names;  // copies: a node's name is given as a copy
+    for (std::vector<const KivDBDialog*> walk{trees.roots.front()}; !walk.empty();) {
+        const KivDBDialog* node = walk.back();
+        walk.pop_back();
+        names.insert(std::string(node->GetName().View()));
         for (int i = 1; i <= node->GetChildCount(); ++i)
-            if (const KivDBDialog* child = node->GetChild(i)) beneath.push_back(child);
+            if (const KivDBDialog* child = node->GetChild(i)) walk.push_back(child);
+    }
+    for (std::vector<const KivDBDialog*> walk{&orphan}; !walk.empty();) {
+        const KivDBDialog* node = walk.back();
+        walk.pop_back();
+        if (const std::string name(node->GetName().View()); names.count(name)) return "the name " + name + " is taken";
+        for (int i = 1; i <= node->GetChildCount(); ++i)
+            if (const KivDBDialog* child = node->GetChild(i)) walk.push_back(child);
     }
     // Without a place given it keeps its own, if the file gives it one and those cells are free.
     json place = operation;
