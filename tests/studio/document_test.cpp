@@ -519,7 +519,8 @@ TEST_F(DocumentTest, OrphanedBlocksAreReParentedOrDeleted) {
         EXPECT_EQ(written.find("Gone"), std::string::npos) << written;
         EXPECT_EQ(written.find("Inner"), std::string::npos) << written;
         // Nothing of the file is lost any more: its own problems are gone.
-        for (const json& problem : document_->State(0)["problems"]) EXPECT_EQ(problem["in_file"], false) << problem.dump();
+        const json problems = document_->State(0)["problems"];
+        for (const json& problem : problems) EXPECT_EQ(problem["in_file"], false) << problem.dump();
         // Brought back by an undo after the save, an orphan is a loss again.
         ASSERT_EQ(document_->Undo().status, 200);
         EXPECT_EQ(document_->State(0)["orphans"].size(), 1u);
