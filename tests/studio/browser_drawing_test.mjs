@@ -55,7 +55,7 @@ await withStudio(kivdb, ['--path', work, join(work, 'Pad.KivDlg')], async ({ pag
   await fresh.goto(page.url());
   await fresh.waitForSelector('#tree li[data-node="C"]');
   const own = await fresh.evaluate(() => [document.getElementById('status').textContent, document.getElementById('undo').title]);
-  check(own[0] === '' && own[1] === 'Undo: move A to row 1, column 0, spanning 1 by 1 (Ctrl+Z)', `the new tab's status and undo: ${own}`);
+  check(own[0] === '' && own[1] === 'Undo: move A to row 1, column 0 (Ctrl+Z)', `the new tab's status and undo: ${own}`);
   await fresh.close();
   await page.bringToFront();
   // The same move typed in the property panel: refused, the field shows the node as it is.

@@ -137,6 +137,11 @@ TEST_F(DocumentTest, UndoAndRedoSayWhatTheyDid) {
         const char* words;
     } cases[] = {
         {R"([{"op": "place", "node": "OpenLast", "row": 2, "column": 1}])", "move OpenLast to row 2, column 1"},
+        // As the page sends a move: the single cell goes without saying.
+        {R"([{"op": "place", "node": "OpenLast", "row": 2, "column": 1, "column_span": 1, "row_span": 1}])",
+         "move OpenLast to row 2, column 1"},
+        {R"([{"op": "place", "node": "OpenLast", "row": 2, "column": 0, "column_span": 2, "row_span": 1}])",
+         "move OpenLast to row 2, column 0, spanning 2 by 1"},
         {kAddButton, "insert a column in Identity, add Pick to Identity at row 0, column 2, set the title of Pick"},
         {R"([{"op": "rename", "node": "NameLabel", "name": "Who"}, {"op": "insert_rows", "container": "Who2", "at": 0}])",
          nullptr},  // refused: nothing to say
