@@ -220,3 +220,30 @@ bool Runs(int kind, std::initializer_list<E> emitters) {
 bool KivDBWritesPlacement(int kind) { return Runs(kind, {E::ComponentLayout, E::ContainerLayout}); }
 bool KivDBWritesSize(int kind) { return Runs(kind, {E::RectDimensions}); }
 bool KivDBWritesGridFlags(int kind) { return Runs(kind, {E::ContainerLayout}); }
+
+namespace {
+
+// Indexed by KivDBWrittenValue.
+constexpr E kWrittenBy[] = {E::BtnDefault,       E::CheckState,        E::VisibleTextWidth,  E::VisibleTextHeight,
+                            E::VisibleLineCount, E::MaxCharacterWidth, E::MultiColumnTitles, E::Magnitude,
+                            E::SpinnerRange,     E::SliderRange,       E::ScrollBarRange,    E::ProgressRange,
+                            E::CustomCode};
+static_assert(std::size(kWrittenBy) == static_cast<std::size_t>(KivDBWrittenValue::CustomCode) + 1,
+              "one emitter per written value");
+
+// The kind's step that writes the value, or null.
+const Step* StepWriting(int kind, KivDBWrittenValue value) {
+    const KindBuilder* builder = FindBuilder(kind);
+    for (int i = 0; builder && i < builder->step_count; ++i)
+        if (builder->steps[i].emitter == kWrittenBy[static_cast<std::size_t>(value)]) return &builder->steps[i];
+    return nullptr;
+}
+
+}  // namespace
+
+bool KivDBWritesValue(int kind, KivDBWrittenValue value) { return StepWriting(kind, value) != nullptr; }
+
+bool KivDBWritesValue(int kind, KivDBWrittenValue value, std::uint64_t style) {
+    const Step* step = StepWriting(kind, value);
+    return step && Passes(*step, style);
+}

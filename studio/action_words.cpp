@@ -25,10 +25,13 @@ std::string Count(const json& operation, const char* one, const char* many) {
     return count.empty() || count == "1" ? std::string("a ") + one : count + " " + many;
 }
 
+// A single cell goes without saying: the page sends the spans with every move.
 std::string Spans(const json& operation) {
     std::string columns = Field(operation, "column_span"), rows = Field(operation, "row_span");
-    if (columns.empty() && rows.empty()) return {};
-    return ", spanning " + (columns.empty() ? "1" : columns) + " by " + (rows.empty() ? "1" : rows);
+    if (columns.empty()) columns = "1";
+    if (rows.empty()) rows = "1";
+    if (columns == "1" && rows == "1") return {};
+    return ", spanning " + columns + " by " + rows;
 }
 
 std::string Cell(const json& operation) {
@@ -49,6 +52,7 @@ const std::map<std::string, Words>& Table() {
          [](const json& o) { return "insert " + Count(o, "column", "columns") + " in " + Field(o, "container"); }},
         {"insert_rows", [](const json& o) { return "insert " + Count(o, "row", "rows") + " in " + Field(o, "container"); }},
         {"clean", [](const json& o) { return "clean the grid of " + Field(o, "container"); }},
+        {"adopt", [](const json& o) { return "re-parent " + Field(o, "node") + " to " + Field(o, "parent") + Cell(o); }},
         {"place",
          [](const json& o) {
              return "move " + Field(o, "node") + " to row " + Field(o, "row") + ", column " + Field(o, "column") + Spans(o);

@@ -57,6 +57,7 @@ struct Reach {
 };
 constexpr Reach kReaches[] = {
     {"add", "parent", false, false, true},
+    {"adopt", "parent", false, false, true},
     {"remove", "node", true, false, true},
     {"rename", "node", true, false, false},
     {"set", "node", true, false, false},
@@ -99,6 +100,24 @@ bool ChangesDescription(const json& operation) {
     return !property || !property->text;
 }
 
+// The orphaned blocks waiting for a decision, each with the FATHER it gives
+// and its nodes as the tree's are given.
+json OrphansJson(const KivDBDialog* holder) {
+    json orphans = json::array();
+    for (int i = 1; holder && i <= holder->GetChildCount(); ++i)
+        if (const KivDBDialog* node = holder->GetChild(i))
+            orphans.push_back({{"father", TextValue(node->GetParentName().View())}, {"nodes", TreeJson(*node)}});
+    return orphans;
+}
+
+// What rewriting a description text in the writer's form would lose, in one line.
+std::string LossOfRewriting(const std::string& name, const std::string& text) {
+    kivdb_session::LoadedDescription loaded = LoadBack(name, text);
+    KivDBResourceGenerator writer;
+    const char* canonical = loaded.ok() ? writer.GenerateSaveFormat(loaded.root.get()) : nullptr;
+    return kivdb_session::LossesInOneLine(kivdb_session::RewriteLossesOfText(name, text, canonical ? canonical : ""));
+}
+
 }  // namespace
 
 Document::~Document() { Release(); }
@@ -111,6 +130,11 @@ void Document::Release() {
     for (KivDBDialog* root : roots_)
         if (root) root->Release();
     roots_.clear();
+    for (KivDBDialog* holder : orphans_) holder->Release();
+    orphans_.clear();
+    for (KivDBDialog* node : orphan_nodes_) node->Release();
+    orphan_nodes_.clear();
+    orphan_blocks_.clear();
 }
 
 int Document::LanguageIndex(const std::string& code) const {
@@ -122,6 +146,8 @@ int Document::LanguageIndex(const std::string& code) const {
 std::string Document::Load() {
     // Read every language first: a failed reload keeps the document as it was.
     std::vector<KivDBDialog*> roots;
+    std::vector<kivdb_session::LoadRequest> requests;
+    std::unique_ptr<KivDBSourceMap> map;
     auto drop = [&roots] {
         for (KivDBDialog* root : roots) root->Release();
     };
@@ -148,6 +174,7 @@ std::string Document::Load() {
             return error;
         }
         request.shown = file_.file;
+        request.with_map = i == 0;  // where its orphaned blocks lie
         kivdb_session::LoadedDescription loaded = kivdb_session::LoadText(text, request);
         if (!loaded.ok()) {
             drop();
@@ -156,6 +183,8 @@ std::string Document::Load() {
             return file_.file + (problem.line > 0 ? ":" + std::to_string(problem.line) : "") + ": " + problem.message;
         }
         roots.push_back(loaded.root.release());
+        if (i == 0) map = std::move(loaded.map);
+        requests.push_back(std::move(request));
     }
     Release();
     roots_ = std::move(roots);
@@ -178,7 +207,81 @@ std::string Document::Load() {
                       : *content == output.written ? std::string()
                                                    : std::string("not in the form the writer gives it");
     }
+    if (map) TakeOrphans(*map, requests);
     return {};
+}
+
+void Document::TakeOrphans(const KivDBSourceMap& map, std::vector<kivdb_session::LoadRequest>& requests) {
+    std::vector<OrphanBlock> blocks = FindOrphans(map);
+    // An orphan named like a node of the tree could not join it: it stays a loss of the file.
+    std::erase_if(blocks, [&](const OrphanBlock& b) { return FindNode(roots_[0], b.name) != nullptr; });
+    if (blocks.empty()) return;
+    const std::string root(roots_[0]->GetName().View());
+    // Each orphan's nodes, texts included, as the reader makes them when its
+    // FATHER names the root; taken from there into the holders.
+    const std::string attached =
+        RepairedText(description_on_disk_, blocks, std::vector<OrphanFate>(blocks.size(), OrphanFate::Adopted), root);
+    std::vector<KivDBDialog*> holders;
+    auto drop = [&holders] {
+        for (KivDBDialog* holder : holders) holder->Release();
+    };
+    for (const kivdb_session::LoadRequest& request : requests) {
+        kivdb_session::LoadRequest again = request;
+        again.with_map = false;
+        kivdb_session::LoadedDescription loaded = kivdb_session::LoadText(attached, again);
+        if (!loaded.ok()) return drop();
+        holders.push_back(new KivDBContainer());
+        for (const OrphanBlock& block : blocks) {
+            KivDBDialog* node = nullptr;
+            for (int i = 1; i <= loaded.root->GetChildCount() && !node; ++i)
+                if (KivDBDialog* child = loaded.root->GetChild(i); child && child->GetName().View() == block.name) node = child;
+            if (!node) return drop();
+            loaded.root->RemoveChild(node);
+            node->SetParentName(KivString(block.father));
+            node->SetParent(holders.back());
+            holders.back()->AddChild(node);
+        }
+    }
+    orphans_ = std::move(holders);
+    for (int i = 1; i <= orphans_[0]->GetChildCount(); ++i) {
+        KivDBDialog* node = orphans_[0]->GetChild(i);
+        node->AddRef();
+        orphan_nodes_.push_back(node);
+    }
+    orphan_blocks_ = std::move(blocks);
+    orphan_root_ = root;
+}
+
+bool Document::OrphansChanged() const {
+    if (orphans_.empty()) return false;
+    const KivDBDialog* holder = orphans_[0];
+    if (std::any_of(orphan_nodes_.begin(), orphan_nodes_.end(), [holder](const KivDBDialog* node) { return node->GetParent() != holder; }))
+        return true;
+    for (int i = 1; i <= holder->GetChildCount(); ++i)
+        if (std::find(orphan_nodes_.begin(), orphan_nodes_.end(), holder->GetChild(i)) == orphan_nodes_.end()) return true;
+    return false;
+}
+
+std::string Document::DescriptionLoss() {
+    std::string loss = outputs_[0].loss;
+    if (!orphan_blocks_.empty()) {
+        // A deleted orphan is cut out of the file, a re-parented one kept
+        // in it; one still waiting stays as it is, a loss.
+        std::vector<OrphanFate> fates;
+        for (const KivDBDialog* node : orphan_nodes_)
+            fates.push_back(node->GetParent() == orphans_[0] ? OrphanFate::Kept
+                            : node->GetParent()              ? OrphanFate::Adopted
+                                                             : OrphanFate::Deleted);
+        loss = LossOfRewriting(file_.name, RepairedText(description_on_disk_, orphan_blocks_, fates, orphan_root_));
+    }
+    // One the file no longer holds (brought back by an undo after a save).
+    if (!orphans_.empty())
+        for (int i = 1; i <= orphans_[0]->GetChildCount(); ++i)
+            if (const KivDBDialog* node = orphans_[0]->GetChild(i);
+                node && std::find(orphan_nodes_.begin(), orphan_nodes_.end(), node) == orphan_nodes_.end())
+                loss += std::string(loss.empty() ? "" : "; ") + "block " + std::string(node->GetName().View()) +
+                        " belongs to no tree of " + file_.name + " and would be lost: re-parent it or delete it";
+    return loss;
 }
 
 std::string Document::ReadCatalogs(std::size_t language, kivdb_session::LoadRequest::Catalogs& catalogs) {
@@ -260,7 +363,7 @@ std::string Document::Generate(const Output& output) {
     return text ? text : "";
 }
 
-TreeSet Document::Trees(std::size_t language) { return TreeSet{roots_, language}; }
+TreeSet Document::Trees(std::size_t language) { return TreeSet{roots_, language, orphans_}; }
 
 std::string Document::Run(Group& group) {
     TreeSet trees = Trees(group.language);
@@ -360,7 +463,7 @@ json Document::Problems() {
     // The checker reads the texts alone: the same texts have the same
     // problems (a catalog text edited leaves the description as it was).
     std::string text = Generate(outputs_[0]);
-    const bool with_file = !outputs_[0].loss.empty();
+    const bool with_file = !DescriptionLoss().empty();
     if (checked_ && text == checked_.text && with_file == checked_.with_file && (!with_file || checked_.file == description_on_disk_))
         return problems_;
     checked_.done = true;
@@ -409,14 +512,16 @@ Reply Document::Save(const json& request) {
         std::string text = Generate(output);
         // The description of a new dialog is written even when it is as made.
         bool missing_description = output.what == 0 && !output.stamp.exists;
-        if (text != output.written || missing_description) changed.push_back({&output, std::move(text)});
+        // Orphaned blocks deleted change the file, not the writer's text of the tree.
+        bool orphans_changed = output.what == 0 && OrphansChanged();
+        if (text != output.written || missing_description || orphans_changed) changed.push_back({&output, std::move(text)});
     }
     json refused = json::array(), conflicts = json::array();
     std::string losses;
     for (auto& [output, text] : changed)
-        if (!output->loss.empty()) {
+        if (std::string loss = output->what == 0 ? DescriptionLoss() : output->loss; !loss.empty()) {
             refused.push_back(output->path);
-            losses += (losses.empty() ? "" : "\n") + output->path + ": " + output->loss;
+            losses += (losses.empty() ? "" : "\n") + output->path + ": " + loss;
         }
     if (!refused.empty())
         return {422, {{"error", "saving would lose what only the file's own form holds:\n" + losses}, {"files", refused}}};
@@ -453,7 +558,13 @@ Reply Document::Save(const json& request) {
         if (!failed.empty() && files_->ReadWhole(output->path) != text) continue;
         output->written = text;
         output->stamp = StampOf(text);
-        if (output->what == 0) description_on_disk_ = text;
+        if (output->what == 0) {
+            description_on_disk_ = text;
+            // The file holds no orphaned block now (one an undo brings back is still named a loss).
+            for (KivDBDialog* node : orphan_nodes_) node->Release();
+            orphan_nodes_.clear();
+            orphan_blocks_.clear();
+        }
         output->loss.clear();
         description_changed_ = true;  // the file's own problems may go with its loss
         saved.push_back(output->path);
@@ -498,6 +609,7 @@ std::string Document::StateText(std::size_t language, std::optional<long> since,
                  {"can_redo", !undone_.empty()},
                  {"undo", done_.empty() ? std::string() : ActionWords(done_.back().operations)},
                  {"redo", undone_.empty() ? std::string() : ActionWords(undone_.back().operations)},
+                 {"orphans", OrphansJson(orphans_.empty() ? nullptr : orphans_[language])},
                  {"problems", Problems()}};
     if (extra.is_object()) head.update(extra);
     const NodeTexts& texts = TextsOf(language);

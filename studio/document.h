@@ -30,6 +30,7 @@
 #include "studio/file_stamp.h"
 #include "studio/node_texts.h"
 #include "studio/operations.h"
+#include "studio/orphans.h"
 #include "studio/served_paths.h"
 
 class KivDBDialog;
@@ -131,6 +132,14 @@ private:
     void Refresh(const Group& group);
     NodeTexts& TextsOf(std::size_t language);
     nlohmann::json Problems();
+    // Takes the orphaned blocks of the description as loaded, or gives none.
+    void TakeOrphans(const KivDBSourceMap& map, std::vector<kivdb_session::LoadRequest>& requests);
+    // What saving the description would lose: for a file with orphaned
+    // blocks, judged on the text as the designer's choices repair it.
+    std::string DescriptionLoss();
+    // Whether the orphans differ from the file's: one re-parented or deleted,
+    // or one the file no longer holds (brought back by an undo after a save).
+    bool OrphansChanged() const;
 
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -147,6 +156,14 @@ private:
     // the tree cannot (an orphaned block, a misspelled style), its problems
     // are the ones that matter.
     std::string description_on_disk_;
+    // The orphaned blocks: one holder per language beside its tree (the
+    // orphans waiting for a decision are its children), those of the file
+    // on disk with the node of each in the first language (a reference held,
+    // to tell where it went), and the name of the file's root.
+    std::vector<KivDBDialog*> orphans_;
+    std::vector<OrphanBlock> orphan_blocks_;
+    std::vector<KivDBDialog*> orphan_nodes_;
+    std::string orphan_root_;
     nlohmann::json problems_;
     long problems_version_ = 0;
     // Whether the description's text may differ from the one last checked.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 
 #include "layout/layout_grid.h"
 #include "model/component_node.h"
@@ -126,10 +127,39 @@ std::string Containers(TreeSet& trees, const json& operation, std::vector<KivDBC
     return {};
 }
 
+// The orphan of that name in every holder (the same orphan, one per language).
+std::string Orphans(TreeSet& trees, const json& operation, const char* key, std::vector<KivDBDialog*>& out) {
+    std::string name;
+    if (std::string why = Text(operation, key, name); !why.empty()) return why;
+    out.clear();
+    for (KivDBDialog* holder : trees.orphans) {
+        KivDBDialog* found = nullptr;
+        for (int i = 1; i <= holder->GetChildCount() && !found; ++i)
+            if (KivDBDialog* child = holder->GetChild(i); child && child->GetName().View() == name) found = child;
+        if (!found) return "no orphaned block named " + name;
+        out.push_back(found);
+    }
+    if (out.size() != trees.roots.size()) return "no orphaned block named " + name;
+    return {};
+}
+
+// A name is taken by a node of the tree or of an orphaned block, which may join the tree.
+bool Taken(TreeSet& trees, const std::string& name) {
+    if (FindNode(trees.roots.front(), name)) return true;
+    return !trees.orphans.empty() && FindNode(trees.orphans.front(), name);
+}
+
 std::string CheckNewName(TreeSet& trees, const std::string& name) {
     if (!IsDescriptionName(name)) return "a name is letters and digits only: " + name;
-    if (FindNode(trees.roots.front(), name)) return "the name " + name + " is taken";
+    if (Taken(trees, name)) return "the name " + name + " is taken";
     return {};
+}
+
+// Why the parent may not hold a child of that kind, or empty.
+std::string CannotHold(const KivDBDialog& parent, int kind) {
+    if (parent.CanHaveSuchAChild(kind)) return {};
+    return std::string(GetDLGString(parent.GetKind()).CastToCharPtr()) + " " + parent.GetName().CastToCharPtr() +
+           " cannot hold a " + GetDLGString(kind).CastToCharPtr();
 }
 
 // What a grid edit may change in a container: its grid size, its stretch
@@ -191,6 +221,42 @@ int PositionOf(const KivDBDialog& parent, const KivDBDialog* child) {
     return 0;
 }
 
+// Puts the node back at that position among the parent's children: the
+// children after it step aside and follow it.
+void InsertAt(KivDBDialog& parent, KivDBDialog* node, int position) {
+    std::vector<KivDBDialog*> after;
+    while (parent.GetChildCount() >= position) {
+        KivDBDialog* child = parent.GetChild(position);
+        if (!child) break;
+        parent.RemoveChild(child);
+        after.push_back(child);
+    }
+    node->SetParent(&parent);
+    parent.AddChild(node);
+    for (KivDBDialog* child : after) parent.AddChild(child);
+}
+
+// Why those cells of the container's grid are not free (the child at
+// `position` counts as away), or empty; a grid that would grow too large
+// to hold is refused.
+std::string Occupied(KivDBContainer& parent, int row, int column, int column_span, int row_span, int position) {
+    int columns = 0, rows = 0;
+    GridExtent(parent, columns, rows);
+    if (TooLarge(std::max(rows, row + row_span), std::max(columns, column + column_span))) return "the grid would grow too large";
+    KivDBLayoutGrid probe(std::max(rows, row + row_span), std::max(columns, column + column_span));
+    probe.Fill(&parent);
+    for (int r = row; r < row + row_span; ++r)
+        for (int c = column; c < column + column_span; ++c) {
+            int held = probe.GetValue(r, c);
+            if (held != 0 && held != position) {
+                KivDBDialog* other = parent.GetChild(held);
+                return "the cell at row " + std::to_string(r) + ", column " + std::to_string(c) + " holds " +
+                       (other ? other->GetName().CastToCharPtr() : std::string("another child"));
+            }
+        }
+    return {};
+}
+
 // Places the node (one per tree) in its parent's grid: its old cells are
 // freed, the new ones must be free.
 std::string Place(std::vector<KivDBDialog*>& nodes, const json& operation, std::vector<UndoStep>& undo) {
@@ -210,22 +276,11 @@ std::string Place(std::vector<KivDBDialog*>& nodes, const json& operation, std::
             return node->GetName().CastToCharPtr() + std::string(" has no place in a grid");
         containers.push_back(parent);
     }
-    KivDBContainer* parent = containers.front();
-    int position = PositionOf(*parent, nodes.front());
+    if (std::string why = Occupied(*containers.front(), row, column, column_span, row_span, PositionOf(*containers.front(), nodes.front()));
+        !why.empty())
+        return why;
     int columns = 0, rows = 0;
-    GridExtent(*parent, columns, rows);
-    if (TooLarge(std::max(rows, row + row_span), std::max(columns, column + column_span))) return "the grid would grow too large";
-    KivDBLayoutGrid probe(std::max(rows, row + row_span), std::max(columns, column + column_span));
-    probe.Fill(parent);
-    for (int r = row; r < row + row_span; ++r)
-        for (int c = column; c < column + column_span; ++c) {
-            int held = probe.GetValue(r, c);
-            if (held != 0 && held != position) {
-                KivDBDialog* other = parent->GetChild(held);
-                return "the cell at row " + std::to_string(r) + ", column " + std::to_string(c) + " holds " +
-                       (other ? other->GetName().CastToCharPtr() : std::string("another child"));
-            }
-        }
+    GridExtent(*containers.front(), columns, rows);
     auto snapshots = std::make_shared<std::vector<LayoutSnapshot>>();
     for (std::size_t t = 0; t < nodes.size(); ++t) {
         KivDBContainer* container = containers[t];
@@ -256,9 +311,7 @@ std::string Add(TreeSet& trees, const json& operation, std::vector<UndoStep>& un
     if (std::string why = CheckNewName(trees, name); !why.empty()) return why;
     // Black boxes are written but not read back; windows have no parent.
     if (!FindKind(kind) || kind == kKivKindBlackBox) return "kind " + std::to_string(kind) + " cannot be added";
-    if (!parents.front()->CanHaveSuchAChild(kind))
-        return std::string(GetDLGString(parents.front()->GetKind()).CastToCharPtr()) + " " +
-               parents.front()->GetName().CastToCharPtr() + " cannot hold a " + GetDLGString(kind).CastToCharPtr();
+    if (std::string why = CannotHold(*parents.front(), kind); !why.empty()) return why;
     std::vector<KivDBDialog*> added;
     for (KivDBDialog* parent : parents) {
         KivDBDialog* node = IsDLGContainer(kind) ? static_cast<KivDBDialog*>(new KivDBContainer())
@@ -284,7 +337,8 @@ std::string Add(TreeSet& trees, const json& operation, std::vector<UndoStep>& un
 
 std::string Remove(TreeSet& trees, const json& operation, std::vector<UndoStep>& undo) {
     std::vector<KivDBDialog*> nodes;
-    if (std::string why = Nodes(trees, operation, "node", nodes); !why.empty()) return why;
+    if (std::string why = Nodes(trees, operation, "node", nodes); !why.empty())
+        if (!Orphans(trees, operation, "node", nodes).empty()) return why;
     if (!nodes.front()->GetParent()) return "the dialog itself cannot be removed";
     auto detached = std::make_shared<Detached>();
     std::vector<KivDBDialog*> parents;
@@ -298,23 +352,71 @@ std::string Remove(TreeSet& trees, const json& operation, std::vector<UndoStep>&
         detached->nodes.push_back(node);
     }
     undo.push_back([detached, parents, positions] {
-        // Back in its place: the children after it step aside and follow it.
-        for (std::size_t t = 0; t < parents.size(); ++t) {
-            KivDBDialog* parent = parents[t];
-            std::vector<KivDBDialog*> after;
-            while (parent->GetChildCount() >= positions[t]) {
-                KivDBDialog* child = parent->GetChild(positions[t]);
-                if (!child) break;
-                parent->RemoveChild(child);
-                after.push_back(child);
-            }
-            detached->nodes[t]->SetParent(parent);
-            parent->AddChild(detached->nodes[t]);
-            for (KivDBDialog* child : after) parent->AddChild(child);
-        }
+        for (std::size_t t = 0; t < parents.size(); ++t) InsertAt(*parents[t], detached->nodes[t], positions[t]);
         detached->returned = true;
     });
     return {};
+}
+
+// An orphan (with the nodes beneath it) put under a container of the tree,
+// by the kind rules of an add; its place is the one given, else its own.
+std::string Adopt(TreeSet& trees, const json& operation, std::vector<UndoStep>& undo) {
+    std::vector<KivDBDialog*> orphans, parents;
+    if (std::string why = Orphans(trees, operation, "node", orphans); !why.empty()) return why;
+    if (std::string why = Nodes(trees, operation, "parent", parents); !why.empty()) return why;
+    KivDBDialog& orphan = *orphans.front();
+    if (std::string why = CannotHold(*parents.front(), orphan.GetKind()); !why.empty()) return why;
+    // Its names must stay unique once in the tree.
+    std::unordered_set<std::string> names;  // copies: a node's name is given as a copy
+    for (std::vector<const KivDBDialog*> walk{trees.roots.front()}; !walk.empty();) {
+        const KivDBDialog* node = walk.back();
+        walk.pop_back();
+        names.insert(std::string(node->GetName().View()));
+        for (int i = 1; i <= node->GetChildCount(); ++i)
+            if (const KivDBDialog* child = node->GetChild(i)) walk.push_back(child);
+    }
+    for (std::vector<const KivDBDialog*> walk{&orphan}; !walk.empty();) {
+        const KivDBDialog* node = walk.back();
+        walk.pop_back();
+        if (const std::string name(node->GetName().View()); names.count(name)) return "the name " + name + " is taken";
+        for (int i = 1; i <= node->GetChildCount(); ++i)
+            if (const KivDBDialog* child = node->GetChild(i)) walk.push_back(child);
+    }
+    // Without a place given it keeps its own, if the file gives it one and those cells are free.
+    json place = operation;
+    if (!operation.contains("row") && !operation.contains("column")) {
+        short row, column, column_span, row_span;
+        unsigned justification;
+        orphan.GetItemLayout(row, column, column_span, row_span, justification);
+        auto* container = dynamic_cast<KivDBContainer*>(parents.front());
+        if (!container || !KindOrNone(orphan.GetKind()).placed_on_grid || !HoldsCells(container->GetKind()) || row < 0 ||
+            column < 0 || column_span <= 0 || row_span <= 0)
+            place = nullptr;
+        else if (std::string why = Occupied(*container, row, column, column_span, row_span, 0); !why.empty())
+            return why;
+        else
+            place = {{"row", row}, {"column", column}, {"column_span", column_span}, {"row_span", row_span}};
+    }
+    const KivString father = orphan.GetParentName();
+    std::vector<KivDBDialog*> holders;
+    std::vector<int> positions;
+    for (std::size_t t = 0; t < orphans.size(); ++t) {
+        KivDBDialog* holder = orphans[t]->GetParent();
+        holders.push_back(holder);
+        positions.push_back(PositionOf(*holder, orphans[t]));
+        holder->RemoveChild(orphans[t]);
+        orphans[t]->SetParentName(parents[t]->GetName());
+        orphans[t]->SetParent(parents[t]);
+        parents[t]->AddChild(orphans[t]);
+    }
+    undo.push_back([orphans, parents, holders, positions, father] {
+        for (std::size_t t = 0; t < orphans.size(); ++t) {
+            parents[t]->RemoveChild(orphans[t]);
+            orphans[t]->SetParentName(father);
+            InsertAt(*holders[t], orphans[t], positions[t]);
+        }
+    });
+    return place.is_null() ? std::string() : Place(orphans, place, undo);
 }
 
 std::string Rename(TreeSet& trees, const json& operation, std::vector<UndoStep>& undo) {
@@ -402,6 +504,7 @@ const Operation kOperations[] = {
     {"insert_columns", [](TreeSet& t, const json& o, std::vector<UndoStep>& u) { return Insert(t, o, u, true); }},
     {"insert_rows", [](TreeSet& t, const json& o, std::vector<UndoStep>& u) { return Insert(t, o, u, false); }},
     {"clean", Clean},
+    {"adopt", Adopt},
     {"place", [](TreeSet& t, const json& o, std::vector<UndoStep>& u) {
          std::vector<KivDBDialog*> nodes;
          if (std::string why = Nodes(t, o, "node", nodes); !why.empty()) return why;

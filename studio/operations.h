@@ -16,6 +16,11 @@
 //   insert_columns / insert_rows  container, at, count
 //   clean   container
 //   place   node, row, column [, column_span, row_span]   (cells must be free)
+//   adopt   node, parent [, row, column, column_span, row_span]   (an orphan
+//           put under a container; without a place it keeps its own, which
+//           must be free)
+//
+// `remove` deletes an orphan too.
 #pragma once
 
 #include <functional>
@@ -31,6 +36,10 @@ namespace kivdb_studio {
 struct TreeSet {
     std::vector<KivDBDialog*> roots;  // one per language, the first the description's own
     std::size_t language = 0;         // the trees whose texts an edit changes
+    // Orphaned blocks (orphans.h), one holder per language beside its tree,
+    // or none: the holder's children are the orphans, each with the blocks
+    // beneath it. The holder is no node of a dialog.
+    std::vector<KivDBDialog*> orphans;
 };
 
 using UndoStep = std::function<void()>;

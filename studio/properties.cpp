@@ -6,8 +6,6 @@
 #include <string_view>
 
 #include "generator/written_attributes.h"
-#include "host/toolkit_styles.h"
-
 #include "model/component_node.h"
 #include "model/container_node.h"
 #include "model/conversions.h"
@@ -27,9 +25,11 @@ json TextValue(std::string_view bytes) {
 
 namespace {
 
-template <int... Codes>
-bool Kinds(int kind) {
-    return ((kind == Codes) || ...);
+// The kinds whose builder in the writer writes any of those values: a
+// setting the writer does not keep for a kind is not offered for it.
+template <KivDBWrittenValue... Values>
+bool Writes(int kind) {
+    return (KivDBWritesValue(kind, Values) || ...);
 }
 bool AnyKind(int) { return true; }
 
@@ -311,13 +311,15 @@ std::string NeedPositiveCount(const json& value, int& out) {
 // The writer writes unit, magnitude and precision only for values shown
 // as doubles, and a combo's text sizes only when it does not drop down.
 const char* NeedsDouble(const KivDBDialog& node) {
-    // One bit of the same value on each of those kinds.
-    static_assert(KivDlgCmbDouble == KivDlgEdtDouble && KivDlgEdtDouble == KivDlgSpnDouble);
-    return (node.GetStyle() & KivDlgCmbDouble) ? nullptr : "the style Double (CmbDouble, EdtDouble or SpnDouble)";
+    return KivDBWritesValue(node.GetKind(), KivDBWrittenValue::Magnitude, node.GetStyle())
+               ? nullptr
+               : "the style Double (CmbDouble, EdtDouble or SpnDouble)";
 }
+template <KivDBWrittenValue TextSize>
 const char* NeedsNoDropDown(const KivDBDialog& node) {
-    return node.GetKind() == kKivKindCombo && (node.GetStyle() & KivDlgCmbDropDown) ? "a combo without the style CmbDropDown"
-                                                                                    : nullptr;
+    return KivDBWritesValue(node.GetKind(), TextSize, node.GetStyle())
+               ? nullptr
+               : "a combo without the style CmbDropDown";
 }
 
 // The justification is saved with the node's place in its parent's grid,
@@ -363,8 +365,8 @@ const std::vector<Property>& Properties() {
          [](KivDBDialog& n, const json& v) { return SetFlags(n, v, true); }},
         {"row_flags", false, KivDBWritesGridFlags, [](const KivDBDialog& n) { return GetFlags(n, false); },
          [](KivDBDialog& n, const json& v) { return SetFlags(n, v, false); }},
-        {"default_button", false, Kinds<kKivKindDialog>, GetDefaultButton, SetDefaultButton},
-        {"checked", false, Kinds<kKivKindRadioButton, kKivKindCheckButton, kKivKindRadioItem, kKivKindCheckItem>, GetChecked,
+        {"default_button", false, Writes<KivDBWrittenValue::DefaultButton>, GetDefaultButton, SetDefaultButton},
+        {"checked", false, Writes<KivDBWrittenValue::CheckState>, GetChecked,
          SetChecked},
         TEXT_PROPERTY("title", Reads<"Title">, GetTitle, SetTitle),
         TEXT_PROPERTY("mnemonic", Reads<"Mnemonic">, GetMnemonic, SetMnemonic),
@@ -392,30 +394,30 @@ const std::vector<Property>& Properties() {
                      n.SetIconType(t);
                      return std::string();
                  }},
-        With(COMPONENT_VALUE("text_width", (Kinds<kKivKindSelectorList, kKivKindMultiList, kKivKindCombo, kKivKindEditor, kKivKindSpinner>), int, NeedCount, GetTextWidth, SetTextWidth),
-             NeedsNoDropDown),
-        With(COMPONENT_VALUE("text_height", (Kinds<kKivKindSelectorList, kKivKindCombo, kKivKindEditor>), int, NeedCount, GetTextHeight, SetTextHeight),
-             NeedsNoDropDown),
-        COMPONENT_VALUE("max_char_width", Kinds<kKivKindEditor>, int, NeedCount, GetMaxCharWidth, SetMaxCharWidth),
-        COMPONENT_VALUE("column_count", Kinds<kKivKindMultiList>, int, NeedPositiveCount, GetColumnCount, SetColumnCount),
-        COMPONENT_VALUE("visible_column_count", Kinds<kKivKindMultiList>, int, NeedCount, GetVisibleColumnCount, SetVisibleColumnCount),
-        COMPONENT_VALUE("visible_line_count", Kinds<kKivKindMultiList>, int, NeedCount, GetVisibleLineCount, SetVisibleLineCount),
-        With(COMPONENT_WORD("unit", (Kinds<kKivKindCombo, kKivKindEditor, kKivKindSpinner>), GetValUnit, SetValUnit), NeedsDouble),
-        With(COMPONENT_WORD("magnitude", (Kinds<kKivKindCombo, kKivKindEditor, kKivKindSpinner>), GetValMagnitude, SetValMagnitude), NeedsDouble),
-        With(COMPONENT_VALUE("precision", (Kinds<kKivKindCombo, kKivKindEditor, kKivKindSpinner>), int, NeedCount, GetValPrecision, SetValPrecision),
+        With(COMPONENT_VALUE("text_width", Writes<KivDBWrittenValue::VisibleTextWidth>, int, NeedCount, GetTextWidth, SetTextWidth),
+             NeedsNoDropDown<KivDBWrittenValue::VisibleTextWidth>),
+        With(COMPONENT_VALUE("text_height", Writes<KivDBWrittenValue::VisibleTextHeight>, int, NeedCount, GetTextHeight, SetTextHeight),
+             NeedsNoDropDown<KivDBWrittenValue::VisibleTextHeight>),
+        COMPONENT_VALUE("max_char_width", Writes<KivDBWrittenValue::MaxCharacterWidth>, int, NeedCount, GetMaxCharWidth, SetMaxCharWidth),
+        COMPONENT_VALUE("column_count", Writes<KivDBWrittenValue::Columns>, int, NeedPositiveCount, GetColumnCount, SetColumnCount),
+        COMPONENT_VALUE("visible_column_count", Writes<KivDBWrittenValue::Columns>, int, NeedCount, GetVisibleColumnCount, SetVisibleColumnCount),
+        COMPONENT_VALUE("visible_line_count", Writes<KivDBWrittenValue::VisibleLineCount>, int, NeedCount, GetVisibleLineCount, SetVisibleLineCount),
+        With(COMPONENT_WORD("unit", Writes<KivDBWrittenValue::Magnitude>, GetValUnit, SetValUnit), NeedsDouble),
+        With(COMPONENT_WORD("magnitude", Writes<KivDBWrittenValue::Magnitude>, GetValMagnitude, SetValMagnitude), NeedsDouble),
+        With(COMPONENT_VALUE("precision", Writes<KivDBWrittenValue::Magnitude>, int, NeedCount, GetValPrecision, SetValPrecision),
              NeedsDouble),
-        Property{"value_format", false, Kinds<kKivKindSpinner>,
+        Property{"value_format", false, Writes<KivDBWrittenValue::SpinnerRange>,
                  [](const KivDBDialog& n) { return AsComponent(n) ? TextValue(AsComponent(n)->GetValueFormat().View()) : json(""); },
                  SetValueFormat},
-        COMPONENT_VALUE("real_min", (Kinds<kKivKindSpinner, kKivKindSlider>), float, NeedReal, GetFloatRangeMin, SetFloatRangeMin),
-        COMPONENT_VALUE("real_max", (Kinds<kKivKindSpinner, kKivKindSlider>), float, NeedReal, GetFloatRangeMax, SetFloatRangeMax),
-        COMPONENT_VALUE("real_step_count", Kinds<kKivKindSpinner>, float, NeedReal, GetFloatRangeStepCount, SetFloatRangeStepCount),
-        COMPONENT_VALUE("decimal_point", Kinds<kKivKindSlider>, int, NeedCount, GetDecimalPoint, SetDecimalPoint),
-        COMPONENT_VALUE("int_min", (Kinds<kKivKindScrollBar, kKivKindProgress>), int, NeedCount, GetIntRangeMin, SetIntRangeMin),
-        COMPONENT_VALUE("int_max", (Kinds<kKivKindScrollBar, kKivKindProgress>), int, NeedCount, GetIntRangeMax, SetIntRangeMax),
-        COMPONENT_VALUE("int_step", Kinds<kKivKindProgress>, int, NeedCount, GetIntRangeStep, SetIntRangeStep),
-        COMPONENT_VALUE("box_size", Kinds<kKivKindScrollBar>, int, NeedCount, GetBoxSize, SetBoxSize),
-        Property{"custom_code", false, (Kinds<kKivKindCustomComponent, kKivKindLiteralEditor>),
+        COMPONENT_VALUE("real_min", (Writes<KivDBWrittenValue::SpinnerRange, KivDBWrittenValue::SliderRange>), float, NeedReal, GetFloatRangeMin, SetFloatRangeMin),
+        COMPONENT_VALUE("real_max", (Writes<KivDBWrittenValue::SpinnerRange, KivDBWrittenValue::SliderRange>), float, NeedReal, GetFloatRangeMax, SetFloatRangeMax),
+        COMPONENT_VALUE("real_step_count", Writes<KivDBWrittenValue::SpinnerRange>, float, NeedReal, GetFloatRangeStepCount, SetFloatRangeStepCount),
+        COMPONENT_VALUE("decimal_point", Writes<KivDBWrittenValue::SliderRange>, int, NeedCount, GetDecimalPoint, SetDecimalPoint),
+        COMPONENT_VALUE("int_min", (Writes<KivDBWrittenValue::ScrollBarRange, KivDBWrittenValue::ProgressRange>), int, NeedCount, GetIntRangeMin, SetIntRangeMin),
+        COMPONENT_VALUE("int_max", (Writes<KivDBWrittenValue::ScrollBarRange, KivDBWrittenValue::ProgressRange>), int, NeedCount, GetIntRangeMax, SetIntRangeMax),
+        COMPONENT_VALUE("int_step", Writes<KivDBWrittenValue::ProgressRange>, int, NeedCount, GetIntRangeStep, SetIntRangeStep),
+        COMPONENT_VALUE("box_size", Writes<KivDBWrittenValue::ScrollBarRange>, int, NeedCount, GetBoxSize, SetBoxSize),
+        Property{"custom_code", false, Writes<KivDBWrittenValue::CustomCode>,
                  [](const KivDBDialog& n) { return AsComponent(n) ? TextValue(AsComponent(n)->GetCustomCode().View()) : json(""); },
                  SetCustomCode},
     };

@@ -168,10 +168,12 @@ export function drawDialog(canvas, root, selected, onSelect, keys) {
 // first child, left closes an open node or goes to the parent, Home and End;
 // Enter acts on the item as a click does. `collapsed`: the names of the
 // closed nodes; onToggle(name, open).
-export function drawTree(list, root, selected, onSelect, onMove, collapsed, onToggle) {
+// `orphans`: the orphaned blocks, each {father, nodes}, shown after the
+// dialog's own nodes under a heading of their own.
+export function drawTree(list, root, selected, onSelect, onMove, collapsed, onToggle, orphans = []) {
   list.replaceChildren();
   const order = [];
-  const walk = (node, depth) => {
+  const walk = (node, depth, orphan) => {
     const item = element('li');
     const open = !collapsed.has(node.name);
     item.setAttribute('role', 'treeitem');
@@ -190,13 +192,26 @@ export function drawTree(list, root, selected, onSelect, onMove, collapsed, onTo
       onToggle(node.name, !open);
     });
     item.append(twisty, element('span', '', `${node.name} `), element('span', 'kind', node.class.replace(/^KivDlg/, '')));
+    if (orphan && node.parent < 0) {
+      item.classList.add('orphan');
+      item.dataset.orphan = orphan.father;
+      item.append(element('span', 'father', ` FATHER ${orphan.father}?`));
+      item.title = `Its FATHER ${orphan.father} names no node: re-parent it or delete it`;
+    }
     if (node.name === selected) item.classList.add('selected');
     item.addEventListener('click', () => onSelect(node.name));
     list.append(item);
     order.push([node, item]);
-    if (open) node.children.forEach((child) => walk(child, depth + 1));
+    if (open) node.children.forEach((child) => walk(child, depth + 1, orphan));
   };
   walk(root, 0);
+  if (orphans.length) {
+    const heading = element('li', 'orphans-heading', 'Orphaned blocks');
+    heading.setAttribute('role', 'presentation');
+    heading.title = 'Blocks whose FATHER names no node: the file holds them, the dialog does not';
+    list.append(heading);
+    for (const orphan of orphans) walk(orphan.nodes[0], 0, orphan);
+  }
   const current = order.find(([node]) => node.name === selected) || order[0];
   current[1].tabIndex = 0;
   list.onkeydown = (event) => {

@@ -137,3 +137,42 @@ function valueField(key, value, textKeys, lang, set) {
   input.addEventListener('change', () => set(key, input.value));
   return field(label, input);
 }
+
+// How many single-letter edits turn one name into the other.
+function distance(a, b) {
+  let row = [...Array(b.length + 1).keys()];
+  for (let i = 1; i <= a.length; ++i) {
+    const next = [i];
+    for (let j = 1; j <= b.length; ++j)
+      next[j] = Math.min(row[j] + 1, next[j - 1] + 1, row[j - 1] + (a[i - 1].toLowerCase() === b[j - 1].toLowerCase() ? 0 : 1));
+    row = next;
+  }
+  return row[b.length];
+}
+
+// An orphaned block (its FATHER names no node): the containers that may
+// hold it, the one nearest its FATHER's spelling first chosen, to re-parent
+// it under; or delete it with the blocks beneath it.
+export function drawOrphanPanel(form, orphan, nodes, apply) {
+  form.replaceChildren();
+  const block = orphan.nodes[0];
+  form.append(field('Name', element('span', {}, block.name)), field('Kind', element('span', {}, block.class)));
+  form.append(element('p', { class: 'orphan-note' },
+    `Its FATHER ${orphan.father} names no node, so the dialog leaves it out. Saving is refused until it is re-parented or deleted.`));
+  const parents = nodes.filter((n) => n.accepts && n.accepts.includes(block.kind))
+    .sort((a, b) => distance(a.name, orphan.father) - distance(b.name, orphan.father));
+  const choice = element('select', { name: 'parent' });
+  for (const parent of parents) choice.append(element('option', { value: parent.name }, `${parent.name} (${parent.class.replace(/^KivDlg/, '')})`));
+  form.append(field('New parent', choice));
+  const adopt = element('button', { type: 'button', name: 'adopt' }, 'Re-parent');
+  adopt.dataset.focus = 'panel:adopt';
+  adopt.disabled = !parents.length;
+  adopt.addEventListener('click', () => apply([{ op: 'adopt', node: block.name, parent: choice.value }]));
+  const remove = element('button', { type: 'button', name: 'delete' }, orphan.nodes.length > 1
+    ? `Delete it and the ${orphan.nodes.length - 1} block(s) beneath it` : 'Delete it');
+  remove.dataset.focus = 'panel:delete';
+  remove.addEventListener('click', () => apply([{ op: 'remove', node: block.name }]));
+  const buttons = element('div', { class: 'orphan-actions' });
+  buttons.append(adopt, remove);
+  form.append(buttons);
+}

@@ -4,12 +4,12 @@
 import { api, ApiError } from './api.js';
 import { drawDialog, drawTree, linkNodes } from './draw.js';
 import { drawGrid } from './grid.js';
-import { drawPanel } from './panel.js';
+import { drawOrphanPanel, drawPanel } from './panel.js';
 import { previewDrawing } from './drawing.js';
 
 const $ = (id) => document.getElementById(id);
 // focus: the data-focus key of the element to focus after the next drawing.
-const view = { session: null, doc: null, lang: '', state: null, nodes: [], selected: null, armed: null, refusal: null, focus: null,
+const view = { session: null, doc: null, lang: '', state: null, nodes: [], orphans: [], selected: null, armed: null, refusal: null, focus: null,
   disk: { asked: 0, kept: null, keep: false }, collapsed: new Set() };
 
 function status(text, error = false) {
@@ -19,6 +19,9 @@ function status(text, error = false) {
 }
 
 function byName(name) { return view.nodes.find((n) => n.name === name) || null; }
+
+// The orphaned block holding the node of that name (the block itself or one beneath it), or null.
+function orphanOf(name) { return view.orphans.find((o) => o.nodes.some((n) => n.name === name)) || null; }
 
 // The container whose grid is shown: the selection, or the selection's parent.
 function gridContainer() {
@@ -92,7 +95,7 @@ function draw() {
   for (let n = byName(view.selected); n && n.parent >= 0; n = view.nodes[n.parent]) view.collapsed.delete(view.nodes[n.parent].name);
   drawPreview();
   drawDialog($('canvas'), root, view.selected, select, { moveTo, step: moveInGrid });
-  drawTree($('tree'), root, view.selected, select, moveTo, view.collapsed, toggle);
+  drawTree($('tree'), root, view.selected, select, moveTo, view.collapsed, toggle, view.orphans);
   const container = gridContainer();
   $('grid-title').textContent = container ? `Grid of ${container.name}` : 'Grid';
   if (container && container.grid) {
@@ -108,7 +111,14 @@ function draw() {
   }
   drawPalette(paletteTarget() || container);
   const node = byName(view.selected);
-  drawPanel($('panel'), node, node && node.parent >= 0 ? view.nodes[node.parent] : null, view.session, view.lang, act);
+  const orphan = node ? null : orphanOf(view.selected);
+  // Its panel goes with the choice: the keyboard goes on from the tree,
+  // at the node re-parented, or at the dialog after a deletion.
+  if (orphan) drawOrphanPanel($('panel'), orphan, view.nodes, (ops) => {
+    view.focus = `tree:${ops[0].op === 'adopt' ? ops[0].node : root.name}`;
+    return act(ops);
+  });
+  else drawPanel($('panel'), node, node && node.parent >= 0 ? view.nodes[node.parent] : null, view.session, view.lang, act);
   drawProblems(state.problems);
 }
 
@@ -280,7 +290,8 @@ async function refresh(redraw = false) {
   if (view.state && state.version === view.state.version && state.lang === view.state.lang && !redraw) return;
   view.state = state;
   view.nodes = linkNodes(state.nodes);
-  if (view.selected && !byName(view.selected)) view.selected = null;
+  view.orphans = (state.orphans || []).map((o) => ({ father: o.father, nodes: linkNodes(o.nodes) }));
+  if (view.selected && !byName(view.selected) && !orphanOf(view.selected)) view.selected = null;
   render();
   checkDisk();
 }

@@ -1,8 +1,9 @@
 // Editing on the drawn dialog itself, in headless Chromium: select by a
 // click on a drawn widget, drag it to another cell (and onto a taken one,
-// refused with the reason), drag its handle to span, drop the armed kind in
-// a free cell; then, with a second tab editing fast, the drawing on show
-// only ever moves to newer versions and ends on the latest.
+// refused with the reason; a tab opened then has its own status), drag its
+// handle to span, drop the armed kind in a free cell; then, with a second
+// tab editing fast, the drawing on show only ever moves to newer versions
+// and ends on the latest.
 //
 //   node browser_drawing_test.mjs KIVDB EXAMPLES [SCREENSHOT_DIR]
 import { writeFileSync } from 'node:fs';
@@ -16,7 +17,7 @@ const pad = 'KivDlgDialog Pad\n{\n  STYLE = KivDlgWndModal;\n}\n\n' + block('A',
 const { work, remove } = workCopy(examples, (dir) => writeFileSync(join(dir, 'Pad.KivDlg'), pad));
 
 await withStudio(kivdb, ['--path', work, join(work, 'Pad.KivDlg')], async ({ page, browser, fence, helpers }) => {
-  const { waitText, click, drawn } = helpers;
+  const { waitText, click, drawn, setField } = helpers;
   const cell = (node, row, column) => `#grid td[data-node="${node}"][data-row="${row}"][data-column="${column}"]`;
   // The centre of a drawn widget, in the studio page's coordinates, on the drawing of the page's version.
   const centre = async (name) => {
@@ -48,6 +49,22 @@ await withStudio(kivdb, ['--path', work, join(work, 'Pad.KivDlg')], async ({ pag
   await drag(a, c);
   await waitText('#status.error', 'holds C');
   await page.waitForSelector(cell('A', 1, 0));
+  // A tab opened now starts with its own status: nothing said yet, and on
+  // its Undo button the document's next undo.
+  const fresh = await fence(await browser.newPage());
+  await fresh.goto(page.url());
+  await fresh.waitForSelector('#tree li[data-node="C"]');
+  const own = await fresh.evaluate(() => [document.getElementById('status').textContent, document.getElementById('undo').title]);
+  check(own[0] === '' && own[1] === 'Undo: move A to row 1, column 0 (Ctrl+Z)', `the new tab's status and undo: ${own}`);
+  await fresh.close();
+  await page.bringToFront();
+  // The same move typed in the property panel: refused, the field shows the node as it is.
+  await page.mouse.click(...(await centre('A')));
+  await page.waitForSelector('#panel input[name="column"]');
+  await page.$eval('#status', (e) => { e.textContent = ''; });
+  await setField('#panel input[name="column"]', '2');
+  await waitText('#status.error', 'holds C');
+  await page.waitForFunction(() => document.querySelector('#panel input[name="column"]').value === '0', { timeout: 5000 });
 
   // A's handle dragged to row 1, column 1: A spans two columns.
   await page.mouse.click(...a);

@@ -159,6 +159,11 @@ TEST_F(DocumentTest, UndoAndRedoSayWhatTheyDid) {
         const char* words;
     } cases[] = {
         {R"([{"op": "place", "node": "OpenLast", "row": 2, "column": 1}])", "move OpenLast to row 2, column 1"},
+        // As the page sends a move: the single cell goes without saying.
+        {R"([{"op": "place", "node": "OpenLast", "row": 2, "column": 1, "column_span": 1, "row_span": 1}])",
+         "move OpenLast to row 2, column 1"},
+        {R"([{"op": "place", "node": "OpenLast", "row": 2, "column": 0, "column_span": 2, "row_span": 1}])",
+         "move OpenLast to row 2, column 0, spanning 2 by 1"},
         {kAddButton, "insert a column in Identity, add Pick to Identity at row 0, column 2, set the title of Pick"},
         {R"([{"op": "rename", "node": "NameLabel", "name": "Who"}, {"op": "insert_rows", "container": "Who2", "at": 0}])",
          nullptr},  // refused: nothing to say
@@ -473,6 +478,87 @@ TEST_F(DocumentTest, ProblemsOfTheFileAsOnDiskComeWithTheTree) {
     ASSERT_EQ(document_->Undo().status, 200);
     ASSERT_EQ(document_->Undo().status, 200);
     EXPECT_EQ(document_->State(0)["problems"].size(), 2u);
+}
+
+// Blocks whose FATHER names no node show beside the tree, where each is
+// re-parented under a container (by the kind rules of an add, in free
+// cells) or deleted with the blocks beneath it; a save keeps what was
+// chosen, and refuses while one waits or the file's form loses anything else.
+TEST_F(DocumentTest, OrphanedBlocksAreReParentedOrDeleted) {
+    const std::string lost =
+        "KivDlgDialog Lost\n{\n  STYLE = KivDlgWndModal;\n}\n\n"
+        "KivDlgFrame Box\n{\n  FATHER = Lost;\n  GRID = { 0, 0, 1, 1, 0 };\n}\n\n"
+        "KivDlgLabel Note\n{\n  FATHER = Box;\n  GRID = { 0, 0, 1, 1, 0 };\n}\n\n"
+        "KivDlgPushButton Go\n{\n  FATHER = Bx;\n  GRID = { 0, 0, 1, 1, 0 };\n}\n\n"
+        "KivDlgFrame Gone\n{\n  FATHER = Nowhere;\n  GRID = { 0, 1, 1, 1, 0 };\n}\n\n"
+        "KivDlgPushButton Inner\n{\n  FATHER = Gone;\n  GRID = { 0, 0, 1, 1, 0 };\n}\n";
+    for (const std::string& prefix : {std::string(), std::string("// by hand\n")}) {
+        SCOPED_TRACE(prefix);
+        ASSERT_EQ(kivdb_session::WriteFileSafely(File("Lost.KivDlg"), prefix + lost), "");
+        document_ = OpenNamed("Lost");
+        ASSERT_NE(document_, nullptr);
+        json orphans = document_->State(0)["orphans"];
+        ASSERT_EQ(orphans.size(), 2u) << orphans.dump();
+        EXPECT_EQ(orphans[0]["father"], "Bx");
+        EXPECT_EQ(orphans[0]["nodes"][0]["name"], "Go");
+        EXPECT_EQ(orphans[1]["nodes"].size(), 2u);  // Gone with Inner beneath it
+        EXPECT_EQ(Node(document_->State(0), "Go"), nullptr);
+
+        struct Refusal {
+            const char* ops;
+            const char* why;
+        } refusals[] = {
+            {R"([{"op": "adopt", "node": "Go", "parent": "Note"}])", "KivDlgLabel Note cannot hold a KivDlgPushButton"},
+            {R"([{"op": "adopt", "node": "Go", "parent": "Box"}])", "the cell at row 0, column 0 holds Note"},
+            {R"([{"op": "adopt", "node": "Go", "parent": "Bx"}])", "no node named Bx"},
+            {R"([{"op": "adopt", "node": "Inner", "parent": "Box"}])", "no orphaned block named Inner"},
+            {R"([{"op": "set", "node": "Go", "key": "title", "value": "Go"}])", "no node named Go"},
+            {R"([{"op": "add", "parent": "Box", "kind": 101, "name": "Inner"}])", "the name Inner is taken"},
+        };
+        for (const Refusal& r : refusals) {
+            Reply reply = Act(r.ops);
+            EXPECT_EQ(reply.status, 400) << r.ops;
+            EXPECT_EQ(reply.body["error"], r.why) << r.ops;
+        }
+        const std::string untouched = Everything() + document_->State(0)["orphans"].dump();
+
+        ASSERT_EQ(Act(R"([{"op": "adopt", "node": "Go", "parent": "Box", "row": 1, "column": 0}])").status, 200);
+        EXPECT_EQ(Node(document_->State(0), "Go")["layout"], json::parse("[1, 0, 1, 1, 0]"));
+        EXPECT_EQ(document_->State(0)["orphans"].size(), 1u);
+        Reply undone = document_->Undo();
+        EXPECT_EQ(undone.body["undone"], "re-parent Go to Box at row 1, column 0");
+        EXPECT_EQ(Everything() + document_->State(0)["orphans"].dump(), untouched);
+        ASSERT_EQ(document_->Redo().status, 200);
+        // One still waits: the save names it and writes nothing.
+        Reply waiting = document_->Save(json::object());
+        EXPECT_EQ(waiting.status, 422);
+        EXPECT_NE(waiting.body["error"].get<std::string>().find("block Gone belongs to no tree of Lost"), std::string::npos)
+            << waiting.body["error"];
+        ASSERT_EQ(Act(R"([{"op": "remove", "node": "Gone"}])").status, 200);
+        EXPECT_EQ(document_->State(0)["orphans"].size(), 0u);
+        Reply saved = document_->Save(json::object());
+        if (!prefix.empty()) {
+            // The rest of the file's form is judged as before.
+            EXPECT_EQ(saved.status, 422);
+            EXPECT_NE(saved.body["error"].get<std::string>().find("line 1: comment would be lost"), std::string::npos)
+                << saved.body["error"];
+            EXPECT_EQ(Content(File("Lost.KivDlg")), prefix + lost);
+            continue;
+        }
+        ASSERT_EQ(saved.status, 200) << saved.body.dump();
+        const std::string written = Content(File("Lost.KivDlg"));
+        EXPECT_NE(written.find("KivDlgPushButton Go\n{\n  FATHER = Box;\n  GRID = { 1, 0, 1, 1, 0 };\n}"), std::string::npos)
+            << written;
+        EXPECT_EQ(written.find("Gone"), std::string::npos) << written;
+        EXPECT_EQ(written.find("Inner"), std::string::npos) << written;
+        // Nothing of the file is lost any more: its own problems are gone.
+        const json problems = document_->State(0)["problems"];
+        for (const json& problem : problems) EXPECT_EQ(problem["in_file"], false) << problem.dump();
+        // Brought back by an undo after the save, an orphan is a loss again.
+        ASSERT_EQ(document_->Undo().status, 200);
+        EXPECT_EQ(document_->State(0)["orphans"].size(), 1u);
+        EXPECT_EQ(document_->Save(json::object()).status, 422);
+    }
 }
 
 TEST_F(DocumentTest, NewDialogIsWrittenOnFirstSave) {
