@@ -55,6 +55,9 @@ Document::Document(std::string uri, int version, std::string text)
 
 void Document::Changed() {
     map_.Reset(text_);
+    // The outline of the text before is of no use now: it goes before the
+    // next one is made.
+    analysis_.outline.Start({});
     analyzed_ = false;
 }
 
