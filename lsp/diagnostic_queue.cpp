@@ -21,6 +21,20 @@ void DiagnosticQueue::Schedule(const std::string& uri, std::int64_t now) {
 
 void DiagnosticQueue::Forget(const std::string& uri) { waiting_.erase(uri); }
 
+void DiagnosticQueue::RunOnChecker(const std::function<void()>& task) {
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+    problems_thread_.Post([&] {
+        try {
+            task();
+            done.set_value();
+        } catch (...) {
+            done.set_exception(std::current_exception());
+        }
+    });
+    finished.get();
+}
+
 bool DiagnosticQueue::FitDue(const World& world) { return world.options.catalogs && FitWarningsAvailable(); }
 
 std::int64_t DiagnosticQueue::NextDue() const {

@@ -47,6 +47,10 @@ public:
     // can publish at once rather than look every few milliseconds.
     void SetWake(std::function<void()> wake) { wake_ = std::move(wake); }
 
+    // Runs `task` on the thread of the checker's passes, after the pass
+    // running there, and returns once it is done.
+    void RunOnChecker(const std::function<void()>& task);
+
     // Starts the jobs that are due, then publishes those that have finished
     // (with `wait`, waits for every running job first).
     void Run(World& world, bool wait);

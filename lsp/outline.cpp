@@ -26,11 +26,15 @@ int KindOfClass(std::string_view class_name) {
     return kind == kinds.end() ? 0 : kind->second;
 }
 
-// Emptied, and given back to the system when it held much more than it will.
+// Emptied, and given back to the system when it held much.
 template <typename T>
 void Empty(std::vector<T>& list) {
     if (list.capacity() > 4096) std::vector<T>().swap(list);
     else list.clear();
+}
+template <typename T>
+void Empty(std::deque<T>& list) {
+    std::deque<T>().swap(list);
 }
 
 }  // namespace

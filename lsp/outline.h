@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -104,9 +105,11 @@ private:
         std::uint32_t begin, end;
     };
     std::string_view text_;
-    std::vector<Stored> blocks_;
-    std::vector<StoredStatement> statements_;
-    std::vector<StoredSpan> comments_;
+    // In pieces, not in one array that doubles its room as it grows: a
+    // large text's outline takes what it holds and no more.
+    std::deque<Stored> blocks_;
+    std::deque<StoredStatement> statements_;
+    std::deque<StoredSpan> comments_;
     std::vector<std::uint32_t> by_name_;  // blocks by name, then by place
     std::vector<std::uint32_t> first_child_;  // per block, into children_; one more at the end
     std::vector<std::uint32_t> children_;
