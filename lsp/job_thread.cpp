@@ -1,7 +1,5 @@
 #include "lsp/job_thread.h"
 
-#include <malloc.h>
-
 namespace kivdb_lsp {
 
 JobThread::JobThread() : thread_([this] { Run(); }) {}
@@ -34,11 +32,6 @@ void JobThread::Run() {
             tasks_.pop_front();
         }
         task();
-        // A pass over a large text lets go of many times the text; the
-        // allocator keeps what a thread freed for that thread, so without
-        // this the server would hold the largest pass's storage on every
-        // thread that ever ran one.
-        malloc_trim(0);
     }
 }
 
