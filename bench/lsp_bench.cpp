@@ -71,7 +71,7 @@ void PositionAnalysis(benchmark::State& state) {
         watch.Start();
         kivdb_lsp::Analyze(text, d.name, d.directory, analysis);
         watch.Stop(state);
-        if (analysis.outline.Blocks().size() < static_cast<std::size_t>(d.widgets)) {
+        if (analysis.outline.BlockCount() < d.widgets) {
             state.SkipWithError("the description's blocks are not all mapped");
             break;
         }

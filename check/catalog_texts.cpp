@@ -1,16 +1,13 @@
 // The texts a dialog needs from its message catalog: the title of every
 // node whose kind shows one (the ones the reader looks up) and the column
 // titles of multi-column lists, under the node's key prefix.
+#include <cstdint>
 #include <cstdio>
-#include <functional>
 
 #include "check/check_private.h"
 #include "host/catalogs.h"
 #include "host/environment.h"
-#include "model/component_node.h"
-#include "model/dialog_node.h"
 #include "reader/catalog_keys.h"
-#include "reader/first_index.h"
 #include "session/catalog_names.h"
 
 namespace kivdb_check {
@@ -50,13 +47,19 @@ void CheckCatalogTexts(const std::vector<BlockInfo>& blocks, int root, const Kiv
         return;
     }
 
-    const std::hash<const KivDBDialog*> hash;
-    KivDBFirstIndex block_of;
-    block_of.Reset(blocks.size());
-    for (std::size_t i = 0; i < blocks.size(); ++i)
-        block_of.Add(hash(blocks[i].node), static_cast<std::uint32_t>(i),
-                     [&](std::uint32_t other) { return blocks[other].node == blocks[i].node; });
-    // What each kind reads, worked out at its first node.
+    // The tree as CheckStructure filed it: each block's children, in text
+    // order, in one list.
+    std::vector<std::uint32_t> first_child(blocks.size() + 1, 0);
+    for (const BlockInfo& b : blocks)
+        if (b.parent >= 0) ++first_child[static_cast<std::size_t>(b.parent) + 1];
+    for (std::size_t i = 1; i < first_child.size(); ++i) first_child[i] += first_child[i - 1];
+    std::vector<std::uint32_t> children(first_child.back());
+    {
+        std::vector<std::uint32_t> filled(first_child.begin(), first_child.end() - 1);
+        for (std::size_t i = 0; i < blocks.size(); ++i)
+            if (blocks[i].parent >= 0) children[filled[static_cast<std::size_t>(blocks[i].parent)]++] = static_cast<std::uint32_t>(i);
+    }
+    // What each kind reads, worked out at its first block.
     struct KindReads {
         bool known = false;
         bool title = false;
@@ -69,59 +72,43 @@ void CheckCatalogTexts(const std::vector<BlockInfo>& blocks, int root, const Kiv
         if (!r.known) r = {true, ReadsTitle(kind), KivDBReadsColumnTitles(kind)};
         return r;
     };
-    // The walk mostly meets the blocks in text order: the block after the
-    // one found last is tried before the index.
-    std::size_t next = static_cast<std::size_t>(root) + 1;
-    auto block_at = [&](const KivDBDialog& node) -> const BlockInfo* {
-        if (next < blocks.size() && blocks[next].node == &node) return &blocks[next++];
-        const long found = block_of.Find(hash(&node), [&](std::uint32_t b) { return blocks[b].node == &node; });
-        if (found < 0) return nullptr;
-        next = static_cast<std::size_t>(found) + 1;
-        return &blocks[static_cast<std::size_t>(found)];
-    };
-    std::string prefix;  // the key prefix of the node visited; the root's name is no part of it
+    std::string prefix;  // the key prefix of the block visited; the root's name is no part of it
     std::string key;
-    auto visit = [&](const KivDBDialog& node, const BlockInfo* block) {
-        Offsets at = block ? block->name_at : top.name_at;
+    auto visit = [&](const BlockInfo& block) {
         auto need = [&](std::string_view word) {
             key.assign(prefix).append(word);
             std::string_view text;
             if (!catalog.FindText(key, text))
-                problems.Add(Say::TextMissing, at, key, file);
+                problems.Add(Say::TextMissing, block.name_at, key, file);
             else if (text.empty())
-                problems.Add(Say::TextEmpty, at, key, file);
+                problems.Add(Say::TextEmpty, block.name_at, key, file);
         };
-        const KindReads r = reads_of(node.GetKind());
+        const KindReads r = reads_of(block.kind);
         if (r.title) need("Title");
         if (r.column_titles)
-            if (auto* list = dynamic_cast<const KivDBComponent*>(&node))
-                for (int i = 1; i <= list->GetColumnCount(); ++i) need("ColumnTitle" + std::to_string(i));
+            for (int i = 1; i <= block.columns; ++i) need("ColumnTitle" + std::to_string(i));
     };
     // Pre-order with an explicit stack: any depth is safe.
     struct Frame {
-        const KivDBDialog* node;
-        int next;            // 1-based position of the next child
-        std::size_t prefix;  // length of the node's prefix
+        std::uint32_t block;
+        std::uint32_t next;  // index into children of the next child
+        std::size_t prefix;  // length of the block's prefix
     };
-    visit(*top.node, &top);
-    std::vector<Frame> stack{{top.node, 1, 0}};
+    visit(top);
+    std::vector<Frame> stack{{static_cast<std::uint32_t>(root), first_child[static_cast<std::size_t>(root)], 0}};
     while (!stack.empty()) {
         Frame& f = stack.back();
-        if (f.next > f.node->GetChildCount()) {
+        if (f.next == first_child[f.block + 1]) {
             stack.pop_back();
             continue;
         }
-        const KivDBDialog* child = f.node->GetChild(f.next++);
-        if (!child) continue;
+        const std::uint32_t child = children[f.next++];
+        const BlockInfo& block = blocks[child];
         prefix.resize(f.prefix);
-        const BlockInfo* block = block_at(*child);
-        if (block)
-            prefix.append(block->name);
-        else
-            prefix.append(child->GetName().View());
+        prefix.append(block.name);
         prefix.push_back('.');
-        visit(*child, block);
-        stack.push_back({child, 1, prefix.size()});  // f is not used after this
+        visit(block);
+        stack.push_back({child, first_child[child], prefix.size()});  // f is not used after this
     }
 }
 

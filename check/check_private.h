@@ -102,11 +102,13 @@ struct BlockInfo {
     Offsets name_at;
     Offsets father_at;  // the FATHER value; empty for a root
     std::string_view father;
+    int columns = 0;  // of a list whose column titles come from the catalog
+    int parent = -1;  // the block it is attached under in a tree, set by CheckStructure
 };
 
 // structure.cpp: FATHER names, loops, roots, the root's name and the kind
-// rules for children. Attaches the nodes of the blocks that form trees, where
-// they are kept.
+// rules for children. Files each block that joins a tree under its parent,
+// and attaches their nodes, where they are kept.
 // Gives the index of the dialog's root block, or -1.
 int CheckStructure(std::vector<BlockInfo>& blocks, const KivDBCheckOptions& options, Problems& problems);
 

@@ -9,9 +9,11 @@
 
 #include "check/check_private.h"
 #include "host/huge_pages.h"
+#include "model/component_node.h"
 #include "model/conversions.h"
 #include "model/dialog_node.h"
 #include "model/kinds.h"
+#include "reader/catalog_keys.h"
 #include "reader/parser_private.h"
 
 namespace kivdb_check {
@@ -63,8 +65,8 @@ const char* const kGridFields[] = {"row", "column", "column span", "row span"};
 
 class Reading final : public KivDBListener {
 public:
-    Reading(KivDBParserState& s, Problems& problems, bool keep_map, bool keep_nodes)
-        : s_(s), problems_(problems), keep_map_(keep_map), keep_nodes_(keep_nodes) {
+    Reading(KivDBParserState& s, Problems& problems, bool keep_map, KivDBCheckListener* listener)
+        : s_(s), problems_(problems), keep_map_(keep_map), listener_(listener) {
         // Saved blocks take a hundred characters or more.
         KivReserveAdvised(blocks, s_.text_length / 128);
     }
@@ -76,13 +78,19 @@ public:
             ignored_silently_ = false;
             // Without a map to hand out, the block read last is all that is
             // looked at: its place is used again.
-            if (!keep_map_) s_.map->Clear();
+            Tell();
+            if (!keep_map_) {
+                s_.map->Clear();
+                blocks_told_ = comments_told_ = 0;
+            }
             blocks_before_ = s_.map->Blocks().size();
             const char* resume = ReadBlock();
             blocks_read += s_.map->Blocks().size() - blocks_before_;
+            Tell();
             if (!resume) break;
             s_.pos = resume;
         }
+        Tell();
         // A NUL byte between blocks ends the text as well.
         std::size_t at = Offset(s_.pos);
         if (s_.pos && at < s_.text_length && !nul_reported_)
@@ -144,6 +152,15 @@ public:
     }
 
 private:
+    // The blocks and comments the listener has not been told of yet.
+    void Tell() {
+        if (!listener_) return;
+        const auto& blocks = s_.map->Blocks();
+        const auto& comments = s_.map->Comments();
+        for (; blocks_told_ < blocks.size(); ++blocks_told_) listener_->Block(blocks[blocks_told_]);
+        for (; comments_told_ < comments.size(); ++comments_told_) listener_->Comment(comments[comments_told_]);
+    }
+
     std::size_t Offset(const char* p) const { return static_cast<std::size_t>(p - s_.text.get()); }
     Offsets Span(std::string_view run) const { return {Offset(run.data()), Offset(run.data()) + run.size()}; }
     // One character, or the word that starts there.
@@ -243,9 +260,12 @@ private:
         info.father = s_.current_father;
         if (const KivDBStatementSpan* f = b->Statement("FATHER"))
             info.father_at = {f->value.begin.offset, f->value.end.offset};
+        // The catalog pass needs no node, only what it counts.
+        if (KivDBReadsColumnTitles(info.kind))
+            if (auto* list = dynamic_cast<const KivDBComponent*>(s_.current)) info.columns = list->GetColumnCount();
         // When nothing looks at the nodes after the reading, each goes once
         // its block is filed, and the next block's node takes its place.
-        if (!keep_nodes_ && !s_.nodes.empty() && s_.nodes.back() == s_.current) {
+        if (!keep_map_ && !s_.nodes.empty() && s_.nodes.back() == s_.current) {
             s_.nodes.pop_back();
             s_.current->Release();
             s_.current = nullptr;
@@ -452,7 +472,8 @@ private:
     std::vector<std::size_t> line_feeds_;  // offsets of the line feeds
     bool line_feeds_listed_ = false;
     bool keep_map_;
-    bool keep_nodes_;
+    KivDBCheckListener* listener_;
+    std::size_t blocks_told_ = 0, comments_told_ = 0;
     bool ignored_silently_ = false;
     bool nul_reported_ = false;
     std::size_t blocks_before_ = 0;
@@ -484,9 +505,9 @@ void Check(const char* text, std::size_t length, const KivDBCheckOptions& option
     else KivDBTakeText(s, text, length);
     KivDBStartText(s, KivString(options.name.c_str()), nullptr);
     Problems problems;
-    // The catalog pass and the map's nodes need the tree; the structure
-    // needs only the kinds.
-    Reading reading(s, problems, options.keep_map, options.keep_map || options.catalogs);
+    // Only the map's nodes need the tree; the structure and the catalog
+    // pass need the blocks' names, kinds and column counts.
+    Reading reading(s, problems, options.keep_map, options.listener);
     s.listener = &reading;
     reading.Run();
     s.listener = nullptr;

@@ -86,6 +86,19 @@ struct KivDBProblem {
     std::vector<KivDBRelatedPlace> related;
 };
 
+// Told of the places as the checker reads, whether or not the map is kept:
+// a caller that needs some of them keeps its own, without the map's storage.
+// Offsets only (lines and columns are not worked out yet), and the names
+// view the text being read, so they are good during the call alone.
+class KivDBCheckListener {
+public:
+    virtual ~KivDBCheckListener() = default;
+    // A block, once read (to its closing brace or to where reading stopped).
+    virtual void Block(const KivDBBlockSpan& block) = 0;
+    // A comment, in text order.
+    virtual void Comment(const KivDBTextSpan& comment) = 0;
+};
+
 struct KivDBCheckOptions {
     std::string file;  // shown in every problem
     // The description's name: the name its catalogs are looked up under and
@@ -99,6 +112,7 @@ struct KivDBCheckOptions {
     // the map is left empty: what a caller that wants the problems alone
     // needs, at a fraction of the storage.
     bool keep_map = true;
+    KivDBCheckListener* listener = nullptr;
 };
 
 struct KivDBCheckReport {

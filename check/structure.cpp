@@ -120,6 +120,7 @@ int CheckStructure(std::vector<BlockInfo>& blocks, const KivDBCheckOptions& opti
             problems.Add(Say::ForbiddenChild, child.father_at, ClassOf(father.kind), ClassOf(child.kind),
                          std::string(child.name), std::string(father.name));
         if (!IsNonLayoutKind(child.kind)) ++in_layout;
+        child.parent = p;
         if (father.node && child.node) {
             father.node->AddChild(child.node);
             child.node->SetParent(father.node);

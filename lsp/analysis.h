@@ -35,7 +35,8 @@ struct Problem {
     std::vector<Related> related;
 };
 
-// What the requests about positions work from: the places of the blocks.
+// What the requests about positions work from: the places of the blocks,
+// which view the text analysed.
 struct Analysis {
     Outline outline;
 };
@@ -58,9 +59,18 @@ std::vector<Problem> Diagnose(std::string text, const std::string& name, const s
 std::vector<Problem> FitWarnings(const std::string& text, const std::string& name, const std::string& search_path,
                                  const std::string& source_directory, const std::atomic<bool>* stop = nullptr);
 bool FitWarningsAvailable();
+// The largest text whose translation fit is worked out: 256 KiB, some two
+// thousand widgets, well past any dialog a person reads. The fit loads the
+// dialog with its catalogs and lays out every widget, which takes about
+// fifteen times the text; past this size the server would hold far more
+// than its texts, so the diagnostics say once that the fit was not checked.
+inline constexpr std::size_t kFitTextLimit = std::size_t{256} << 10;
+// That information, for a text of `size` bytes over `limit`.
+Problem FitNotChecked(std::size_t size, std::size_t limit);
+// The analysis views `text`: it is good while the text stays as it is.
 Analysis Analyze(const std::string& text, const std::string& name, const std::string& search_path);
-// The same into an analysis made before, in the storage it holds: a large
-// text analysed again after each change then takes no fresh pages.
+// The same into an analysis made before, whose outline of the text before
+// is let go first.
 void Analyze(const std::string& text, const std::string& name, const std::string& search_path, Analysis& analysis);
 
 }  // namespace kivdb_lsp

@@ -21,6 +21,22 @@ void DiagnosticQueue::Schedule(const std::string& uri, std::int64_t now) {
 
 void DiagnosticQueue::Forget(const std::string& uri) { waiting_.erase(uri); }
 
+void DiagnosticQueue::RunOnChecker(const std::function<void()>& task) {
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+    problems_thread_.Post([&] {
+        try {
+            task();
+            done.set_value();
+        } catch (...) {
+            done.set_exception(std::current_exception());
+        }
+    });
+    finished.get();
+}
+
+bool DiagnosticQueue::FitDue(const World& world) { return world.options.catalogs && FitWarningsAvailable(); }
+
 std::int64_t DiagnosticQueue::NextDue() const {
     std::int64_t next = -1;
     for (const auto& [uri, due] : waiting_)
@@ -71,15 +87,23 @@ void DiagnosticQueue::StartJob(World& world, const Document& document, Layer lay
     auto promise = std::make_shared<std::promise<std::vector<Problem>>>();
     job.result = promise->get_future();
     JobThread& thread = layer == Layer::Problems ? problems_thread_ : fit_thread_;
+    const std::size_t size = document.Text().size(), limit = world.options.fit_text_limit;
+    const bool fit_skipped = layer == Layer::Problems && FitDue(world) && size > limit;
     thread.Post([text = document.Text(), name = document.Name(), layer, path = CatalogSearchPath(world, document),
                  source = SourceDirectory(document), catalogs = world.options.catalogs, stop = job.stop,
-                 wake = wake_, promise]() mutable {
+                 wake = wake_, promise, fit_skipped, size, limit]() mutable {
         try {
             // A job whose text changed while it waited is not worth doing:
             // its result is dropped.
-            if (stop->load(std::memory_order_relaxed)) promise->set_value({});
-            else if (layer == Layer::Problems) promise->set_value(Diagnose(std::move(text), name, path, catalogs));
-            else promise->set_value(FitWarnings(text, name, path, source, stop.get()));
+            if (stop->load(std::memory_order_relaxed)) {
+                promise->set_value({});
+            } else if (layer == Layer::Problems) {
+                std::vector<Problem> problems = Diagnose(std::move(text), name, path, catalogs);
+                if (fit_skipped) problems.push_back(FitNotChecked(size, limit));
+                promise->set_value(std::move(problems));
+            } else {
+                promise->set_value(FitWarnings(text, name, path, source, stop.get()));
+            }
         } catch (...) {
             promise->set_exception(std::current_exception());
         }
@@ -119,7 +143,7 @@ void DiagnosticQueue::Publish(World& world, Job& job) {
         world.notify("textDocument/publishDiagnostics",
                      DiagnosticsParams(job.uri, &problems, job.version, document, world.encoding));
     document->SetPublished(std::move(problems), job.version);
-    if (job.layer == Layer::Problems && world.options.catalogs && FitWarningsAvailable())
+    if (job.layer == Layer::Problems && FitDue(world) && document->Text().size() <= world.options.fit_text_limit)
         StartJob(world, *document, Layer::Fit);
 }
 

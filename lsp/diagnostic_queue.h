@@ -2,7 +2,9 @@
 // the message loop, from a copy of the text, in two layers: the checker's
 // problems first, published as soon as they are ready, then the texts that
 // do not fit their widgets (which needs the catalogs and a layout), added
-// when there are any. A document has at most one job
+// when there are any; a text past the fit's size limit gets instead one
+// information with the first layer that says the fit was not worked out.
+// A document has at most one job
 // waiting and one of each layer running; a result is published only if the
 // document still has the version the job was made for, so an old result
 // never lands over newer text. A change does not wait for the fit of the
@@ -45,6 +47,10 @@ public:
     // can publish at once rather than look every few milliseconds.
     void SetWake(std::function<void()> wake) { wake_ = std::move(wake); }
 
+    // Runs `task` on the thread of the checker's passes, after the pass
+    // running there, and returns once it is done.
+    void RunOnChecker(const std::function<void()>& task);
+
     // Starts the jobs that are due, then publishes those that have finished
     // (with `wait`, waits for every running job first).
     void Run(World& world, bool wait);
@@ -68,6 +74,9 @@ private:
     void StartJob(World& world, const Document& document, Layer layer);
     void Collect(World& world, bool wait);
     void Publish(World& world, Job& job);
+    // Whether the second layer is worked out at all (with catalogs, and
+    // the geometry built in).
+    static bool FitDue(const World& world);
 };
 
 // The publishDiagnostics parameters of an analysis, or of nothing (cleared).

@@ -55,6 +55,9 @@ Document::Document(std::string uri, int version, std::string text)
 
 void Document::Changed() {
     map_.Reset(text_);
+    // The outline of the text before is of no use now: it goes before the
+    // next one is made.
+    analysis_.outline.Start({});
     analyzed_ = false;
 }
 
@@ -91,14 +94,27 @@ bool Document::Apply(nlohmann::json& change, PositionEncoding encoding, std::str
         error = "a content change ends before it starts";
         return false;
     }
-    text_.replace(from, to - from, text);
+    const std::size_t size = text_.size() - (to - from) + text.size();
+    if (size <= text_.capacity()) {
+        text_.replace(from, to - from, text);
+    } else {
+        // A string that grows doubles its room: a large text would be held
+        // twice over after its first keystroke. A little room to spare
+        // takes the next few.
+        std::string grown;
+        grown.reserve(size + size / 1024 + 64);
+        grown.append(text_, 0, from).append(text).append(text_, to, std::string::npos);
+        text_ = std::move(grown);
+    }
     Changed();
     return true;
 }
 
-const Analysis& Document::Analyzed(const std::string& search_path) {
+const Analysis& Document::Analyzed(const std::string& search_path, const PassRunner& run) {
     if (!analyzed_ || analysis_path_ != search_path) {
-        Analyze(text_, name_, search_path, analysis_);
+        auto pass = [&] { Analyze(text_, name_, search_path, analysis_); };
+        if (run) run(pass);
+        else pass();
         analyzed_ = true;
         analysis_path_ = search_path;
     }

@@ -3,6 +3,7 @@
 // the text changes; its storage is used again for the next text's).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,10 @@ public:
     bool Apply(nlohmann::json& change, PositionEncoding encoding, std::string& error);
     void SetVersion(int version) { version_ = version; }
 
-    // The analysis of the current text, made on first need.
-    const Analysis& Analyzed(const std::string& search_path);
+    // The analysis of the current text, made on first need, by `run` when
+    // given (which runs the pass it is handed and returns once it is done).
+    using PassRunner = std::function<void(const std::function<void()>& pass)>;
+    const Analysis& Analyzed(const std::string& search_path, const PassRunner& run = {});
 
     // The problems last published, for the code actions on them; null when
     // they were found for another version.

@@ -33,7 +33,10 @@ nlohmann::json LocationJson(const Document& document, Span span, PositionEncodin
 }
 
 const Analysis& AnalysisOf(World& world, Document& document) {
-    return document.Analyzed(CatalogSearchPath(world, document));
+    // On the thread of the diagnostics' passes: one pass over a large text
+    // at a time, in the storage the last one gave back.
+    return document.Analyzed(CatalogSearchPath(world, document),
+                             [&](const std::function<void()>& pass) { world.diagnostics.RunOnChecker(pass); });
 }
 
 std::string SourceDirectory(const Document& document) {

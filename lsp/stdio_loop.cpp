@@ -1,6 +1,7 @@
 // The server on two file descriptors: poll for input, wake for due
 // diagnostics, write every message whole.
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -55,6 +56,11 @@ struct WakePipe {
 }  // namespace
 
 int RunServer(const ServerOptions& options, int in_fd, int out_fd) {
+    // One pool of storage for every thread: what a diagnostic pass lets go
+    // of serves the next pass and the requests, wherever they run, instead
+    // of staying with the thread that freed it (the process is the
+    // server's alone).
+    mallopt(M_ARENA_MAX, 1);
     bool output_ok = true;
     // Made before the server, so that it outlives the jobs that write to it.
     const WakePipe wake_pipe;

@@ -22,6 +22,7 @@ struct ServerOptions {
     bool path_given = false;  // from the command line: the workspace setting does not replace it
     bool catalogs = true;     // read them for hovers and renames
     int debounce_ms = 200;
+    std::size_t fit_text_limit = kFitTextLimit;  // bytes of text past which the fit is not worked out
 };
 
 enum class Phase { Starting, Running, ShuttingDown, Exited };

@@ -59,8 +59,7 @@ nlohmann::json Completion(World& world, const nlohmann::json& params) {
     while (word > 0 && IsWordByte(text[word - 1])) --word;
     Items items;
     items.range = RangeJson(document, {word, offset}, world.encoding);
-    for (const KivDBTextSpan& comment : outline.Comments())
-        if (comment.Contains(offset) || comment.end.offset == offset) return items.list;
+    if (outline.InComment(offset)) return items.list;
 
     // The outline describes the text as last analysed; the word being typed
     // is judged on the current text.
@@ -98,9 +97,11 @@ nlohmann::json Completion(World& world, const nlohmann::json& params) {
             for (const auto& [name, value] : JustificationNames()) items.Add(name, kConstant, std::to_string(value));
         } else if (key == "FATHER") {
             const std::string_view own = outline.BlockOf(place.block).name;
-            for (const KivDBBlockSpan& block : outline.Blocks())
+            for (int b = 0; b < outline.BlockCount(); ++b) {
+                const Block block = outline.BlockOf(b);
                 if (!block.name.empty() && block.name != own)
                     items.Add(std::string(block.name), kReference, std::string(block.class_name));
+            }
         } else if (key == "DEFAULTBUTTON") {
             for (int bit : {0x400, 0x800, 0x1000, 0x2000, 0x10000, 0x800000})
                 if (const char* name = DefaultButtonName(bit)) items.Add(name, kConstant, "default button");

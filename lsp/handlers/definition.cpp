@@ -14,10 +14,10 @@ nlohmann::json Definition(World& world, const nlohmann::json& params) {
     if (reference->is_father) {
         int target = outline.Find(reference->name);
         if (target < 0) return nullptr;
-        return LocationJson(document, SpanOf(outline.BlockOf(target).name_span), world.encoding);
+        return LocationJson(document, outline.BlockOf(target).name_span, world.encoding);
     }
     for (int child : outline.Children(reference->block))
-        locations.push_back(LocationJson(document, SpanOf(outline.BlockOf(child).name_span), world.encoding));
+        locations.push_back(LocationJson(document, outline.BlockOf(child).name_span, world.encoding));
     if (locations.empty()) return nullptr;
     return locations;
 }

@@ -45,9 +45,9 @@ struct SymbolMaker {
 
     nlohmann::json Make(int block, int depth) {
         listed[static_cast<std::size_t>(block)] = 1;
-        const KivDBBlockSpan& b = outline.BlockOf(block);
-        Span whole = SpanOf(b.block);
-        Span name = SpanOf(b.name_span);
+        const Block b = outline.BlockOf(block);
+        Span whole = b.block;
+        Span name = b.name_span;
         nlohmann::json symbol = {
             {"name", b.name.empty() ? std::string("(unnamed)") : std::string(b.name)},
             {"detail", std::string(b.class_name)},
@@ -75,7 +75,7 @@ struct SymbolMaker {
 nlohmann::json DocumentSymbol(World& world, const nlohmann::json& params) {
     Document& document = RequestDocument(world, params);
     const Outline& outline = AnalysisOf(world, document).outline;
-    std::size_t count = outline.Blocks().size();
+    std::size_t count = static_cast<std::size_t>(outline.BlockCount());
     SymbolMaker maker{document, outline, world.encoding, std::vector<char>(count, 0), {}};
     nlohmann::json symbols = nlohmann::json::array();
     for (std::size_t i = 0; i < count; ++i)

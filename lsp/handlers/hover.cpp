@@ -99,7 +99,7 @@ std::string NameInValue(const Document& document, const Outline& outline, const 
 // A block: its kind, its catalog keys with their texts, its style bits.
 std::string BlockDescription(World& world, Document& document, const Outline& outline, int index,
                              const Writer& writer) {
-    const KivDBBlockSpan& block = outline.BlockOf(index);
+    const Block block = outline.BlockOf(index);
     int kind = outline.Kind(index);
     std::string out = writer.Strong(block.name.empty() ? std::string("(unnamed)") : std::string(block.name)) + ": " +
                       KindDescription(kind) + "\n\n";
@@ -120,8 +120,8 @@ std::string BlockDescription(World& world, Document& document, const Outline& ou
     }
     if (KivDBReadsColumnTitles(kind)) {
         int columns = 0;
-        if (const KivDBStatementSpan* count = block.Statement("CC"))
-            for (char c : TextOf(document, SpanOf(count->value)))
+        if (std::optional<Statement> count = outline.StatementNamed(index, "CC"))
+            for (char c : TextOf(document, count->value))
                 if (c >= '0' && c <= '9' && columns < 1000) columns = columns * 10 + (c - '0');
         for (int i = 1; i <= columns && i <= 64; ++i)
             KeyRow(keys, writer, catalogs, prefix + "ColumnTitle" + std::to_string(i), false);
@@ -136,8 +136,8 @@ std::string BlockDescription(World& world, Document& document, const Outline& ou
                    "\n\n";
     }
 
-    if (const KivDBStatementSpan* statement = block.Statement("STYLE")) {
-        std::uint64_t style = StyleOfText(kind, TextOf(document, SpanOf(statement->value)));
+    if (std::optional<Statement> statement = outline.StatementNamed(index, "STYLE")) {
+        std::uint64_t style = StyleOfText(kind, TextOf(document, statement->value));
         out += "Style " + HexNumber(style);
         std::vector<KivStyleName> names = StyleBitNames(kind, style);
         for (std::size_t i = 0; i < names.size(); ++i)
@@ -171,11 +171,11 @@ nlohmann::json Hover(World& world, const nlohmann::json& params) {
         int named = outline.Find(reference->name);
         if (named >= 0) return answer(BlockDescription(world, document, outline, named, writer), &reference->span);
     }
-    const KivDBBlockSpan& block = outline.BlockOf(place.block);
+    const Block block = outline.BlockOf(place.block);
     std::string out = BlockDescription(world, document, outline, place.block, writer);
     Span range;
-    if (place.role == Role::NodeName) range = SpanOf(block.name_span);
-    if (place.role == Role::ClassName) range = SpanOf(block.class_span);
+    if (place.role == Role::NodeName) range = block.name_span;
+    if (place.role == Role::ClassName) range = block.class_span;
     bool ranged = place.role == Role::NodeName || place.role == Role::ClassName;
     return answer(out, ranged ? &range : nullptr);
 }

@@ -8,16 +8,16 @@ namespace kivdb_lsp {
 std::optional<NodeReference> NodeReferenceAt(const Document& document, const Outline& outline, std::size_t offset) {
     Place place = outline.At(offset);
     if (place.block < 0) return std::nullopt;
-    const KivDBBlockSpan& block = outline.BlockOf(place.block);
+    const Block block = outline.BlockOf(place.block);
     NodeReference reference;
     reference.block = place.block;
     if (place.role == Role::NodeName && !block.name.empty()) {
         reference.name = block.name;
-        reference.span = SpanOf(block.name_span);
+        reference.span = block.name_span;
         return reference;
     }
     if (place.role == Role::Value && outline.StatementOf(place).keyword == "FATHER") {
-        reference.span = SpanOf(outline.StatementOf(place).value);
+        reference.span = outline.StatementOf(place).value;
         reference.name = std::string(TextOf(document, reference.span));
         reference.is_father = true;
         if (!reference.name.empty()) return reference;
@@ -33,9 +33,9 @@ NodeRequest NodeRequestOf(World& world, const nlohmann::json& params) {
 
 std::vector<Span> FatherValuesNaming(const Outline& outline, const std::string& name) {
     std::vector<Span> spans;
-    for (const KivDBBlockSpan& block : outline.Blocks())
-        if (block.father == name)
-            if (const KivDBStatementSpan* father = block.Statement("FATHER")) spans.push_back(SpanOf(father->value));
+    for (int block = 0; block < outline.BlockCount(); ++block)
+        if (outline.BlockOf(block).father == name)
+            if (std::optional<Statement> father = outline.StatementNamed(block, "FATHER")) spans.push_back(father->value);
     return spans;
 }
 

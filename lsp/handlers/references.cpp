@@ -15,7 +15,7 @@ nlohmann::json References(World& world, const nlohmann::json& params) {
                        params["context"].value("includeDeclaration", false);
     int target = outline.Find(reference->name);
     if (declaration && target >= 0)
-        locations.push_back(LocationJson(document, SpanOf(outline.BlockOf(target).name_span), world.encoding));
+        locations.push_back(LocationJson(document, outline.BlockOf(target).name_span, world.encoding));
     for (Span span : FatherValuesNaming(outline, reference->name))
         locations.push_back(LocationJson(document, span, world.encoding));
     return locations;

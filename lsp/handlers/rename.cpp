@@ -82,7 +82,7 @@ nlohmann::json Rename(World& world, const nlohmann::json& params) {
     nlohmann::json& own = changes[document.Uri()] = nlohmann::json::array();
     int block = outline.Find(reference->name);
     std::vector<Span> spans;
-    if (block >= 0) spans.push_back(SpanOf(outline.BlockOf(block).name_span));
+    if (block >= 0) spans.push_back(outline.BlockOf(block).name_span);
     for (Span span : FatherValuesNaming(outline, reference->name)) spans.push_back(span);
     for (Span span : spans) own.push_back({{"range", RangeJson(document, span, world.encoding)}, {"newText", new_name}});
     std::sort(spans.begin(), spans.end(), [](Span a, Span b) { return a.begin < b.begin; });

@@ -186,16 +186,18 @@ TEST(Checker, DuplicateNamesGiveBothPlaces) {
 
 TEST(Checker, CatalogTextsThatAreMissingOrEmpty) {
     TempDir dir;
-    dir.Write("D.KivMsg", "Title = \"Dialog\";\nF.Title = \"\";\n");
+    dir.Write("D.KivMsg", "Title = \"Dialog\";\nF.Title = \"\";\nF.L.ColumnTitle1 = \"One\";\n");
     KivDBCheckOptions options;
     options.name = "D";
     options.catalogs = true;
     options.catalog_path = dir.Path();
-    const std::string text = kDialog + "KivDlgFrame F { FATHER = D; }\nKivDlgPushButton B { FATHER = F; }\n";
+    const std::string text = kDialog + "KivDlgFrame F { FATHER = D; }\nKivDlgPushButton B { FATHER = F; }\n" +
+                             "KivDlgMultiList L { FATHER = F; CC = 2; }\n";
     const std::string file = dir.Path() + "/D.KivMsg";
     EXPECT_EQ(Problems(text, options),
               (std::vector<std::string>{"3:13-3:14 warning missing-text: \"F.Title\" is empty in " + file,
-                                        "4:18-4:19 warning missing-text: no \"F.B.Title\" in " + file}));
+                                        "4:18-4:19 warning missing-text: no \"F.B.Title\" in " + file,
+                                        "5:17-5:18 warning missing-text: no \"F.L.ColumnTitle2\" in " + file}));
     options.catalog_path = dir.Path() + "/none";
     EXPECT_EQ(Problems(text, options),
               std::vector<std::string>{"1:14-1:15 warning catalog-missing: no message catalog D.KivMsg in " +

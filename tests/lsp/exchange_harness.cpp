@@ -240,6 +240,8 @@ std::string RunExchange(const std::string& path, const std::string& fixtures_dir
             } else if (word == "no-path") {
                 options.search_path.clear();
                 options.path_given = false;
+            } else if (word == "fit-limit") {
+                options.fit_text_limit = std::stoull(rest);
             } else if (word == "encoding") {
                 run.encoding = rest == "utf-8" ? PositionEncoding::Utf8
                              : rest == "utf-32" ? PositionEncoding::Utf32 : PositionEncoding::Utf16;

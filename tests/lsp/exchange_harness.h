@@ -4,6 +4,8 @@
 //   fixture NAME        the fixture tests/lsp/fixtures/NAME, its markers taken out
 //   no-path             (before the first message) the server gets no --path;
 //                       else it has the fixtures' directory
+//   fit-limit BYTES     (before the first message) the size past which the
+//                       server works out no translation fit
 //   --> JSON            a message from the client
 //   -->raw TEXT         a body sent as it stands (for malformed messages)
 //   <-- JSON            the next message from the server, exactly ("jsonrpc" aside)
