@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "host/input_file.h"
 #include "session/catalog_names.h"
 
 namespace kivdb_lsp {
@@ -67,7 +68,16 @@ bool Document::Apply(nlohmann::json& change, PositionEncoding encoding, std::str
         return false;
     }
     std::string& text = change["text"].get_ref<std::string&>();
+    // Edits could grow a text past what any file may hold: held to the
+    // same limit as an input file.
+    const std::size_t limit = KivInputLimit();
+    auto within_limit = [&](std::size_t size) {
+        if (size <= limit) return true;
+        error = "the text would pass the input limit of " + std::to_string(limit) + " bytes";
+        return false;
+    };
     if (!change.contains("range")) {
+        if (!within_limit(text.size())) return false;
         text_ = std::move(text);
         Changed();
         return true;
@@ -95,6 +105,7 @@ bool Document::Apply(nlohmann::json& change, PositionEncoding encoding, std::str
         return false;
     }
     const std::size_t size = text_.size() - (to - from) + text.size();
+    if (!within_limit(size)) return false;
     if (size <= text_.capacity()) {
         text_.replace(from, to - from, text);
     } else {

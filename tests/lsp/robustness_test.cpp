@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "lsp/document.h"
 #include "lsp/server.h"
 
 namespace {
@@ -97,6 +98,27 @@ TEST(Robustness, DeeplyNestedMessagesAreRefusedAndTheServerServesOn) {
     server.Receive(R"({"jsonrpc":"2.0","id":2,"method":"shutdown","params":)" + deepest + "}", 0);
     EXPECT_EQ(sent.back()["id"], 2);
     EXPECT_EQ(sent.back()["result"], nullptr);
+}
+
+// Edits are held to the input limit as files are: the text stays as it was.
+TEST(Robustness, EditsCannotGrowATextPastTheInputLimit) {
+    ::setenv("KIVDB_INPUT_LIMIT", "64", 1);
+    kivdb_lsp::Document document("file:///tmp/D.KivDlg", 1, std::string(40, 'a'));
+    const json changes[] = {
+        {{"text", std::string(65, 'b')}},
+        {{"range", {{"start", {{"line", 0}, {"character", 0}}}, {"end", {{"line", 0}, {"character", 0}}}}},
+         {"text", std::string(25, 'c')}},
+    };
+    for (json change : changes) {
+        std::string error;
+        EXPECT_FALSE(document.Apply(change, kivdb_lsp::PositionEncoding::Utf16, error)) << change.dump();
+        EXPECT_EQ(error, "the text would pass the input limit of 64 bytes");
+        EXPECT_EQ(document.Text(), std::string(40, 'a'));
+    }
+    json fits = {{"text", std::string(64, 'd')}};
+    std::string error;
+    EXPECT_TRUE(document.Apply(fits, kivdb_lsp::PositionEncoding::Utf16, error));
+    ::unsetenv("KIVDB_INPUT_LIMIT");
 }
 
 TEST(Robustness, ExitWithoutShutdownIsAFailure) {
