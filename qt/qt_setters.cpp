@@ -263,13 +263,18 @@ void Format(KivQtNode& n, const Call& c) {
     static const QRegularExpression conversion(QStringLiteral("%[-+ #0]*[0-9]*(\\.([0-9]+))?[lhL]*[diufFeEgG]"));
     const QRegularExpressionMatch match = conversion.match(format);
     auto literal = [](QString text) { return text.replace(QLatin1String("%%"), QLatin1String("%")); };
+    // Each change rewrites the spinner's field: only what differs is set.
+    auto prefix = [s](const QString& text) {
+        if (s->prefix() != text) s->setPrefix(text);
+    };
     if (!match.hasMatch()) {
-        s->setPrefix(literal(format));
+        prefix(literal(format));
         return;
     }
-    s->setPrefix(literal(format.left(match.capturedStart())));
-    s->setSuffix(literal(format.mid(match.capturedEnd())));
-    if (match.capturedLength(2) > 0) s->setDecimals(std::min(match.captured(2).toInt(), 15));
+    prefix(literal(format.left(match.capturedStart())));
+    if (const QString suffix = literal(format.mid(match.capturedEnd())); s->suffix() != suffix) s->setSuffix(suffix);
+    if (match.capturedLength(2) > 0)
+        if (const int decimals = std::min(match.captured(2).toInt(), 15); s->decimals() != decimals) s->setDecimals(decimals);
 }
 
 // A slider shows tenths, hundredths, ...: its integer range is scaled.
