@@ -1,16 +1,24 @@
 #include "bench/qt_ui_file.h"
 
-#include <QString>
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QStringList>
+#include <QStyle>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <memory>
 
 #include "bench/bench_support.h"
+#include "host/toolkit_styles.h"
+#include "model/component_node.h"
+#include "model/container_node.h"
 #include "model/dialog_node.h"
 #include "model/kinds.h"
 #include "qt/kivdb_qt.h"
+#include "qt/qt_private.h"
 #include "reader/resource_parser.h"
 
 namespace kivdb_bench {
@@ -31,6 +39,61 @@ void Property(QXmlStreamWriter& xml, const char* name, const char* type, const Q
     xml.writeAttribute("name", name);
     xml.writeTextElement(type, value);
     xml.writeEndElement();
+}
+
+void Number(QXmlStreamWriter& xml, const char* name, const char* type, double value) {
+    Property(xml, name, type, QString::number(value));
+}
+
+// A least width of a field's characters, in pixels as a designer saves it:
+// digits of the application's font and the field's frame.
+void MinimumWidth(QXmlStreamWriter& xml, int characters, int beside) {
+    const QStyle* style = QApplication::style();
+    const int width = static_cast<int>(std::ceil(characters * QFontMetricsF(QApplication::font()).horizontalAdvance(QLatin1Char('0')))) +
+                      2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4 + beside;
+    xml.writeStartElement("property");
+    xml.writeAttribute("name", "minimumSize");
+    xml.writeStartElement("size");
+    xml.writeTextElement("width", QString::number(width));
+    xml.writeTextElement("height", "0");
+    xml.writeEndElement();
+    xml.writeEndElement();
+}
+
+// What the description sets on a control beyond its texts: the same values
+// the window built from it gets.
+void Values(QXmlStreamWriter& xml, const KivDBDialog& node) {
+    const int kind = node.GetKind();
+    if (kind == kKivKindPushButton) Property(xml, "autoDefault", "bool", "false");
+    if (kind != kKivKindEditor && kind != kKivKindSpinner) return;
+    const auto& c = static_cast<const KivDBComponent&>(node);
+    if (kind == kKivKindEditor) {
+        if (c.GetMaxCharWidth() > 0) Number(xml, "maxLength", "number", c.GetMaxCharWidth());
+        if (c.GetTextWidth() > 0) MinimumWidth(xml, c.GetTextWidth(), 0);
+        return;
+    }
+    constexpr int kArrows = 14;  // the spinner's arrows in the fixed style and font
+    if (c.GetTextWidth() > 0) MinimumWidth(xml, c.GetTextWidth(), kArrows);
+    if (!(c.GetStyle() & KivDlgSpnDouble)) Number(xml, "decimals", "number", 0);
+    const double low = c.GetFloatRangeMin(), high = c.GetFloatRangeMax(), steps = c.GetFloatRangeStepCount();
+    Number(xml, "minimum", "double", low);
+    Number(xml, "maximum", "double", high);
+    if (steps >= 1) Number(xml, "singleStep", "double", (high - low) / steps);
+}
+
+// Qt's names of the alignment a justification gives in a grid cell.
+QString AlignmentText(unsigned justification) {
+    const struct {
+        int flag;
+        const char* name;
+    } kNames[] = {{Qt::AlignLeft, "Qt::AlignLeft"},       {Qt::AlignRight, "Qt::AlignRight"},
+                  {Qt::AlignHCenter, "Qt::AlignHCenter"}, {Qt::AlignTop, "Qt::AlignTop"},
+                  {Qt::AlignBottom, "Qt::AlignBottom"},   {Qt::AlignVCenter, "Qt::AlignVCenter"}};
+    const int alignment = KivQtAlignment(justification);
+    QStringList names;
+    for (const auto& n : kNames)
+        if (alignment & n.flag) names << QString::fromLatin1(n.name);
+    return names.join(QLatin1Char('|'));
 }
 
 // Selector and multi lists, combo, editor, spinner: what a label's mnemonic
@@ -57,6 +120,19 @@ void Grid(QXmlStreamWriter& xml, const KivDBDialog& node) {
     xml.writeStartElement("layout");
     xml.writeAttribute("class", "QGridLayout");
     xml.writeAttribute("name", Name(node) + "_grid");
+    if (IsDLGContainer(node.GetKind())) {
+        // The resizable columns stretch.
+        const auto& container = static_cast<const KivDBContainer&>(node);
+        int columns = 0, rows = 0;
+        container.GetLayout(columns, rows);
+        if (columns > 0 && rows > 0) {
+            std::vector<int> column_flags(static_cast<std::size_t>(columns)), row_flags(static_cast<std::size_t>(rows));
+            container.GetResizeability(column_flags.data(), row_flags.data());
+            QStringList stretch;
+            for (int flag : column_flags) stretch << (flag ? QStringLiteral("1") : QStringLiteral("0"));
+            xml.writeAttribute("columnstretch", stretch.join(QLatin1Char(',')));
+        }
+    }
     for (int k = 1; k <= node.GetChildCount(); ++k) {
         const KivDBDialog* child = node.GetChild(k);
         short row = 0, column = 0, column_span = 1, row_span = 1;
@@ -67,6 +143,8 @@ void Grid(QXmlStreamWriter& xml, const KivDBDialog& node) {
         xml.writeAttribute("column", QString::number(column));
         if (row_span > 1) xml.writeAttribute("rowspan", QString::number(row_span));
         if (column_span > 1) xml.writeAttribute("colspan", QString::number(column_span));
+        if (const QString alignment = AlignmentText(justification); !alignment.isEmpty())
+            xml.writeAttribute("alignment", alignment);
         Widget(xml, *child, &node);
         xml.writeEndElement();
     }
@@ -94,6 +172,7 @@ void Widget(QXmlStreamWriter& xml, const KivDBDialog& node, const KivDBDialog* p
         Property(xml, "toolTip", "string", help);
         Property(xml, "statusTip", "string", help);
     }
+    Values(xml, node);
     if (node.GetKind() == kKivKindLabel && parent) {
         short row = 0, column = 0, column_span = 1, row_span = 1;
         unsigned justification = 0;
@@ -126,6 +205,17 @@ std::string MakeUiFile(const SizedDialog& dialog) {
     xml.writeAttribute("class", "QDialog");
     xml.writeAttribute("name", Name(*root));
     Property(xml, "windowTitle", "string", Text(root->GetTitle()));
+    if (root->GetWidth() > 0 && root->GetHeight() > 0) {
+        xml.writeStartElement("property");
+        xml.writeAttribute("name", "geometry");
+        xml.writeStartElement("rect");
+        xml.writeTextElement("x", "0");
+        xml.writeTextElement("y", "0");
+        xml.writeTextElement("width", QString::number(root->GetWidth()));
+        xml.writeTextElement("height", QString::number(root->GetHeight()));
+        xml.writeEndElement();
+        xml.writeEndElement();
+    }
     Property(xml, "modal", "bool", "true");
     xml.writeStartElement("layout");
     xml.writeAttribute("class", "QVBoxLayout");

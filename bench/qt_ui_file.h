@@ -1,6 +1,8 @@
 // The benchmark dialogs as Qt Designer would save them: a .ui file of the
-// same widgets, grids, texts and help texts, labels with their buddies where
-// the field they name stands beside them.
+// same widgets, grids (cells, spans, alignments, stretching columns), texts
+// and help texts, the values the description sets (lengths, widths, ranges,
+// steps, decimals), labels with their buddies where the field they name
+// stands beside them.
 #pragma once
 
 #include <string>

@@ -151,7 +151,12 @@ void KivDBGenerateSpinnerRange(KivDBEmit& emit, const KivDBNodeView& view) {
     const std::uint64_t style = c->GetStyle();
     const float minimum = c->GetFloatRangeMin(), maximum = c->GetFloatRangeMax();
     const float step = c->GetFloatRangeStepCount();
-    const bool defaults = minimum == 0.0f && maximum == 100.0f && step == 10.0f;
+    // The description leaves out the node's own range; the code leaves out
+    // the range a toolkit spinner has before any is given (0 to 10 in 10
+    // steps, which the builder leaves unset too), so that both roads give a
+    // spinner of the node's range.
+    const bool defaults = emit.code() ? minimum == 0.0f && maximum == 10.0f && step == 10.0f
+                                      : minimum == 0.0f && maximum == 100.0f && step == 10.0f;
     const double lo = minimum, hi = maximum, st = step;
 
     if ((style & KivDlgSpnDouble) == 0 && (style & KivDlgSpnUserIncrement) == 0) {

@@ -21,6 +21,12 @@ class QActionGroup;
 class QObject;
 class QWidget;
 
+// An icon by its name: the theme's, or a placeholder where the theme has none.
+struct KivQtIcon {
+    QIcon icon;
+    bool missing = false;
+};
+
 // The catalogs of one top window, loaded when a widget first asks.
 struct KivQtCatalogs {
     std::string name;
@@ -29,7 +35,8 @@ struct KivQtCatalogs {
     int resources_state = 0;
     KivMsgCatalog messages;
     KivRscCatalog resources;
-    std::unordered_map<std::string, QIcon> icons;  // the theme's, by name; null where it has none
+    std::unordered_map<std::string, KivQtIcon> icons;
+    std::string key;  // the key looked up last
 };
 
 // Where a widget's children go, by its kind.

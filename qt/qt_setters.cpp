@@ -223,13 +223,18 @@ void ColumnWidth(KivQtNode& n, const Call& c) {
         t->setColumnWidth(static_cast<int>(column), Characters(t, Bounded(I(c, 1), 2000)) + 8);
 }
 
+// A spinner's values are single floats in a description: only their
+// significant digits are kept, whether they came as floats, as doubles
+// computed from floats, or as the decimals of generated code.
+double Significant(double value) { return std::isfinite(value) ? QString::number(value, 'g', 7).toDouble() : value; }
+
 // A spinner's range in a number of steps; a slider's; a progress bar's.
 void Range(KivQtNode& n, const Call& c) {
     if (auto* s = As<QDoubleSpinBox>(n)) {
         const double low = R(c, 0), high = R(c, 1), steps = R(c, 2);
         if (!std::isfinite(low) || !std::isfinite(high) || high < low) return;
         s->setRange(low, high);
-        if (std::isfinite(steps) && steps >= 1) s->setSingleStep((high - low) / steps);
+        if (std::isfinite(steps) && steps >= 1) s->setSingleStep(Significant((high - low) / steps));
     } else if (auto* slider = As<QSlider>(n)) {
         const double low = R(c, 0), high = R(c, 1);
         if (!std::isfinite(low) || !std::isfinite(high) || high < low) return;
@@ -248,7 +253,7 @@ void Range(KivQtNode& n, const Call& c) {
 }
 void MinMaxStep(KivQtNode& n, const Call& c) {
     auto* s = As<QDoubleSpinBox>(n);
-    const double low = R(c, 0), high = R(c, 1), step = R(c, 2);
+    const double low = Significant(R(c, 0)), high = Significant(R(c, 1)), step = Significant(R(c, 2));
     if (!s || !std::isfinite(low) || !std::isfinite(high) || high < low) return;
     s->setRange(low, high);
     if (std::isfinite(step) && step > 0) s->setSingleStep(step);
@@ -263,13 +268,18 @@ void Format(KivQtNode& n, const Call& c) {
     static const QRegularExpression conversion(QStringLiteral("%[-+ #0]*[0-9]*(\\.([0-9]+))?[lhL]*[diufFeEgG]"));
     const QRegularExpressionMatch match = conversion.match(format);
     auto literal = [](QString text) { return text.replace(QLatin1String("%%"), QLatin1String("%")); };
+    // Each change rewrites the spinner's field: only what differs is set.
+    auto prefix = [s](const QString& text) {
+        if (s->prefix() != text) s->setPrefix(text);
+    };
     if (!match.hasMatch()) {
-        s->setPrefix(literal(format));
+        prefix(literal(format));
         return;
     }
-    s->setPrefix(literal(format.left(match.capturedStart())));
-    s->setSuffix(literal(format.mid(match.capturedEnd())));
-    if (match.capturedLength(2) > 0) s->setDecimals(std::min(match.captured(2).toInt(), 15));
+    prefix(literal(format.left(match.capturedStart())));
+    if (const QString suffix = literal(format.mid(match.capturedEnd())); s->suffix() != suffix) s->setSuffix(suffix);
+    if (match.capturedLength(2) > 0)
+        if (const int decimals = std::min(match.captured(2).toInt(), 15); s->decimals() != decimals) s->setDecimals(decimals);
 }
 
 // A slider shows tenths, hundredths, ...: its integer range is scaled.

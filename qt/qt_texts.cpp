@@ -34,9 +34,9 @@ bool Ready(KivQtCatalogs& c, bool resource) {
 
 QString Lookup(KivQtNode& node, const char* word, bool resource) {
     if (!node.catalogs || !word || !Ready(*node.catalogs, resource)) return {};
-    std::string key;
-    key.reserve(node.key_prefix.size() + 16);
-    key.append(node.key_prefix).append(word);
+    // One key buffer a window: most keys are longer than a short string's room.
+    std::string& key = node.catalogs->key;
+    key.assign(node.key_prefix).append(word);
     std::string_view text;
     const bool found = resource ? node.catalogs->resources.FindText(key, text)
                                 : node.catalogs->messages.FindText(key, text);
@@ -44,11 +44,12 @@ QString Lookup(KivQtNode& node, const char* word, bool resource) {
 }
 
 // The key words the toolkit shows, and which of them each kind reads (the
-// reader's table, read once).
+// reader's table, read once into a mask per kind).
+enum Word : unsigned { kTitle, kMnemonic, kHelp, kShortHelp, kLongHelp, kAccelerator, kIcon };
 constexpr const char* kWords[] = {"Title", "Mnemonic", "Help", "ShortHelp", "LongHelp", "Accelerator", "Icon"};
 constexpr int kMostKind = 255;
 
-bool KindReads(int kind, std::string_view word) {
+unsigned WordsOf(int kind) {
     static const std::array<std::uint8_t, kMostKind + 1> reads = [] {
         std::array<std::uint8_t, kMostKind + 1> masks{};
         for (int k = 0; k <= kMostKind; ++k)
@@ -58,10 +59,7 @@ bool KindReads(int kind, std::string_view word) {
                         masks[static_cast<std::size_t>(k)] |= static_cast<std::uint8_t>(1u << w);
         return masks;
     }();
-    if (kind < 0 || kind > kMostKind) return false;
-    for (std::size_t w = 0; w < std::size(kWords); ++w)
-        if (word == kWords[w]) return (reads[static_cast<std::size_t>(kind)] >> w) & 1u;
-    return false;
+    return kind < 0 || kind > kMostKind ? 0u : reads[static_cast<std::size_t>(kind)];
 }
 
 // The title where the kind shows it: Qt's own setter for the usual classes
@@ -72,8 +70,15 @@ void ShowTitle(QObject* object, const char* property, const QString& text) {
     else object->setProperty(property, text);
 }
 
-QString Read(KivQtNode& node, const char* word) {
-    return KindReads(node.code, word) ? Lookup(node, word, false) : QString();
+// The icon where the kind shows it, by Qt's own setter where there is one.
+void ShowIcon(QObject* object, const char* property, const QIcon& icon) {
+    if (auto* button = qobject_cast<QAbstractButton*>(object)) button->setIcon(icon);
+    else if (auto* action = qobject_cast<QAction*>(object)) action->setIcon(icon);
+    else object->setProperty(property, icon);
+}
+
+QString Read(KivQtNode& node, unsigned words, Word word) {
+    return (words >> word) & 1u ? Lookup(node, kWords[word], false) : QString();
 }
 
 QString FirstOf(const QString& a, const QString& b) { return a.isEmpty() ? b : a; }
@@ -107,8 +112,9 @@ QIcon Placeholder() {
 QString KivQtCatalogText(KivQtNode& node, const char* word) { return Lookup(node, word, false); }
 
 QString KivQtTitle(KivQtNode& node) {
-    QString title = Read(node, "Title");
-    const QString mnemonic = Read(node, "Mnemonic");
+    const unsigned words = WordsOf(node.code);
+    QString title = Read(node, words, kTitle);
+    const QString mnemonic = Read(node, words, kMnemonic);
     if (mnemonic.isEmpty()) return title;  // a title may mark its own "&"
     title.replace(QLatin1Char('&'), QLatin1String("&&"));
     const qsizetype at = title.indexOf(mnemonic.left(1), 0, Qt::CaseInsensitive);
@@ -119,10 +125,11 @@ QString KivQtTitle(KivQtNode& node) {
 void KivQtApplyTexts(KivQtNode& node, std::vector<std::string>& problems) {
     QObject* object = node.object;
     if (!object || !node.kind) return;
+    const unsigned words = WordsOf(node.code);
     const QString title = KivQtTitle(node);
-    const QString help = Read(node, "Help");
-    const QString short_help = Read(node, "ShortHelp");
-    const QString long_help = Read(node, "LongHelp");
+    const QString help = Read(node, words, kHelp);
+    const QString short_help = Read(node, words, kShortHelp);
+    const QString long_help = Read(node, words, kLongHelp);
     auto* widget = qobject_cast<QWidget*>(object);
     // A window's title bar shows no mnemonic (menus are windows to Qt too, and do).
     const bool window = node.code >= kKivKindDocument && node.code <= kKivKindFile;
@@ -152,7 +159,7 @@ void KivQtApplyTexts(KivQtNode& node, std::vector<std::string>& problems) {
         const QString description = FirstOf(long_help, help);
         if (!description.isEmpty() && description != FirstOf(short_help, help)) widget->setAccessibleDescription(description);
     }
-    const QString accelerator = Read(node, "Accelerator");
+    const QString accelerator = Read(node, words, kAccelerator);
     if (!accelerator.isEmpty()) {
         const QKeySequence keys = QKeySequence::fromString(accelerator, QKeySequence::PortableText);
         if (keys.isEmpty() || keys[0] == QKeyCombination(Qt::Key_unknown))
@@ -160,19 +167,21 @@ void KivQtApplyTexts(KivQtNode& node, std::vector<std::string>& problems) {
         else
             object->setProperty("shortcut", keys);
     }
-    const QString icon_name = KindReads(node.code, "Icon") ? Lookup(node, "Icon", true) : QString();
+    const QString icon_name = (words >> kIcon) & 1u ? Lookup(node, kWords[kIcon], true) : QString();
     if (!icon_name.isEmpty()) {
-        // One theme lookup a name, for the whole window.
+        // One theme lookup a name, and one placeholder drawn, for the whole window.
         auto [known, added] = node.catalogs->icons.try_emplace(icon_name.toStdString());
-        if (added) known->second = QIcon::fromTheme(icon_name);
-        QIcon icon = known->second;
-        if (icon.isNull()) {
-            problems.push_back("icon \"" + icon_name.toStdString() + "\" is not in the icon theme: a placeholder is shown");
-            icon = Placeholder();
+        KivQtIcon& icon = known->second;
+        if (added) {
+            icon.icon = QIcon::fromTheme(icon_name);
+            icon.missing = icon.icon.isNull();
+            if (icon.missing) icon.icon = Placeholder();
         }
+        if (icon.missing)
+            problems.push_back("icon \"" + icon_name.toStdString() + "\" is not in the icon theme: a placeholder is shown");
         object->setProperty("kivdbIcon", icon_name);
-        if (node.kind->icon_property) object->setProperty(node.kind->icon_property, icon);
+        if (node.kind->icon_property) ShowIcon(object, node.kind->icon_property, icon.icon);
         else if (auto* label = qobject_cast<QLabel*>(object); label && title.isEmpty())
-            label->setPixmap(icon.pixmap(16, 16));
+            label->setPixmap(icon.icon.pixmap(16, 16));
     }
 }

@@ -153,14 +153,6 @@ const std::vector<Difference> kDifferences = {
      [](W& g, W&) {
          if (Has(g.calls, "SetUnit")) Erase(g.calls, "SetMagnitude");
      }},
-    {{108},
-     "the builder leaves a spinner's range unset at 0 to 10 in 10 steps, the generated code at 0 to 100 in 10 steps",
-     [](W& g, W& b) {
-         Erase(b.calls, "SetRange", [](const KivDlgCall& c) { return ArgumentsAre(c, {0, 100, 10, 1}); });
-         Erase(b.calls, "SetMinMaxStep", [](const KivDlgCall& c) { return ArgumentsAre(c, {0, 100, 10, 1}); });
-         Erase(g.calls, "SetRange", [](const KivDlgCall& c) { return ArgumentsAre(c, {0, 10, 10, 1}); });
-         Erase(g.calls, "SetMinMaxStep", [](const KivDlgCall& c) { return ArgumentsAre(c, {0, 10, 1, 1}); });
-     }},
     {{108, 109},
      "the generated code writes real numbers with six decimals; the builder passes them as they are",
      [](W& g, W& b) {

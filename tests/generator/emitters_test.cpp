@@ -65,7 +65,11 @@ TEST_P(Emitters, WriteTheirLines) { EXPECT_EQ(ChildLines(GetParam()), GetParam()
 
 const Case kCases[] = {
     // Spinner ranges: a plain spinner passes its step, a KivDlgSpnDouble one the increment.
+    // The description leaves out the node's own range, the code the toolkit's.
     {"PlainSpinnerAtDefaults", "108 s D\n", kSave, ""},
+    {"PlainSpinnerAtToolkitRange", "108 s D\n  FloatRangeMax 10\n", kCode, " _s = new KivDlgSpinner(this, \"s\");\n"},
+    {"DoubleSpinnerAtToolkitRange", "108 s D\n  Style 0x20000\n  ValPrecision 5\n  FloatRangeMax 10\n", kCode,
+     " _s = new KivDlgSpinner(this, \"s\", KivDlgSpnDouble);\n"},
     {"PlainSpinnerRange", "108 s D\n  FloatRangeMax 50\n", kCode,
      " _s = new KivDlgSpinner(this, \"s\");\n _s -> SetRange(0.000000, 50.000000, (float)10.000000);\n"},
     {"DoubleSpinnerIncrement", "108 s D\n  Style 0x20000\n  ValPrecision 5\n  FloatRangeMax 1\n  FloatRangeStepCount 4\n", kCode,
@@ -81,10 +85,11 @@ const Case kCases[] = {
     {"UserIncrementSpinnerWritesNoRange", "108 s D\n  Style 0x80000\n  FloatRangeMax 3\n  ValueFormat %f\n", kSave,
      "  STYLE = KivDlgSpnUserIncrement;\n"},
     {"SpinnerFormat", "108 s D\n  ValueFormat %5.2f\n", kCode,
-     " _s = new KivDlgSpinner(this, \"s\");\n _s -> SetFormat(\"%5.2f\");\n"},
+     " _s = new KivDlgSpinner(this, \"s\");\n _s -> SetRange(0.000000, 100.000000, (float)10.000000);\n"
+     " _s -> SetFormat(\"%5.2f\");\n"},
     // Written texts become C++ literals: quotes, backslashes and control
     // characters escaped, and no trigraph.
-    {"SpinnerFormatIsALiteral", "108 s D\n  ValueFormat \"%d\"\\\\\\n?\?=\n", kCode,
+    {"SpinnerFormatIsALiteral", "108 s D\n  FloatRangeMax 10\n  ValueFormat \"%d\"\\\\\\n?\?=\n", kCode,
      " _s = new KivDlgSpinner(this, \"s\");\n _s -> SetFormat(\"\\\"%d\\\"\\\\\\n?\\?=\");\n"},
     {"NotifyTextIsALiteral", "3 n D\n  Text a\tb\001c\177??d?\n", kCode,
      " _n = new KivDlgNotify(this, \"n\");\n _n -> SetText (\"a\\tb\\001c\\177?\\?d?\");\n"},

@@ -81,8 +81,6 @@ const RoadDifference kRoadDifferences[] = {
     {{105}, "columns", true, "only the generated code hides columns and sets column widths of a multi-column list"},
     {{105}, "kivdbVisibleColumns", false, "the generated code sets the visible column count also when there is none"},
     {{108}, "kivdbMagnitude", false, "a double spinner gets its unit or else its magnitude from the builder, both from the code"},
-    {{108}, "maximum", true, "the builder leaves a spinner's range unset at 0 to 10, the generated code at 0 to 100"},
-    {{108}, "singleStep", false, "the builder leaves a spinner's range unset at 0 to 10, the generated code at 0 to 100"},
 };
 bool IsGeometry(const std::string& value) { return value == "geometry" || value == "minimumSize"; }
 
