@@ -309,8 +309,8 @@ std::string Add(TreeSet& trees, const json& operation, std::vector<UndoStep>& un
     if (std::string why = Number(operation, "kind", kind, 1, 200); !why.empty()) return why;
     if (std::string why = Text(operation, "name", name); !why.empty()) return why;
     if (std::string why = CheckNewName(trees, name); !why.empty()) return why;
-    // Black boxes are written but not read back; windows have no parent.
-    if (!FindKind(kind) || kind == kKivKindBlackBox) return "kind " + std::to_string(kind) + " cannot be added";
+    // Windows have no parent: refused by the parent's rule below.
+    if (!CanBeAdded(kind)) return "kind " + std::to_string(kind) + " cannot be added";
     if (std::string why = CannotHold(*parents.front(), kind); !why.empty()) return why;
     std::vector<KivDBDialog*> added;
     for (KivDBDialog* parent : parents) {
@@ -513,6 +513,8 @@ const Operation kOperations[] = {
 };
 
 }  // namespace
+
+bool CanBeAdded(int kind) { return FindKind(kind) && kind != kKivKindBlackBox; }
 
 void RunBackwards(std::vector<UndoStep>& undo, std::size_t mark) {
     while (undo.size() > mark) {

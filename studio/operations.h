@@ -51,6 +51,10 @@ void RunBackwards(std::vector<UndoStep>& undo, std::size_t mark = 0);
 // first) and gives the empty text, else gives why it was refused.
 std::string ApplyOperation(TreeSet& trees, const nlohmann::json& operation, std::vector<UndoStep>& undo);
 
+// Whether `add` can make a node of that kind (black boxes are written but
+// not read back, so the studio makes none).
+bool CanBeAdded(int kind);
+
 // The node of that name in the tree, or null.
 KivDBDialog* FindNode(KivDBDialog* root, const std::string& name);
 

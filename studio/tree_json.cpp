@@ -58,7 +58,7 @@ json NodeJson(const KivDBDialog& node) {
         json accepts = json::array();
         for (int i = 0; i < KindCount(); ++i) {
             int code = AllKinds()[i].code;
-            if (code != 19 && node.CanHaveSuchAChild(code)) accepts.push_back(code);
+            if (CanBeAdded(code) && node.CanHaveSuchAChild(code)) accepts.push_back(code);
         }
         out["accepts"] = std::move(accepts);
     }
@@ -109,6 +109,7 @@ json KindsJson() {
                          {"icon", info.icon_name},
                          {"group", GroupName(info.group)},
                          {"container", IsDLGContainer(info.code) == 1},
+                         {"addable", CanBeAdded(info.code)},
                          {"styles", StylesJson(info.code)}});
     }
     return kinds;

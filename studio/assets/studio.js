@@ -167,7 +167,7 @@ function drawPalette(container) {
   list.setAttribute('role', 'listbox');
   list.setAttribute('aria-label', 'Palette');
   for (const kind of view.session.kinds) {
-    if (kind.group === 'window' || kind.code === 19) continue;
+    if (kind.group === 'window' || !kind.addable) continue;
     const item = document.createElement('li');
     item.textContent = kind.class.replace(/^KivDlg/, '');
     item.dataset.kind = kind.code;
