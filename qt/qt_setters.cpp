@@ -127,14 +127,10 @@ void TextWidth(KivQtNode& n, const Call& c) {
 }
 
 // The unit shown after a value.
-const char* const kUnitSymbols[] = {"mm", "cm", "m", "km", "in", "ft", "°", "rad", "g", "kg",
-                                    "s",  "min", "h", "°C", "K", "Pa", "bar", "N", "%"};
-static_assert(std::size(kUnitSymbols) == KivDlgControlValues::Percent + 1);
-
 void Unit(KivQtNode& n, const Call& c) {
     const long long unit = I(c, 0);
-    if (unit < 0 || unit >= static_cast<long long>(std::size(kUnitSymbols))) return;  // a name the toolkit lacks
-    const QString suffix = QStringLiteral(" ") + QString::fromUtf8(kUnitSymbols[unit]);
+    if (unit < 0 || unit > KivDlgControlValues::Percent) return;  // a name the toolkit lacks
+    const QString suffix = QStringLiteral(" ") + QString::fromUtf8(KivDlgUnitSymbols[unit]);
     n.object->setProperty("kivdbUnit", QString::fromLatin1(KivDlgUnitNames[unit]));
     if (auto* s = As<QDoubleSpinBox>(n)) s->setSuffix(suffix);
 }
@@ -260,7 +256,7 @@ void Format(KivQtNode& n, const Call& c) {
     auto* s = As<QDoubleSpinBox>(n);
     if (!s || !c.text) return;
     const QString format = QString::fromUtf8(c.text);
-    static const QRegularExpression conversion(QStringLiteral("%[-+ #0]*[0-9]*(\\.([0-9]+))?[lhL]*[diufFeEgG]"));
+    static const QRegularExpression conversion(QStringLiteral("%[-+ #0]*[0-9]*(\\.([0-9]+))?[lhL]*([diufFeEgG])"));
     const QRegularExpressionMatch match = conversion.match(format);
     auto literal = [](QString text) { return text.replace(QLatin1String("%%"), QLatin1String("%")); };
     if (!match.hasMatch()) {
@@ -269,7 +265,9 @@ void Format(KivQtNode& n, const Call& c) {
     }
     s->setPrefix(literal(format.left(match.capturedStart())));
     s->setSuffix(literal(format.mid(match.capturedEnd())));
+    // Without a precision a fixed or exponent conversion has six decimals, as printf's.
     if (match.capturedLength(2) > 0) s->setDecimals(std::min(match.captured(2).toInt(), 15));
+    else if (QStringLiteral("fFeE").contains(match.captured(3))) s->setDecimals(6);
 }
 
 // A slider shows tenths, hundredths, ...: its integer range is scaled.
