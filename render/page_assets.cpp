@@ -35,8 +35,8 @@ html,body{margin:0;padding:0;background:#fff}
 .editor.literal{border-style:dashed}
 .arrow{position:absolute;right:0;top:0;bottom:0;width:20px;border-left:1px solid #c4c9d0;background:#f3f4f6}
 .arrow::after{content:"";position:absolute;left:6px;top:50%;margin-top:-2px;border:4px solid transparent;border-top:5px solid #444}
-.spin{position:absolute;right:0;top:0;bottom:0;width:18px;border-left:1px solid #c4c9d0;background:linear-gradient(#f3f4f6 49%,#c4c9d0 50%,#f3f4f6 51%)}
-.spin::before,.spin::after{content:"";position:absolute;left:4px;border:4px solid transparent}
+.spin{position:absolute;right:0;top:0;bottom:0;width:14px;border-left:1px solid #c4c9d0;background:linear-gradient(#f3f4f6 49%,#c4c9d0 50%,#f3f4f6 51%)}
+.spin::before,.spin::after{content:"";position:absolute;left:2px;border:4px solid transparent}
 .spin::before{top:calc(25% - 4px);border-bottom:5px solid #444;border-top:0}
 .spin::after{bottom:calc(25% - 4px);border-top:5px solid #444;border-bottom:0}
 .value{position:absolute;left:4px;top:4px}
