@@ -73,7 +73,7 @@ html,body{margin:0;padding:0;background:#fff}
 .toolbar{background:linear-gradient(#f7f8fa,#e2e5ea);border-bottom:1px solid #c4c9d0}
 .statusbar{background:#e2e5ea;border-top:1px solid #c4c9d0}
 .barmenu{background:#f7f8fa;border-bottom:1px solid #c4c9d0}
-.submenu{display:flex;align-items:center;padding:0 8px;cursor:pointer;overflow:hidden}
+.submenu{display:flex;align-items:center;padding:0 4px;cursor:pointer;overflow:hidden}
 .submenu.open{background:#3b6fc2;color:#fff}
 .popup,.ctxmenu{background:#fff;border:1px solid #7d8590;box-shadow:2px 3px 6px rgba(0,0,0,.25)}
 .item,.submenu.initem{display:flex;align-items:center;padding:0 8px;cursor:pointer;overflow:hidden}
