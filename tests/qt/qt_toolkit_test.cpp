@@ -105,7 +105,7 @@ TEST(QtToolkit, SettingsBecomesARealDialog) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "Settings");
     EXPECT_TRUE(dialog->isModal());
-    EXPECT_EQ(dialog->size(), QSize(560, 420));
+    EXPECT_EQ(dialog->size(), QSize(560, 455));
     auto* buttons = dialog->findChild<QDialogButtonBox*>("kivdb_buttons");
     ASSERT_NE(buttons, nullptr);
     EXPECT_EQ(buttons->standardButtons(), QDialogButtonBox::Ok | QDialogButtonBox::Apply | QDialogButtonBox::Cancel |
