@@ -9,6 +9,7 @@
 
 #include "geometry/geometry.h"
 #include "geometry/kind_geometry.h"
+#include "geometry/spinner_value.h"
 #include "geometry/translation_fit.h"
 #include "geometry/tree_order.h"
 #include "geometry/window_parts.h"
@@ -196,6 +197,8 @@ private:
         }
         const KivDBDialog& node = *w.node;
         const bool own_content = rule.sizing != KivGeoSizing::Children;
+        // A window that takes its content's size keeps it.
+        if (rule.arrangement == A::Window && KivGeoWindowOf(w.kind).own_size) return SetSize(i, s);
         if (node.GetWidth() > 0) {
             s.nat_w = std::min(node.GetWidth(), kKivGeoMaxSize);
             if (own_content) s.min_w = s.nat_w;
@@ -215,11 +218,13 @@ private:
         if (w.node->GetStyle() & rule.framed_style) chrome += 4;
         if (rule.icon > 0 && !w.node->GetIconName().IsEmpty()) chrome += rule.icon;
         w.text_need = chrome + Text(w.text);
-        int accelerator = 0;
-        std::string accel(w.node->GetAccelerator().View());
-        if (!accel.empty() && rule.indicator > 0) accelerator = kKivGeoAcceleratorGap + Text(accel);
-        const int height = std::max(font_.LineHeight(), rule.indicator > 0 ? 14 : 0) + 2 * rule.pad_y;
-        return {chrome, std::max(rule.least_width, w.text_need + accelerator), height, height};
+        const int height = TextHeight(rule);
+        return {chrome, std::max(rule.least_width, w.text_need), height, height};
+    }
+
+    // The height of a text-sized kind: a line (at least a mark's) and its chrome.
+    int TextHeight(const KivGeoKindRule& rule) const {
+        return std::max(font_.LineHeight(), rule.indicator > 0 ? 14 : 0) + rule.line_extra + 2 * rule.pad_y;
     }
 
     Size MeasureCharacters(int i, const KivGeoKindRule& rule) {
@@ -234,7 +239,10 @@ private:
         else if (rule.lines > 0) lines = rule.lines;
         const int line = font_.LineHeight() + rule.line_extra;
         const int header = rule.header > 0 ? font_.LineHeight() + rule.header : 0;
-        const int width = font_.CharactersWidth(columns) + 2 * rule.pad_x + rule.indicator;
+        int width = font_.CharactersWidth(columns) + 2 * rule.pad_x + rule.indicator;
+        if (rule.range_room > 0 && c)
+            for (double end : {static_cast<double>(c->GetFloatRangeMin()), static_cast<double>(c->GetFloatRangeMax())})
+                width = std::max(width, Text(KivGeoSpinnerText(*c, end) + " ") + rule.range_room);
         const int height = lines * line + 2 * rule.pad_y + header;
         return {width, width, height, height};
     }
@@ -252,8 +260,8 @@ private:
             case A::Frame: return MeasureFrame(i, rule);
             case A::Tabs: return MeasureTabs(i);
             case A::Splitter: return MeasureSplitter(i);
-            case A::Bar: return MeasureStrip(Children(i), rule, IsVerticalBar(i));
-            case A::BarMenu: return MeasureStrip(Children(i), rule, false);
+            case A::Bar: return MeasureStrip(Children(i), KivGeoStripOf(W(i).kind), IsVerticalBar(i));
+            case A::BarMenu: return MeasureStrip(Children(i), KivGeoStripOf(W(i).kind), false);
             case A::Menu: return {popup_w_[static_cast<std::size_t>(i)], popup_w_[static_cast<std::size_t>(i)],
                                   popup_h_[static_cast<std::size_t>(i)], popup_h_[static_cast<std::size_t>(i)]};
             case A::None: break;
@@ -384,12 +392,12 @@ private:
     }
 
     // Children side by side (or stacked), at least the bar's height.
-    Size MeasureStrip(Indices children, const KivGeoKindRule& rule, bool vertical) {
+    Size MeasureStrip(Indices children, const KivGeoStripRule& strip, bool vertical) {
         Size s;
         int n = 0;
         for (int c : children) {
             const Size p = SizeOf(c);
-            const int gap = n++ ? kKivGeoBarPad : 0;
+            const int gap = n++ ? strip.gap : 0;
             if (!vertical) {
                 s.min_w = KivGeoAdd(s.min_w, gap + p.min_w), s.nat_w = KivGeoAdd(s.nat_w, gap + p.nat_w);
                 s.min_h = std::max(s.min_h, p.nat_h), s.nat_h = s.min_h;
@@ -398,22 +406,50 @@ private:
                 s.min_w = std::max(s.min_w, p.min_w), s.nat_w = std::max(s.nat_w, p.nat_w);
             }
         }
-        if (n == 0) s.min_h = s.nat_h = font_.LineHeight() + 4;
-        return Inset(s, rule.pad_x, rule.pad_y, rule.pad_y);
+        // Empty, a bar keeps a line's room, or its own least height.
+        if (n == 0 && strip.least_height == 0) s.min_h = s.nat_h = font_.LineHeight() + 4;
+        if (!vertical) s.min_h = s.nat_h = std::max(s.nat_h, strip.least_height);
+        const int along = strip.lead + strip.trail;
+        return {KivGeoAdd(s.min_w, along), KivGeoAdd(s.nat_w, along), s.min_h + strip.top + strip.bottom,
+                s.nat_h + strip.top + strip.bottom};
     }
 
-    // The popup of a sub menu or contextual menu: its items stacked.
+    KivGeoBox StripArea(int i) {
+        const KivGeoStripRule& strip = KivGeoStripOf(W(i).kind);
+        const KivGeoBox b = W(i).box;
+        return {b.x + strip.lead, b.y + strip.top, std::max(b.width - strip.lead - strip.trail, 0),
+                std::max(b.height - strip.top - strip.bottom, 0)};
+    }
+
+    bool OpensMenu(int c) const {
+        const int kind = out_.widgets[static_cast<std::size_t>(c)].kind;
+        return kind == kKivKindSubMenu || kind == kKivKindContextualMenu;
+    }
+    // A row of a popup: an item's own height; a sub menu's row is an item's.
+    int RowHeight(int c) const {
+        return OpensMenu(c) ? TextHeight(KivGeoRuleOf(kKivKindPushItem)) : out_.widgets[static_cast<std::size_t>(c)].natural_height;
+    }
+
+    // The popup of a sub menu or contextual menu: its rows stacked, as wide
+    // as its widest row (a sub menu's with its arrow; every row's mark
+    // column wider when one row has an icon) and its widest accelerator.
     void MeasurePopup(int i) {
-        int width = 80, height = 0;
+        bool icons = false;
+        for (int c : Children(i)) icons = icons || !W(c).node->GetIconName().IsEmpty();
+        const KivGeoKindRule& item = KivGeoRuleOf(kKivKindPushItem);
+        const int marks = icons ? kKivGeoMenuIconColumn : 0;
+        int width = kKivGeoMenuLeast, accelerators = 0, height = 0;
         for (int c : Children(i)) {
-            const Size p = SizeOf(c);
-            // A sub menu's row also holds a mark's room and an arrow.
-            const int row = W(c).kind == kKivKindSubMenu ? p.nat_w + kKivGeoItemIndicator + 16 : p.nat_w;
-            width = std::max(width, row);
-            height = KivGeoAdd(height, p.nat_h);
+            const KivGeoWidget& w = W(c);
+            const int row = OpensMenu(c) ? Text(w.text) + 2 * item.pad_x + item.indicator + kKivGeoSubMenuArrow
+                                         : SizeOf(c).nat_w;
+            if (KindOrNone(w.kind).group == KivKindGroup::MenuItem && w.kind != kKivKindSeparatorItem)
+                accelerators = std::max(accelerators, Text(w.node->GetAccelerator().View()));
+            width = std::max(width, KivGeoAdd(row, marks));
+            height = KivGeoAdd(height, RowHeight(c));
         }
-        popup_w_[static_cast<std::size_t>(i)] = width + 4;
-        popup_h_[static_cast<std::size_t>(i)] = height + 4;
+        popup_w_[static_cast<std::size_t>(i)] = KivGeoAdd(width, accelerators);
+        popup_h_[static_cast<std::size_t>(i)] = height;
     }
 
     int TitleBarHeight(int i) const {
@@ -431,8 +467,9 @@ private:
         content.min_h = std::max(content.min_h, standard.min_h), content.nat_h = std::max(content.nat_h, standard.nat_h);
         const Size buttons = KivGeoMeasureButtonRow(w, container, font_);
         const int margin = KivGeoRuleOf(w.kind).pad_x;
-        content = Inset(content, margin + kKivGeoPadding, margin + kKivGeoPadding,
-                        buttons.nat_h > 0 ? kKivGeoPadding : margin + kKivGeoPadding);
+        const KivGeoWindowRule& frame = KivGeoWindowOf(w.kind);
+        const int body = frame.body_padding;
+        content = Inset(content, margin + body, margin + body, buttons.nat_h > 0 ? body : margin + body);
         int around_w = 0, around_h = 0, across_min = content.min_w, across_nat = content.nat_w;
         for (int b : BarsOf(i)) {
             const Size bs = SizeOf(b);
@@ -447,7 +484,7 @@ private:
             }
         }
         const int title = TitleBarHeight(i);
-        const int title_need = title ? Text(w.node->GetTitle().View()) + 2 * kKivGeoPadding + 3 * 20 : 0;
+        const int title_need = title ? Text(w.node->GetTitle().View()) + frame.title_room : 0;
         Size s;
         s.min_w = std::max({across_min + around_w, buttons.min_w});
         s.nat_w = std::max({across_nat + around_w, buttons.nat_w, title_need});
@@ -466,6 +503,10 @@ private:
         int width = root.natural_width, height = root.natural_height;
         const bool window = KivGeoRuleOf(root.kind).arrangement == A::Window;
         const int title = window ? TitleBarHeight(0) : 0;
+        if (window && KivGeoWindowOf(root.kind).own_size) {
+            root.box = root.cell = {0, 0, width, height};
+            return;
+        }
         if (root.node->GetWidth() > 0) width = std::min(root.node->GetWidth(), kKivGeoMaxSize);
         if (root.node->GetHeight() > 0) height = KivGeoAdd(std::min(root.node->GetHeight(), kKivGeoMaxSize), title);
         if (options_.width > 0) width = std::min(options_.width, kKivGeoMaxSize);
@@ -490,9 +531,8 @@ private:
             case A::Frame: ArrangeGrid(i, Deflate(W(i).box, FrameSide(i), FrameTop(i), FrameSide(i))); break;
             case A::Tabs: ArrangeTabs(i); break;
             case A::Splitter: ArrangeSplitter(i); break;
-            case A::Bar: ArrangeStrip(i, Children(i), Deflate(W(i).box, rule.pad_x, rule.pad_y, rule.pad_y),
-                                      IsVerticalBar(i), W(i).kind == kKivKindStatusBar); break;
-            case A::BarMenu: ArrangeBarMenu(i, rule); break;
+            case A::Bar: ArrangeStrip(i, Children(i), StripArea(i), IsVerticalBar(i)); break;
+            case A::BarMenu: ArrangeBarMenu(i); break;
             case A::Menu: ArrangeMenu(i); break;
             case A::None: break;
         }
@@ -599,23 +639,25 @@ private:
         }
     }
 
-    // Children side by side in a strip (stacked when vertical); with
-    // `first_grows`, the first child takes the room left.
-    void ArrangeStrip(int, Indices children, KivGeoBox strip, bool vertical, bool first_grows) {
+    // Children side by side in a strip (stacked when vertical), as the
+    // bar's strip rule says.
+    void ArrangeStrip(int i, Indices children, KivGeoBox strip, bool vertical) {
+        const KivGeoStripRule& rule = KivGeoStripOf(W(i).kind);
         std::vector<KivGeoRequest> requests;
         std::vector<bool> resizable;
         for (std::size_t k = 0; k < children.size(); ++k) {
             const Size s = SizeOf(children[k]);
             requests.push_back({static_cast<int>(k), 1, vertical ? s.nat_h : s.min_w, vertical ? s.nat_h : s.nat_w, children[k]});
-            resizable.push_back(first_grows && k == 0);
+            resizable.push_back(rule.first_grows && k == 0);
         }
-        KivGeoLines lines = KivGeoMeasureLines(static_cast<int>(children.size()), resizable, requests, kKivGeoBarPad);
-        KivGeoAllocateLines(lines, vertical ? strip.height : strip.width, kKivGeoBarPad);
+        KivGeoLines lines = KivGeoMeasureLines(static_cast<int>(children.size()), resizable, requests, rule.gap);
+        KivGeoAllocateLines(lines, vertical ? strip.height : strip.width, rule.gap);
         for (std::size_t k = 0; k < children.size(); ++k) {
             const KivGeoLine& line = lines.lines[k];
             KivGeoWidget& c = W(children[k]);
             if (!vertical) {
-                const int h = std::min(c.natural_height, strip.height);
+                const bool fills = rule.labels_fill && c.kind == kKivKindLabel;
+                const int h = fills ? strip.height : std::min(c.natural_height, strip.height);
                 c.cell = {KivGeoAdd(strip.x, line.start), strip.y, line.size, strip.height};
                 c.box = {c.cell.x, strip.y + (strip.height - h) / 2, line.size, h};
             } else {
@@ -626,8 +668,8 @@ private:
         }
     }
 
-    void ArrangeBarMenu(int i, const KivGeoKindRule& rule) {
-        ArrangeStrip(i, Children(i), Deflate(W(i).box, rule.pad_x, rule.pad_y, rule.pad_y), false, false);
+    void ArrangeBarMenu(int i) {
+        ArrangeStrip(i, Children(i), StripArea(i), false);
         for (int c : Children(i)) {
             KivGeoWidget& sub = W(c);
             sub.popup = {sub.box.x, W(i).box.Bottom(), popup_w_[static_cast<std::size_t>(c)], popup_h_[static_cast<std::size_t>(c)]};
@@ -645,12 +687,13 @@ private:
             menu.menu = i;
         }
         const KivGeoBox popup = menu.popup;
-        int y = popup.y + 2;
+        int y = popup.y;
         for (int c : Children(i)) {
+            const int height = RowHeight(c);
             KivGeoWidget& item = W(c);
             item.menu = i;
-            item.cell = item.box = {popup.x + 2, y, std::max(popup.width - 4, 0), item.natural_height};
-            y = KivGeoAdd(y, item.natural_height);
+            item.cell = item.box = {popup.x, y, popup.width, height};
+            y = KivGeoAdd(y, height);
             if (item.kind == kKivKindSubMenu || item.kind == kKivKindContextualMenu)
                 item.popup = {KivGeoAdd(item.box.x, item.box.width), item.box.y, popup_w_[static_cast<std::size_t>(c)],
                               popup_h_[static_cast<std::size_t>(c)]};
@@ -683,8 +726,8 @@ private:
         for (int b : bars)
             if (W(b).kind == kKivKindToolBar && SideOf(W(b)) == Side::Bottom) PlaceBar(b, Side::Bottom, band);
         const int margin = KivGeoRuleOf(w.kind).pad_x;
-        KivGeoBox area = Deflate(band, margin + kKivGeoPadding, margin + kKivGeoPadding,
-                                 buttons.nat_h > 0 ? kKivGeoPadding : margin + kKivGeoPadding);
+        const int body = KivGeoWindowOf(w.kind).body_padding;
+        KivGeoBox area = Deflate(band, margin + body, margin + body, buttons.nat_h > 0 ? body : margin + body);
         KivGeoArrangeWindowContent(out_, i, container, font_, area);
         ArrangeGrid(i, area);
     }

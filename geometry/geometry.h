@@ -10,7 +10,9 @@
 //   which is then reported as not fitting (translation_fit.h).
 // - Fields (editor, combo, spinner, lists) are as wide as their visible
 //   text width TW in characters (the advance of "0"), and as high as TH
-//   lines where the kind has one; those sizes are their minimum too.
+//   lines where the kind has one; those sizes are their minimum too. A
+//   spinner is at least as wide as the texts of its range's ends as it shows
+//   them (spinner_value.h).
 // - Sliders, scroll bars, separators, progress bars, custom components and
 //   black boxes have fixed sizes, turned for KivDlgCtrVertical.
 // - WIDTH and HEIGHT, where given (above 0), are the natural width and
@@ -37,12 +39,17 @@
 //   size asked for) are its client area's, below the title bar; a window is
 //   never smaller than its content's minimum, so the button row has its own
 //   room below the grid.
-//   Notify and file windows draw their standard parts. A root given less
+//   Notify and file windows draw their standard parts; a notify window is
+//   a message box, as large as its icon, message and buttons need, whatever
+//   its WIDTH, HEIGHT or the size asked for. Bars line up their children as
+//   their strip rule says (kind_geometry.h: a status bar keeps its size
+//   grip's room at its end). A root given less
 //   than its content's minimum is a misfit (translation_fit.h); a window is
 //   then drawn at that minimum, other roots at the size given.
 // - Menus are laid out open: a sub menu's items in a popup below its title
 //   in the bar (to the right of its item in another menu), shown by the
-//   page on click.
+//   page on click; a popup's rows are an item high, as wide as its widest
+//   row and its widest accelerator.
 // - Right to left mirrors every box within the page.
 #pragma once
 

@@ -33,7 +33,7 @@ struct KivGeoKindRule {
     int least_width;   // Text: natural width at least this
     int columns;       // Characters: TW when not given
     int lines;         // Characters: lines when TH (or VLC) is not given; 0: always one line; -1: TH, else one line
-    int line_extra;    // Characters: pixels added to each line
+    int line_extra;    // Text and Characters: pixels added to each line
     int header;        // Characters: above the lines, a line of column titles this much higher than text; 0: none
     int fixed_width;   // Fixed (before a vertical turn)
     int fixed_height;
@@ -41,10 +41,38 @@ struct KivGeoKindRule {
     bool names_resizable_lines;  // its grid grows only in its ROWRES / COLRES lines; else in all lines
     unsigned long long framed_style;  // Text: the style bit that draws a frame around the text (2 px a side)
     int icon = 0;      // Text: room before the text for the icon the node names, if it names one
+    // Characters: when above 0, at least as wide as the texts of its range's
+    // ends (with a blank after them) and this much chrome (a spinner).
+    int range_room = 0;
 };
 
 // The rule of a kind; unknown kinds get a fixed box.
 const KivGeoKindRule& KivGeoRuleOf(int kind);
+
+// How a bar (tool bar, status bar, bar menu) lines up its children: the room
+// before the first and after the last (along the bar), above and below them,
+// between two, and the least height of its content.
+struct KivGeoStripRule {
+    int kind;
+    int lead, trail, top, bottom, gap;
+    int least_height;
+    bool first_grows;   // the first child takes the room the others leave
+    bool labels_fill;   // labels are as high as the bar, the others keep their height
+};
+// The strip of a bar kind; other kinds get a strip without chrome.
+const KivGeoStripRule& KivGeoStripOf(int kind);
+
+// How a window kind holds its body (the margin around it is the kind
+// rule's pad_x): the padding inside the margin, the room its title bar
+// needs beside the title, and whether it takes its content's size whatever
+// its WIDTH, HEIGHT or the size asked for (a message box does).
+struct KivGeoWindowRule {
+    int kind;
+    int body_padding;
+    int title_room;
+    bool own_size;
+};
+const KivGeoWindowRule& KivGeoWindowOf(int kind);
 
 // Bounds that keep hostile descriptions within integer range: no widget is
 // larger than kKivGeoMaxSize, no position or total further than
@@ -71,7 +99,6 @@ inline constexpr int kKivGeoTitleBar = 26;      // window title bar
 inline constexpr int kKivGeoSmallTitleBar = 18; // KivDlgWndSmallDecoration
 inline constexpr int kKivGeoButtonGap = 6;      // between standard buttons
 inline constexpr int kKivGeoTabPad = 10;        // each side of a tab's title
-inline constexpr int kKivGeoMenuPad = 8;        // each side of a menu title
-inline constexpr int kKivGeoItemIndicator = 20; // check or radio mark of a menu item
-inline constexpr int kKivGeoAcceleratorGap = 24;
-inline constexpr int kKivGeoBarPad = 2;
+inline constexpr int kKivGeoMenuLeast = 120;   // a popup's least width, its accelerators aside
+inline constexpr int kKivGeoSubMenuArrow = 12;  // a sub menu's arrow in a popup
+inline constexpr int kKivGeoMenuIconColumn = 8; // the mark column's growth when an item of the popup has an icon

@@ -74,7 +74,11 @@ struct NotifyIcon {
 constexpr NotifyIcon kNotifyIcons[] = {
     {KivDlgNfyInformation, "i"}, {KivDlgNfyWarning, "!"}, {KivDlgNfyAction, "?"}, {KivDlgNfyError, "\xC3\x97"}};
 
+// A message box's icon, and the room between the icon (or the margin) and
+// the message; the message stands a spacing above the button row.
 constexpr int kIcon = 32;
+constexpr int kIconGap = 19;
+constexpr int kNoIconGap = 21;
 constexpr int kButtonPad = 8;
 constexpr int kButtonLeast = 80;
 
@@ -91,6 +95,14 @@ std::vector<std::string_view> Lines(std::string_view text) {
         text.remove_prefix(end + 1);
     }
     return lines;
+}
+
+// The notify window's icon glyph, or null when its style names none.
+const char* IconOf(const KivGeoWidget& window) {
+    const char* glyph = nullptr;
+    for (const NotifyIcon& icon : kNotifyIcons)
+        if (window.node->GetStyle() & icon.bit) glyph = icon.glyph;
+    return glyph;
 }
 
 std::string MessageOf(const KivGeoWidget& window, const KivDBContainer* container) {
@@ -190,9 +202,9 @@ KivGeoSize KivGeoMeasureWindowContent(const KivGeoWidget& window, const KivDBCon
             width = std::max(width, font.TextWidth(line));
             ++lines;
         }
-        const int w = kIcon + 12 + width;
-        const int h = std::max(kIcon, lines * font.LineHeight());
-        return {kIcon + 12, w, h, h};
+        const int before = IconOf(window) ? kIcon + kIconGap : kNoIconGap;
+        const int h = std::max(IconOf(window) ? kIcon : 0, lines * font.LineHeight() + kKivGeoSpacing);
+        return {before, before + width, h, h};
     }
     if (window.kind == kKivKindFile) return {240, 440, 180, 260};
     return {};
@@ -203,12 +215,13 @@ void KivGeoArrangeWindowContent(KivGeoLayout& layout, int window, const KivDBCon
     const KivGeoWidget& w = layout.widgets[static_cast<std::size_t>(window)];
     const int line = font.LineHeight();
     if (w.kind == kKivKindNotify) {
-        std::string glyph = "i";
-        for (const NotifyIcon& icon : kNotifyIcons)
-            if (w.node->GetStyle() & icon.bit) glyph = icon.glyph;
-        AddPart(layout, KivGeoPartRole::Icon, window, {area.x, area.y, kIcon, kIcon}, glyph);
+        const char* glyph = IconOf(w);
+        if (glyph) AddPart(layout, KivGeoPartRole::Icon, window, {area.x, area.y, kIcon, kIcon}, glyph);
+        const int before = glyph ? kIcon + kIconGap : kNoIconGap;
+        const std::string message = MessageOf(w, container);
+        const int height = static_cast<int>(Lines(message).size()) * line;
         AddPart(layout, KivGeoPartRole::Message, window,
-                {area.x + kIcon + 12, area.y, std::max(area.width - kIcon - 12, 0), area.height}, MessageOf(w, container),
+                {area.x + before, area.y, std::max(area.width - before, 0), std::min(height, area.height)}, message,
                 container && !container->GetText().View().empty() ? "Text" : "Title");
         return;
     }

@@ -9,3 +9,8 @@ const char* const KivDlgUnitNames[] = {
     "Degree", "Radian", "Gram", "Kilogram", "Second", "Minute", "Hour",
     "Celsius", "Kelvin", "Pascal", "Bar", "Newton", "Percent", nullptr,
 };
+
+const char* const KivDlgUnitSymbols[] = {
+    "mm", "cm", "m", "km", "in", "ft", "\xC2\xB0", "rad", "g", "kg", "s", "min", "h",
+    "\xC2\xB0" "C", "K", "Pa", "bar", "N", "%", nullptr,
+};

@@ -44,3 +44,6 @@ struct KivDlgControlValues {
 // Null-terminated, indexed by the enumerations' values.
 extern const char* const KivDlgMagnitudeNames[];
 extern const char* const KivDlgUnitNames[];
+// The symbol a control shows after a value in each unit ("mm"), indexed
+// like KivDlgUnitNames.
+extern const char* const KivDlgUnitSymbols[];

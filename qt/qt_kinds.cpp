@@ -410,8 +410,9 @@ void MakeSpinner(KivQtMaking& m) {
     if (auto* s = Child<QDoubleSpinBox>(m)) {
         // The toolkit's spinner before any range is given: 0 to 10 in steps
         // of 1 (Qt's step, arrows and editing are already the toolkit's; each
-        // change rewrites the field).
-        if (!Has(m, KivDlgSpnDouble)) s->setDecimals(0);
+        // change rewrites the field), a double one with the toolkit's 5
+        // decimals (a precision of 5 is never set).
+        s->setDecimals(Has(m, KivDlgSpnDouble) ? 5 : 0);
         s->setMaximum(10);
     }
 }

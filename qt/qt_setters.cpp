@@ -127,14 +127,10 @@ void TextWidth(KivQtNode& n, const Call& c) {
 }
 
 // The unit shown after a value.
-const char* const kUnitSymbols[] = {"mm", "cm", "m", "km", "in", "ft", "°", "rad", "g", "kg",
-                                    "s",  "min", "h", "°C", "K", "Pa", "bar", "N", "%"};
-static_assert(std::size(kUnitSymbols) == KivDlgControlValues::Percent + 1);
-
 void Unit(KivQtNode& n, const Call& c) {
     const long long unit = I(c, 0);
-    if (unit < 0 || unit >= static_cast<long long>(std::size(kUnitSymbols))) return;  // a name the toolkit lacks
-    const QString suffix = QStringLiteral(" ") + QString::fromUtf8(kUnitSymbols[unit]);
+    if (unit < 0 || unit > KivDlgControlValues::Percent) return;  // a name the toolkit lacks
+    const QString suffix = QStringLiteral(" ") + QString::fromUtf8(KivDlgUnitSymbols[unit]);
     n.object->setProperty("kivdbUnit", QString::fromLatin1(KivDlgUnitNames[unit]));
     if (auto* s = As<QDoubleSpinBox>(n)) s->setSuffix(suffix);
 }
@@ -265,7 +261,7 @@ void Format(KivQtNode& n, const Call& c) {
     auto* s = As<QDoubleSpinBox>(n);
     if (!s || !c.text) return;
     const QString format = QString::fromUtf8(c.text);
-    static const QRegularExpression conversion(QStringLiteral("%[-+ #0]*[0-9]*(\\.([0-9]+))?[lhL]*[diufFeEgG]"));
+    static const QRegularExpression conversion(QStringLiteral("%[-+ #0]*[0-9]*(\\.([0-9]+))?[lhL]*([diufFeEgG])"));
     const QRegularExpressionMatch match = conversion.match(format);
     auto literal = [](QString text) { return text.replace(QLatin1String("%%"), QLatin1String("%")); };
     // Each change rewrites the spinner's field: only what differs is set.
@@ -278,8 +274,11 @@ void Format(KivQtNode& n, const Call& c) {
     }
     prefix(literal(format.left(match.capturedStart())));
     if (const QString suffix = literal(format.mid(match.capturedEnd())); s->suffix() != suffix) s->setSuffix(suffix);
-    if (match.capturedLength(2) > 0)
-        if (const int decimals = std::min(match.captured(2).toInt(), 15); s->decimals() != decimals) s->setDecimals(decimals);
+    // Without a precision a fixed or exponent conversion has six decimals, as printf's.
+    int decimals = s->decimals();
+    if (match.capturedLength(2) > 0) decimals = std::min(match.captured(2).toInt(), 15);
+    else if (QStringLiteral("fFeE").contains(match.captured(3))) decimals = 6;
+    if (s->decimals() != decimals) s->setDecimals(decimals);
 }
 
 // A slider shows tenths, hundredths, ...: its integer range is scaled.

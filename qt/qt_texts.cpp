@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QVariant>
@@ -136,6 +137,9 @@ void KivQtApplyTexts(KivQtNode& node, std::vector<std::string>& problems) {
     const bool untitled = (node.widget->GetStyle() & node.kind->untitled_style) != 0;
     if (node.kind->title_property && !title.isEmpty() && !untitled) {
         ShowTitle(object, node.kind->title_property, window ? Plain(title) : title);
+        // A message box's title is its message too, until it is given a text
+        // of its own: the catalogs hold no other text of a notify window.
+        if (auto* box = qobject_cast<QMessageBox*>(object)) box->setText(Plain(title));
     }
     node.title = title;
     auto* action = widget ? nullptr : qobject_cast<QAction*>(object);

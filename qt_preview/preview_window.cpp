@@ -5,8 +5,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -89,13 +91,20 @@ std::vector<StandIn> MakeStandIns(KivDBDialog& root, KivDialog* window, const Ki
     return made;
 }
 
-// Sized as the HTML preview draws them; a splitter's pane moved to where
-// the description has it (the builder made the others before it).
+// Sized and drawn as the HTML preview draws them (a dashed frame around the
+// node's name); a splitter's pane moved to where the description has it
+// (the builder made the others before it).
 void PlaceStandIns(KivQtToolkit& toolkit, const std::vector<StandIn>& stand_ins) {
     for (const StandIn& s : stand_ins) {
         QWidget* widget = toolkit.Widget(s.widget);
         if (!widget) continue;
         widget->setMinimumSize(kStandInWidth, kStandInHeight);
+        auto* name = new QLabel(widget->objectName(), widget);
+        name->setAlignment(Qt::AlignCenter);
+        name->setStyleSheet(QStringLiteral("border: 1px dashed #7d8590; background: #f7f8fa; color: #6b737e"));
+        auto* fill = new QVBoxLayout(widget);
+        fill->setContentsMargins(0, 0, 0, 0);
+        fill->addWidget(name);
         QWidget* pane = widget->parentWidget();
         if (auto* splitter = pane ? qobject_cast<QSplitter*>(pane->parentWidget()) : nullptr)
             splitter->insertWidget(std::min(s.position, splitter->count() - 1), pane);

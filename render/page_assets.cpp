@@ -35,8 +35,8 @@ html,body{margin:0;padding:0;background:#fff}
 .editor.literal{border-style:dashed}
 .arrow{position:absolute;right:0;top:0;bottom:0;width:20px;border-left:1px solid #c4c9d0;background:#f3f4f6}
 .arrow::after{content:"";position:absolute;left:6px;top:50%;margin-top:-2px;border:4px solid transparent;border-top:5px solid #444}
-.spin{position:absolute;right:0;top:0;bottom:0;width:18px;border-left:1px solid #c4c9d0;background:linear-gradient(#f3f4f6 49%,#c4c9d0 50%,#f3f4f6 51%)}
-.spin::before,.spin::after{content:"";position:absolute;left:4px;border:4px solid transparent}
+.spin{position:absolute;right:0;top:0;bottom:0;width:14px;border-left:1px solid #c4c9d0;background:linear-gradient(#f3f4f6 49%,#c4c9d0 50%,#f3f4f6 51%)}
+.spin::before,.spin::after{content:"";position:absolute;left:2px;border:4px solid transparent}
 .spin::before{top:calc(25% - 4px);border-bottom:5px solid #444;border-top:0}
 .spin::after{bottom:calc(25% - 4px);border-top:5px solid #444;border-bottom:0}
 .value{position:absolute;left:4px;top:4px}
@@ -73,7 +73,7 @@ html,body{margin:0;padding:0;background:#fff}
 .toolbar{background:linear-gradient(#f7f8fa,#e2e5ea);border-bottom:1px solid #c4c9d0}
 .statusbar{background:#e2e5ea;border-top:1px solid #c4c9d0}
 .barmenu{background:#f7f8fa;border-bottom:1px solid #c4c9d0}
-.submenu{display:flex;align-items:center;padding:0 8px;cursor:pointer;overflow:hidden}
+.submenu{display:flex;align-items:center;padding:0 4px;cursor:pointer;overflow:hidden}
 .submenu.open{background:#3b6fc2;color:#fff}
 .popup,.ctxmenu{background:#fff;border:1px solid #7d8590;box-shadow:2px 3px 6px rgba(0,0,0,.25)}
 .item,.submenu.initem{display:flex;align-items:center;padding:0 8px;cursor:pointer;overflow:hidden}

@@ -4,13 +4,13 @@
 #include <iterator>
 #include <vector>
 
+#include "geometry/spinner_value.h"
 #include "host/toolkit_styles.h"
 #include "model/component_node.h"
 #include "model/container_node.h"
 #include "model/dialog_node.h"
 #include "model/kinds.h"
 #include "render/html_text.h"
-#include "render/spinner_value.h"
 
 namespace kivrender {
 
@@ -104,8 +104,7 @@ bool IsChecked(const KivDBDialog& node) {
 void AppendValue(std::string& out, const KivDBDialog& node) {
     const auto* c = dynamic_cast<const KivDBComponent*>(&node);
     if (!c) return Span(out, "value", "");
-    Span(out, "value", SpinnerValue(c->GetFloatRangeMin(), c->GetValueFormat().View(), c->GetValPrecision(),
-                                    node.GetStyle() & KivDlgSpnDouble));
+    Span(out, "value", KivGeoSpinnerText(node, c->GetFloatRangeMin()));
 }
 
 }  // namespace

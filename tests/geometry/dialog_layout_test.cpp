@@ -426,9 +426,108 @@ TEST(DialogLayout, MenusOpenBelowTheirTitles) {
     ASSERT_EQ(std::string(file.node->GetName().View()), "File");
     EXPECT_EQ(boxes.at("Bar").y, 26);
     EXPECT_EQ(file.popup.y, boxes.at("Bar").Bottom());
-    EXPECT_EQ(boxes.at("Quit").y, file.popup.y + 2);
+    EXPECT_EQ(boxes.at("Quit").y, file.popup.y);
     EXPECT_EQ(layout.widgets[3].menu, 2);
     EXPECT_GE(file.popup.width, Font().TextWidth("Quit") + Font().TextWidth("Ctrl+Q"));
+}
+
+// A popup as a menu of the toolkit's lays it out: rows one item high (a
+// separator 2 px), as wide as the widest row and the widest accelerator,
+// at least 120 px; an icon widens every row's mark column.
+TEST(DialogLayout, PopupsAreAsWideAsTheirWidestRowAndAccelerator) {
+    const KivGeoFont& font = Font();
+    const int item = font.LineHeight() + 7;
+    const int chrome = 2 * KivGeoRuleOf(kKivKindPushItem).pad_x + KivGeoRuleOf(kKivKindPushItem).indicator;
+    const std::string title = "A rather long menu item title";
+    const Laid laid = LayOut("33 Menu\n131 Long Menu\n  Title " + title + "\n134 Line Menu\n131 Cut Menu\n  Title Cut\n"
+                             "  Accelerator Ctrl+Shift+X\n32 More Menu\n  Title More\n");
+    const auto boxes = Boxes(laid.layout);
+    const int width = std::max(kKivGeoMenuLeast, font.TextWidth(title) + chrome) + font.TextWidth("Ctrl+Shift+X");
+    EXPECT_EQ(boxes.at("Menu"), (KivGeoBox{0, 0, width, 3 * item + 2}));
+    EXPECT_EQ(boxes.at("Line"), (KivGeoBox{0, item, width, 2}));
+    EXPECT_EQ(boxes.at("More"), (KivGeoBox{0, 2 * item + 2, width, item}));
+    const Laid short_items = LayOut("33 Menu\n131 A Menu\n  Title A\n");
+    EXPECT_EQ(Boxes(short_items.layout).at("Menu").width, kKivGeoMenuLeast);
+    const Laid iconic = LayOut("33 Menu\n131 Long Menu\n  Title " + title + "\n  IconName edit-cut\n");
+    EXPECT_EQ(Boxes(iconic.layout).at("Menu").width, font.TextWidth(title) + chrome + kKivGeoMenuIconColumn);
+}
+
+// A spinner is as wide as its visible text width, or as the texts of its
+// range's ends with a blank after them, whichever is wider, and its chrome.
+TEST(DialogLayout, SpinnersHoldTheTextsOfTheirRange) {
+    const KivGeoFont& font = Font();
+    const KivGeoKindRule& rule = KivGeoRuleOf(kKivKindSpinner);
+    const int chrome = 2 * rule.pad_x + rule.indicator;
+    const Laid laid = LayOut(R"(11 Box
+  Layout 3 1
+108 Wide Box
+  FloatRangeMin 10
+  FloatRangeMax 40000
+  ValueFormat %.0f %%
+  ItemLayout 0 0 1 1 6
+108 Long Box
+  TextWidth 20
+  ItemLayout 0 1 1 1 6
+108 Unit Box
+  Style 0x20000
+  FloatRangeMax 1
+  ValUnit Millimeter
+  ValPrecision 3
+  ItemLayout 0 2 1 1 6
+)");
+    const auto boxes = Boxes(laid.layout);
+    EXPECT_EQ(boxes.at("Wide").width, font.TextWidth("40000 % ") + rule.range_room);
+    EXPECT_EQ(boxes.at("Long").width, font.CharactersWidth(20) + chrome);
+    EXPECT_EQ(boxes.at("Unit").width, font.TextWidth("1.000 mm ") + rule.range_room);
+}
+
+// A status bar lines its fields up as the toolkit's does: 2 px from its
+// start, 6 px apart, its size grip's room at its end; the first field takes
+// the room left, a label is as high as the bar, the others keep theirs.
+TEST(DialogLayout, StatusBarsKeepTheirSizeGripsRoom) {
+    const Laid laid = LayOut(R"(1 Doc
+  Width 400
+  Height 300
+22 Status Doc
+122 Text Status
+  Title Ready
+123 Busy Status
+)");
+    const auto boxes = Boxes(laid.layout);
+    const KivGeoBox bar = boxes.at("Status");
+    const KivGeoStripRule& strip = KivGeoStripOf(kKivKindStatusBar);
+    const int progress = KivGeoRuleOf(kKivKindProgress).fixed_height;
+    EXPECT_EQ(bar, (KivGeoBox{0, 26 + 300 - bar.height, 400, strip.top + progress + strip.bottom}));
+    const KivGeoBox busy = boxes.at("Busy");
+    EXPECT_EQ(busy.Right(), 400 - strip.trail);
+    EXPECT_EQ(busy.height, progress);
+    EXPECT_EQ(boxes.at("Text"), (KivGeoBox{strip.lead, bar.y + strip.top, busy.x - strip.gap - strip.lead, progress}));
+    // Empty, it is as high as its grip.
+    const Laid empty = LayOut("1 Doc\n22 Status Doc\n");
+    EXPECT_EQ(Boxes(empty.layout).at("Status").height, strip.top + strip.least_height + strip.bottom);
+}
+
+// A message box is as large as its icon, message and buttons need, whatever
+// the WIDTH, HEIGHT or size asked for: it is never a misfit.
+TEST(DialogLayout, MessageBoxesTakeTheirContentsSize) {
+    const KivGeoFont& font = Font();
+    const std::string message = "Delete the selected shapes?";
+    const std::string tree = "3 Ask\n  Width 60\n  Height 500\n  Style 0x8800000\n  Title " + message + "\n";
+    KivGeoOptions asked;
+    asked.width = 900;
+    asked.height = 40;
+    for (const KivGeoOptions& options : {KivGeoOptions{}, asked}) {
+        const Laid laid = LayOut(tree, options);
+        const KivGeoLayout& layout = laid.layout;
+        const int margin = KivGeoRuleOf(kKivKindNotify).pad_x;
+        // Icon, gap and message; icon, the spacing, Yes and No.
+        EXPECT_EQ(layout.widgets[0].box.width, margin + 32 + 19 + font.TextWidth(message) + margin);
+        EXPECT_EQ(layout.widgets[0].box.height, 26 + margin + 32 + kKivGeoSpacing + font.LineHeight() + 8 + margin);
+        EXPECT_TRUE(layout.misfits.empty());
+        ASSERT_GE(layout.parts.size(), 3u);
+        EXPECT_EQ(layout.parts[1].role, KivGeoPartRole::Button);
+        EXPECT_EQ(layout.parts[1].text, "Yes");
+    }
 }
 
 TEST(DialogLayout, DeepTreesDoNotRecurse) {

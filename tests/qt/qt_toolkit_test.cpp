@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QMessageBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -105,7 +106,7 @@ TEST(QtToolkit, SettingsBecomesARealDialog) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "Settings");
     EXPECT_TRUE(dialog->isModal());
-    EXPECT_EQ(dialog->size(), QSize(560, 420));
+    EXPECT_EQ(dialog->size(), QSize(560, 455));
     auto* buttons = dialog->findChild<QDialogButtonBox*>("kivdb_buttons");
     ASSERT_NE(buttons, nullptr);
     EXPECT_EQ(buttons->standardButtons(), QDialogButtonBox::Ok | QDialogButtonBox::Apply | QDialogButtonBox::Cancel |
@@ -166,6 +167,15 @@ TEST(QtToolkit, SettingsBecomesARealDialog) {
               "Browse: icon \"folder_open\" is not in the icon theme: a placeholder is shown\n");
 }
 
+// A message box's catalogs hold only its title: it is its message too.
+TEST(QtToolkit, MessageBoxesShowTheirTitleAsTheirMessage) {
+    auto built = BuildNamed("ConfirmDelete", kExamples);
+    auto* box = qobject_cast<QMessageBox*>(built->Top());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), "Delete the selected shapes?");
+    EXPECT_EQ(box->text(), "Delete the selected shapes?");
+}
+
 TEST(QtToolkit, SettingsInFrenchFromItsCatalogs) {
     auto built = BuildNamed("Settings", kExamples + "/fr;" + kExamples);
     ASSERT_NE(built->Top(), nullptr);
@@ -219,7 +229,10 @@ TEST(QtToolkit, SettersHaveTheirRealEffect) {
                            "KivDlgPushButton Go { FATHER = T; STYLE = KivDlgPusRepetitive|KivDlgPusNoShadow;"
                            " GRID = { 7, 0, 1, 1, KIVGRID_CENTER }; }\n"
                            "KivDlgSelectorList Many { FATHER = T; STYLE = KivDlgLstMultisel; GRID = { 8, 0, 1, 1, 30 }; }\n"
-                           "KivDlgSplitter Split { FATHER = T; STYLE = KivDlgCtrVertical; GRID = { 9, 0, 1, 1, 30 }; }\n");
+                           "KivDlgSplitter Split { FATHER = T; STYLE = KivDlgCtrVertical; GRID = { 9, 0, 1, 1, 30 }; }\n"
+                           "KivDlgSpinner Fine { FATHER = T; STYLE = KivDlgSpnDouble; PREC = 5; GRID = { 10, 0, 1, 1, 2 }; }\n"
+                           "KivDlgSpinner Plain { FATHER = T; MIN = 1.0; MAX = 9.0; STEP = 4.0; FORM = \"%f\";"
+                           " GRID = { 11, 0, 1, 1, 2 }; }\n");
     struct Row {
         const char* name;
         const char* property;
@@ -234,6 +247,9 @@ TEST(QtToolkit, SettersHaveTheirRealEffect) {
         {"Opt", "checked", "true"},          {"Pick", "editable", "true"},         {"Pick", "maxVisibleItems", "5"},
         {"Go", "autoRepeat", "true"},        {"Go", "flat", "true"},               {"Many", "selectionMode", "ExtendedSelection"},
         {"Split", "orientation", "Vertical"},
+        // A precision of 5, which the builder leaves to the toolkit; printf's
+        // six decimals of a fixed conversion without a precision.
+        {"Fine", "decimals", "5"},           {"Plain", "decimals", "6"},
     };
     for (const Row& r : rows) {
         QObject* object = built->Find<QObject>(r.name);

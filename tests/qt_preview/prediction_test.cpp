@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -130,26 +131,12 @@ std::vector<std::string> PagesOf(const KivDBDialog& root) {
     return pages;
 }
 
-// The most a page's boxes may differ, median and worst over the four
-// coordinates: 2 and 6 px, but where the real window does what the
-// description does not say (docs/PREVIEW.md, "The preview beside Qt").
-struct Limit {
-    const char* page;
-    int median;
-    int worst;
-};
-constexpr Limit kLimits[] = {
-    {"Settings / General", 2, 6},
-    {"Settings / Units", 2, 6},
-    {"Settings / Files", 2, 6},
-    // Qt's status bar: a size grip at its end, 6 px between fields, each
-    // as high as the bar.
-    {"Drawing", 2, 22},
-    // A message box and a menu alone are sized by Qt: only their window.
-    {"ConfirmDelete", 126, 126},
-    {"OpenDrawing", 2, 6},
-    {"CanvasMenu", 39, 39},
-};
+// Every page of every example, each held to a median difference of at most
+// 2 px and a worst of at most 6 px in every coordinate.
+constexpr const char* kPages[] = {"Settings / General", "Settings / Units", "Settings / Files", "Drawing",
+                                  "ConfirmDelete",      "OpenDrawing",      "CanvasMenu"};
+constexpr int kMostMedian = 2;
+constexpr int kMostWorst = 6;
 
 TEST(PreviewPrediction, BoxesAgreeWithQtOnEveryPageOfEveryExample) {
     KivGeoFont font;
@@ -168,18 +155,15 @@ TEST(PreviewPrediction, BoxesAgreeWithQtOnEveryPageOfEveryExample) {
             std::printf("%-28s %5d", row.page.c_str(), row.compared);
             for (int k = 0; k < 4; ++k) std::printf("   %4d / %-6d", row.median[k], row.worst[k]);
             std::printf("\n");
-            const Limit* limit = nullptr;
-            for (const Limit& l : kLimits)
-                if (row.page == l.page) limit = &l;
-            ASSERT_TRUE(limit) << row.page << " has no limit";
+            EXPECT_NE(std::find(std::begin(kPages), std::end(kPages), row.page), std::end(kPages)) << row.page;
             ++seen;
             for (int k = 0; k < 4; ++k) {
-                EXPECT_LE(row.median[k], limit->median) << row.page << ": median " << kCoordinates[k];
-                EXPECT_LE(row.worst[k], limit->worst) << row.page << ": worst " << kCoordinates[k] << " at " << row.worst_box[k];
+                EXPECT_LE(row.median[k], kMostMedian) << row.page << ": median " << kCoordinates[k];
+                EXPECT_LE(row.worst[k], kMostWorst) << row.page << ": worst " << kCoordinates[k] << " at " << row.worst_box[k];
             }
         }
     }
-    EXPECT_EQ(seen, std::size(kLimits));
+    EXPECT_EQ(seen, std::size(kPages));
 }
 
 // The boxes as the command writes them.

@@ -85,16 +85,23 @@ TEST(HtmlPage, WidgetsStandAtTheirBoxesAndMisfitsAreOutlined) {
 }
 
 // A spinner shows its value as its format makes it, beside its arrows;
-// its format is escaped as any description text is.
+// its format is escaped as any description text is. A double spinner
+// shows its unit after its decimals.
 TEST(HtmlPage, SpinnersShowTheirFormattedValue) {
     const Page page = Render(R"(11 Box
-  Layout 1 1
+  Layout 2 1
 108 Zoom Box
   FloatRangeMin 10
   ValueFormat %3.0f <%%>
   ItemLayout 0 0 1 1 6
+108 Tolerance Box
+  Style 0x20000
+  ValUnit Millimeter
+  ValPrecision 3
+  ItemLayout 0 1 1 1 6
 )");
     EXPECT_NE(page.html.find("<span class=\"value\"> 10 &lt;%&gt;</span><i class=\"spin\"></i>"), std::string::npos);
+    EXPECT_NE(page.html.find("<span class=\"value\">0.000 mm</span>"), std::string::npos);
 }
 
 // A window given less room than it needs: the room given dashed over it,

@@ -408,7 +408,7 @@ TEST_F(DocumentTest, ChangeOnDiskIsNeverOverwrittenSilently) {
 TEST_F(DocumentTest, SaveRefusesToLoseWhatOnlyTheFileHeld) {
     std::string canonical = Content(File("Settings.KivDlg"));
     std::string spaced = canonical;
-    spaced.replace(spaced.find("  HEIGHT = 420;"), 15, "HEIGHT=420;");
+    spaced.replace(spaced.find("  HEIGHT = 455;"), 15, "HEIGHT=455;");
     std::string wide = canonical;
     wide.replace(wide.find("GRID = { 0, 0,"), 14, "GRID = { 70000, 0,");
     struct Case {
@@ -430,7 +430,7 @@ TEST_F(DocumentTest, SaveRefusesToLoseWhatOnlyTheFileHeld) {
         Reply reply = document_->Save(json::object());
         if (!c.loss) {
             EXPECT_EQ(reply.status, 200) << reply.body.dump();
-            EXPECT_EQ(Content(File("Settings.KivDlg")).find("HEIGHT=420;"), std::string::npos);
+            EXPECT_EQ(Content(File("Settings.KivDlg")).find("HEIGHT=455;"), std::string::npos);
             continue;
         }
         EXPECT_EQ(reply.status, 422);

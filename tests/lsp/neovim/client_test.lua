@@ -50,8 +50,8 @@ local function run()
 
   -- Diagnostics after an edit, and gone once it is undone.
   local height = vim.api.nvim_buf_get_lines(buffer, 3, 4, true)[1]
-  check(height == '  HEIGHT = 420;', 'unexpected line 4: ' .. height)
-  vim.api.nvim_buf_set_lines(buffer, 3, 4, true, { '  HEIGHT = 420' })
+  check(height == '  HEIGHT = 455;', 'unexpected line 4: ' .. height)
+  vim.api.nvim_buf_set_lines(buffer, 3, 4, true, { '  HEIGHT = 455' })
   wait('a diagnostic of the edit', function() return #published.diagnostics > 0 end)
   local diagnostic = published.diagnostics[1]
   check(diagnostic.message:find('expected') ~= nil, 'unexpected message: ' .. diagnostic.message)
@@ -61,7 +61,7 @@ local function run()
   check(published.version > broken_version, 'the cleared diagnostics carry no newer version')
 
   -- Formatting gives the canonical form.
-  vim.api.nvim_buf_set_lines(buffer, 3, 4, true, { '  HEIGHT=420 ;' })
+  vim.api.nvim_buf_set_lines(buffer, 3, 4, true, { '  HEIGHT=455 ;' })
   vim.lsp.buf.formatting_sync(nil, 5000)
   local formatted = vim.api.nvim_buf_get_lines(buffer, 3, 4, true)[1]
   check(formatted == height, 'formatting gave: ' .. formatted)

@@ -1,11 +1,14 @@
-#include "render/spinner_value.h"
+#include "geometry/spinner_value.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-namespace kivrender {
+#include "host/toolkit_styles.h"
+#include "host/toolkit_types.h"
+#include "model/component_node.h"
+#include "model/conversions.h"
 
 namespace {
 
@@ -59,7 +62,7 @@ std::string Conversion(std::string_view format, std::size_t& at, double value) {
 
 }  // namespace
 
-std::string SpinnerValue(double value, std::string_view format, int precision, bool fixed_decimals) {
+std::string KivGeoSpinnerValue(double value, std::string_view format, int precision, bool fixed_decimals) {
     if (fixed_decimals) return Printed("%." + std::to_string(std::clamp(precision, 0, kMostDecimals)) + "f", value);
     std::string out;
     bool converted = false;
@@ -80,4 +83,13 @@ std::string SpinnerValue(double value, std::string_view format, int precision, b
     return converted ? out : Plain(value);
 }
 
-}  // namespace kivrender
+std::string KivGeoSpinnerText(const KivDBDialog& node, double value) {
+    const auto* c = dynamic_cast<const KivDBComponent*>(&node);
+    if (!c) return {};
+    const bool fixed_decimals = (node.GetStyle() & KivDlgSpnDouble) != 0;
+    std::string text = KivGeoSpinnerValue(value, c->GetValueFormat().View(), c->GetValPrecision(), fixed_decimals);
+    if (!fixed_decimals) return text;
+    const int unit = CastUnit(c->GetValUnit());
+    if (unit >= 0 && unit <= KivDlgControlValues::Percent) text.append(" ").append(KivDlgUnitSymbols[unit]);
+    return text;
+}

@@ -1,10 +1,12 @@
 // A spinner's value through its format or its decimals; any format that is
 // not one plain numeric conversion shows the plain value.
-#include "render/spinner_value.h"
+#include "geometry/spinner_value.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+
+#include "support/tree_builder.h"
 
 namespace {
 
@@ -47,8 +49,28 @@ TEST(SpinnerValue, FormatOrDecimalsOrThePlainValue) {
         {1e30, "%i", 0, false, "1e+30"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(kivrender::SpinnerValue(c.value, c.format, c.precision, c.fixed_decimals), c.shown)
+        EXPECT_EQ(KivGeoSpinnerValue(c.value, c.format, c.precision, c.fixed_decimals), c.shown)
             << "format \"" << c.format << "\", precision " << c.precision;
+}
+
+// A double spinner shows its unit's symbol after its decimals; a unit the
+// toolkit does not know, or any other spinner, shows none.
+TEST(SpinnerValue, DoubleSpinnersShowTheirUnit) {
+    const struct {
+        const char* keys;
+        const char* shown;
+    } cases[] = {
+        {"  Style 0x20000\n  ValUnit Millimeter\n  ValPrecision 3\n", "0.250 mm"},
+        {"  Style 0x20000\n  ValUnit Celsius\n  ValPrecision 1\n", "0.2 \xC2\xB0" "C"},
+        {"  Style 0x20000\n  ValUnit Furlong\n  ValPrecision 1\n", "0.2"},
+        {"  ValUnit Millimeter\n  ValueFormat %.1f\n", "0.2"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const kivtest::TreePtr node = kivtest::BuildTree(std::string("108 Spin\n") + c.keys, &error);
+        ASSERT_TRUE(node) << error;
+        EXPECT_EQ(KivGeoSpinnerText(*node, 0.25), c.shown) << c.keys;
+    }
 }
 
 }  // namespace
