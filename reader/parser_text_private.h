@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
-class KivDBParserText {
+#include "host/input_file.h"
+
+class KivDBParserText final : public KivInputStorage {
 public:
     KivDBParserText() = default;
     // The bytes may lie inside the handed-over string itself.
@@ -19,6 +21,11 @@ public:
 
     // Room for `room` bytes at least, keeping the first `used`.
     void Reserve(std::size_t room, std::size_t used);
+    // A file is read straight into the storage.
+    char* Room(std::size_t bytes, std::size_t kept) override {
+        Reserve(bytes, kept);
+        return data_;
+    }
     // Reads the string's bytes where they lie, its closing NUL included:
     // a large text is then not copied into fresh storage.
     void Adopt(std::string&& text);
