@@ -348,6 +348,10 @@ struct KivDBKeyRow {
 // The row of a key for a kind; null when there is none, with `known` telling
 // whether the key exists for some other kind (its first row then in `known`).
 const KivDBKeyRow* KivDBFindKey(std::string_view key, int kind, const KivDBKeyRow*& known);
+// The same for a key of `length` bytes (1 to 16) given as two words, its
+// first eight bytes and the rest, each zero-padded, the first byte lowest.
+const KivDBKeyRow* KivDBFindKeyWords(std::uint64_t first, std::uint64_t second, std::size_t length, int kind,
+                                     const KivDBKeyRow*& known);
 // Every row, in table order.
 int KivDBKeyRowCount();
 const KivDBKeyRow& KivDBKeyRowAt(int index);
