@@ -183,6 +183,9 @@ struct KivDBParserState {
         std::uint32_t hashes[kMostCatalogKeys] = {};
     };
     LookupPlan planned;
+    // The plan of the node the walk visits now, kept when the next one's is
+    // worked out before that visit.
+    LookupPlan visiting;
     // Per row of the reader's table of catalog keys: bit i set when key i
     // may be held (its catalog is loaded and has keys ending in its word),
     // -1 until worked out for the catalogs as they stand.
