@@ -129,34 +129,6 @@ constexpr KeyWords WordsOf(std::string_view key) {
     return {std::bit_cast<std::uint64_t>(low), std::bit_cast<std::uint64_t>(high)};
 }
 
-// Up to 8 bytes as the low bytes of a word, the first lowest, as a whole
-// word reads them on this little-endian host: by 4, 2 and 1, never past
-// the run.
-inline std::uint64_t ShortWord(const char* p, std::size_t n) {
-    std::uint64_t w = 0;
-    unsigned shift = 0;
-    if (n & 8) {
-        std::memcpy(&w, p, 8);
-        return w;
-    }
-    if (n & 4) {
-        std::uint32_t v;
-        std::memcpy(&v, p, 4);
-        w = v;
-        p += 4;
-        shift = 32;
-    }
-    if (n & 2) {
-        std::uint16_t v;
-        std::memcpy(&v, p, 2);
-        w |= static_cast<std::uint64_t>(v) << shift;
-        p += 2;
-        shift += 16;
-    }
-    if (n & 1) w |= static_cast<std::uint64_t>(static_cast<unsigned char>(*p)) << shift;
-    return w;
-}
-
 constexpr std::size_t kSlotBits = 7;
 constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
 constexpr std::size_t SlotOfWords(const KeyWords& words, std::size_t length) {
@@ -240,8 +212,8 @@ const KivDBKeyRow* KivDBFindKey(std::string_view key, int kind, const KivDBKeyRo
     known = nullptr;
     const std::size_t n = key.size();
     if (n == 0 || n > kLongestKey) return nullptr;
-    const std::uint64_t first = ShortWord(key.data(), n < 8 ? n : 8);
-    const std::uint64_t second = n > 8 ? ShortWord(key.data() + 8, n - 8) : 0;
+    const std::uint64_t first = KivLowBytes(key.data(), n < 8 ? n : 8);
+    const std::uint64_t second = n > 8 ? KivLowBytes(key.data() + 8, n - 8) : 0;
     return KivDBFindKeyWords(first, second, n, kind, known);
 }
 
