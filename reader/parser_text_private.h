@@ -21,8 +21,10 @@ public:
 
     // Room for `room` bytes at least, keeping the first `used`.
     void Reserve(std::size_t room, std::size_t used);
-    // A file is read straight into the storage.
+    // A file is read straight into the storage; a handed-over string's
+    // bytes end at its NUL, so a read goes to storage of the parser's own.
     char* Room(std::size_t bytes, std::size_t kept) override {
+        if (!own_) room_ = 0;
         Reserve(bytes, kept);
         return data_;
     }
