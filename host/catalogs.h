@@ -22,6 +22,34 @@
 
 class KivCatalogData;  // a parsed catalog file, shared between loads
 
+// Up to 8 bytes as the low bytes of a word, the first lowest (as a whole
+// word reads them on this little-endian host): by 4, 2 and 1, never past
+// the bytes.
+inline std::uint64_t KivLowBytes(const char* p, std::size_t n) {
+    std::uint64_t w = 0;
+    if (n >= 8) {
+        std::memcpy(&w, p, 8);
+        return w;
+    }
+    unsigned shift = 0;
+    if (n & 4) {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        w = v;
+        p += 4;
+        shift = 32;
+    }
+    if (n & 2) {
+        std::uint16_t v;
+        std::memcpy(&v, p, 2);
+        w |= static_cast<std::uint64_t>(v) << shift;
+        p += 2;
+        shift += 16;
+    }
+    if (n & 1) w |= static_cast<std::uint64_t>(static_cast<unsigned char>(*p)) << shift;
+    return w;
+}
+
 // The hash of a catalog key, formed piece by piece: a walk down a tree
 // keeps the state of each node's key prefix and extends it by the child's
 // name, so that looking up prefix + word costs the name and the word, not
@@ -41,7 +69,7 @@ public:
         length_ += n;
         if (filled != 0) {
             const std::size_t take = n < 8 - filled ? n : 8 - filled;
-            pending_ |= Short(p, take) << (8 * filled);
+            pending_ |= KivLowBytes(p, take) << (8 * filled);
             if (filled + take < 8) return;
             Mix(pending_);
             pending_ = 0;
@@ -53,7 +81,7 @@ public:
             std::memcpy(&w, p, 8);
             Mix(w);
         }
-        if (n > 0) pending_ = Short(p, n);
+        if (n > 0) pending_ = KivLowBytes(p, n);
     }
     std::uint32_t Value() const {
         std::uint64_t h = (state_ ^ pending_ ^ (length_ << 56)) * 0xbf58476d1ce4e5b9ull;
@@ -64,28 +92,6 @@ public:
     }
 
 private:
-    // Fewer than 8 bytes as the low bytes of a word, the first lowest (as
-    // the whole words are read on this little-endian host).
-    static std::uint64_t Short(const char* p, std::size_t n) {
-        std::uint64_t w = 0;
-        unsigned shift = 0;
-        if (n & 4) {
-            std::uint32_t v;
-            std::memcpy(&v, p, 4);
-            w = v;
-            p += 4;
-            shift = 32;
-        }
-        if (n & 2) {
-            std::uint16_t v;
-            std::memcpy(&v, p, 2);
-            w |= static_cast<std::uint64_t>(v) << shift;
-            p += 2;
-            shift += 16;
-        }
-        if (n & 1) w |= static_cast<std::uint64_t>(static_cast<unsigned char>(*p)) << shift;
-        return w;
-    }
     void Mix(std::uint64_t w) {
         state_ = (state_ ^ w) * 0x9e3779b97f4a7c15ull;
         state_ ^= state_ >> 29;

@@ -51,37 +51,46 @@ bool Readable(const struct stat& info, std::size_t limit, std::string& why) {
     return true;
 }
 
+// A string as read storage; the string is cleared before the read only
+// as far as resize clears it.
+class StringStorage final : public KivInputStorage {
+public:
+    explicit StringStorage(std::string& text) : text_(text) {}
+    char* Room(std::size_t bytes, std::size_t) override {
+        if (text_.empty()) KivReserveAdvised(text_, bytes);
+        text_.resize(bytes);
+        return text_.data();
+    }
+
+private:
+    std::string& text_;
+};
+
 // Reads to the end into a buffer of the expected size and one byte more, so
 // that a file of that size is read in one call and its end seen by the
 // next; what grows meanwhile is read on, never past the limit.
-bool ReadToEnd(int fd, std::size_t expected, std::size_t limit, std::string& text, std::string& why) {
-    text.clear();
+bool ReadToEnd(int fd, std::size_t expected, std::size_t limit, KivInputStorage& text, std::size_t& length,
+               std::string& why) {
+    length = 0;
     // A stream's size is not known: it starts small and doubles.
     const std::size_t start = expected > 0 ? expected + 1 : std::size_t{1} << 16;
-    const std::size_t room = std::min(start, limit + 1);
-    KivReserveAdvised(text, room);
-    text.resize(room);
+    std::size_t room = std::min(start, limit + 1);
+    char* data = text.Room(room, 0);
     std::size_t got = 0;
     for (;;) {
-        if (got == text.size()) {
-            if (got > limit) {
-                text.clear();
-                text.shrink_to_fit();
-                return PastLimit(limit, why);
-            }
-            text.resize(std::min(2 * text.size(), limit + 1));
+        if (got == room) {
+            if (got > limit) return PastLimit(limit, why);
+            room = std::min(2 * room, limit + 1);
+            data = text.Room(room, got);
         }
-        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        const ssize_t n = ::read(fd, data + got, room - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            text.clear();
-            return Failed(why);
-        }
+        if (n < 0) return Failed(why);
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
-        if (got == expected && got < text.size()) break;
+        if (got == expected && got < room) break;
     }
-    text.resize(got);
+    length = got;
     return true;
 }
 
@@ -105,25 +114,10 @@ bool KivCanOpenInput(const char* path) {
     return true;
 }
 
-bool KivReadInputFile(const char* path, std::string& text, std::string& why, struct stat* info) {
-    text.clear();
-    const std::size_t limit = KivInputLimit();
-    struct stat state {};
-    // Judged before the open, which a FIFO would hold until a writer came,
-    // and again on what was opened, in case the name changed hands between.
-    if (::stat(path, &state) != 0) return Failed(why);
-    if (!Readable(state, limit, why)) return false;
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return Failed(why);
-    const bool ok = KivReadOpenedInput(fd, text, why, info);
-    const int reason = errno;
-    ::close(fd);
-    errno = reason;
-    return ok;
-}
-
-bool KivReadOpenedInput(int fd, std::string& text, std::string& why, struct stat* info) {
-    text.clear();
+namespace {
+// A regular file of at most the limit, read whole.
+bool ReadOpened(int fd, KivInputStorage& text, std::size_t& length, std::string& why, struct stat* info) {
+    length = 0;
     const std::size_t limit = KivInputLimit();
     struct stat state {};
     if (::fstat(fd, &state) != 0) return Failed(why);
@@ -132,11 +126,59 @@ bool KivReadOpenedInput(int fd, std::string& text, std::string& why, struct stat
     // so that no read can end early with EAGAIN.
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    if (!ReadToEnd(fd, static_cast<std::size_t>(state.st_size), limit, text, why)) return false;
+    if (!ReadToEnd(fd, static_cast<std::size_t>(state.st_size), limit, text, length, why)) return false;
     if (info) *info = state;
     return true;
 }
 
+bool ReadFile(const char* path, KivInputStorage& text, std::size_t& length, std::string& why, struct stat* info) {
+    length = 0;
+    struct stat state {};
+    // Judged before the open, which a FIFO would hold until a writer came,
+    // and again on what was opened, in case the name changed hands between.
+    if (::stat(path, &state) != 0) return Failed(why);
+    if (!Readable(state, KivInputLimit(), why)) return false;
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return Failed(why);
+    const bool ok = ReadOpened(fd, text, length, why, info);
+    const int reason = errno;
+    ::close(fd);
+    errno = reason;
+    return ok;
+}
+
+// The string versions: the text as long as what was read, empty on failure.
+template <typename Read>
+bool IntoString(std::string& text, Read read) {
+    text.clear();
+    StringStorage storage(text);
+    std::size_t length = 0;
+    const bool ok = read(storage, length);
+    text.resize(length);
+    if (!ok) text.shrink_to_fit();
+    return ok;
+}
+}  // namespace
+
+bool KivReadInputFile(const char* path, KivInputStorage& text, std::size_t& length, std::string& why,
+                      struct stat* info) {
+    return ReadFile(path, text, length, why, info);
+}
+
+bool KivReadInputFile(const char* path, std::string& text, std::string& why, struct stat* info) {
+    return IntoString(text, [&](KivInputStorage& storage, std::size_t& length) {
+        return ReadFile(path, storage, length, why, info);
+    });
+}
+
+bool KivReadOpenedInput(int fd, std::string& text, std::string& why, struct stat* info) {
+    return IntoString(text, [&](KivInputStorage& storage, std::size_t& length) {
+        return ReadOpened(fd, storage, length, why, info);
+    });
+}
+
 bool KivReadInputStream(int fd, std::string& text, std::string& why) {
-    return ReadToEnd(fd, 0, KivInputLimit(), text, why);
+    return IntoString(text, [&](KivInputStorage& storage, std::size_t& length) {
+        return ReadToEnd(fd, 0, KivInputLimit(), storage, length, why);
+    });
 }

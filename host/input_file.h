@@ -30,6 +30,22 @@ bool KivCanOpenInput(const char* path);
 // errno is ENOENT for a file that does not exist.
 bool KivReadInputFile(const char* path, std::string& text, std::string& why, struct stat* info = nullptr);
 
+// Storage a read fills as it goes, not cleared first (a text of megabytes
+// would otherwise be written twice): Room gives room for `bytes` at least,
+// keeping the first `kept`.
+class KivInputStorage {
+public:
+    virtual char* Room(std::size_t bytes, std::size_t kept) = 0;
+
+protected:
+    ~KivInputStorage() = default;
+};
+
+// The same into such storage: the file's `length` bytes, with room for
+// one byte more after them.
+bool KivReadInputFile(const char* path, KivInputStorage& text, std::size_t& length, std::string& why,
+                      struct stat* info = nullptr);
+
 // The same for a file the caller opened (O_NONBLOCK, so that opening a FIFO
 // did not wait): judged on what was opened. The caller closes `fd`.
 bool KivReadOpenedInput(int fd, std::string& text, std::string& why, struct stat* info = nullptr);

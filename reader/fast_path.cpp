@@ -5,8 +5,10 @@
 // or report, one of the rare list forms) leaves the state as it found it,
 // and the exact road reads it, so that messages and accepted texts stay as
 // they are.
+#include <bit>
 #include <cfloat>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include "model/conversions.h"
@@ -99,6 +101,39 @@ inline bool PlainReal(std::string_view run, float& out) {
 
 inline const char* Expect(const char* p, char c) { return *p == c ? p + 1 : nullptr; }
 
+// The keyword of a statement in the writer's shape, "KEY = ", read as two
+// words at once: the key is the bytes before the first space of the two
+// (a key of the table holds only letters and digits, so it is the run the
+// exact road reads). The caller sees that 16 bytes from `p` lie in the
+// text. Null for any other shape.
+inline const char* WriterKeyword(const char* p, std::uint64_t& first, std::uint64_t& second, std::size_t& n) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    constexpr std::uint64_t kSpaces = 0x2020202020202020ull;
+    // The lowest byte flagged is the first space: a borrow only ever flags
+    // bytes above a true one.
+    auto first_space = [&](std::uint64_t w) {
+        const std::uint64_t x = w ^ kSpaces;
+        return (x - kOnes) & ~x & kHigh;
+    };
+    auto low_bytes = [](std::uint64_t w, std::size_t bytes) {
+        return bytes >= 8 ? w : w & ((std::uint64_t{1} << (8 * bytes)) - 1);
+    };
+    std::memcpy(&first, p, 8);
+    std::memcpy(&second, p + 8, 8);
+    if (const std::uint64_t t = first_space(first)) {
+        n = static_cast<std::size_t>(std::countr_zero(t)) / 8;
+        first = low_bytes(first, n);
+        second = 0;
+    } else if (const std::uint64_t u = first_space(second)) {
+        n = 8 + static_cast<std::size_t>(std::countr_zero(u)) / 8;
+        second = low_bytes(second, n - 8);
+    } else {
+        return nullptr;
+    }
+    if (n == 0 || p[n + 1] != '=') return nullptr;
+    return p + n + 2;
+}
+
 // name { "|" name }, blanks around the bars, each name's bits or'ed.
 template <typename Bits, typename OfName>
 const char* BarList(const char* p, unsigned char mask, Bits& bits, OfName of_name) {
@@ -168,11 +203,18 @@ const char* Value(KivDBParserState& s, const char* p, const KivDBKeyRow& row, Ki
 int KivDBTakeCanonicalStatement(KivDBParserState& s) {
     if (!s.current || !KivDBCleanWhitesAndComments(s)) return 0;
     const char* p = s.pos;
-    std::string_view keyword;
-    if (!(p = Run(p, kKivDBWordRun, keyword)) || keyword.size() > kLongestKeyword) return 0;
-    if (!(p = Expect(Blanks(p), '='))) return 0;
     const KivDBKeyRow* known = nullptr;
-    const KivDBKeyRow* row = KivDBFindKey(keyword, s.current->GetKind(), known);
+    const KivDBKeyRow* row = nullptr;
+    std::uint64_t first, second;
+    std::size_t length;
+    if (s.text.get() + s.text_length - p >= 16 && (p = WriterKeyword(s.pos, first, second, length))) {
+        row = KivDBFindKeyWords(first, second, length, s.current->GetKind(), known);
+    } else {
+        std::string_view keyword;
+        if (!(p = Run(s.pos, kKivDBWordRun, keyword)) || keyword.size() > kLongestKeyword) return 0;
+        if (!(p = Expect(Blanks(p), '='))) return 0;
+        row = KivDBFindKey(keyword, s.current->GetKind(), known);
+    }
     if (!row) return 0;
     KivDBStatementValue value;
     if (!(p = Value(s, Blanks(p), *row, value)) || !(p = Expect(Blanks(p), ';'))) return 0;

@@ -190,6 +190,10 @@ void KivDBCreateDBObjectsTree(KivDBParserState& s, const KivDBFatherEntry* root)
         f.next = child_entry->next;
         KivDBDialog* child = child_entry->node;
         if (!child) continue;
+        // The next sibling's node is written next but for this one's
+        // children: past the cache in a large tree, its line is asked for
+        // while this one is attached.
+        if (const KivDBFatherEntry* next = child_entry->next; next && next->node) __builtin_prefetch(next->node, 1);
         f.node->AddChild(child);
         child->SetParent(f.node);
         ++s.attached;

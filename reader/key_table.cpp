@@ -101,22 +101,18 @@ constexpr KivDBKeyRow kKeys[] = {
 };
 }  // namespace
 
-bool KivDBKeyAllows(const KivDBKeyRow& row, int kind) {
-    for (int k : row.kinds) {
-        if (k == 0) break;
-        if (k == kKivDBAllKinds || k == kind) return true;
-    }
-    return false;
-}
-
 int KivDBKeyRowCount() { return static_cast<int>(std::size(kKeys)); }
 const KivDBKeyRow& KivDBKeyRowAt(int index) { return kKeys[index]; }
 
 namespace {
-// The keys by length, each as two zero-padded 8-byte words: a lookup
-// compares words of the keys of its length only, and never measures or
-// compares a key byte by byte.
+// Every statement of a load asks for its key's row, so the lookup is a
+// table made when the program is compiled: a key is found by its length
+// and its bytes as two zero-padded 8-byte words, hashed into slots, and
+// the kinds of a row are a bit set, so that no key is compared byte by
+// byte and no list of kinds is walked.
 constexpr std::size_t kLongestKey = 16;
+constexpr std::size_t kKindBits = 256;  // kind codes below it; others walk the row's list
+
 struct KeyWords {
     std::uint64_t first = 0;
     std::uint64_t second = 0;
@@ -133,30 +129,44 @@ constexpr KeyWords WordsOf(std::string_view key) {
     return {std::bit_cast<std::uint64_t>(low), std::bit_cast<std::uint64_t>(high)};
 }
 
+constexpr std::size_t kSlotBits = 7;
+constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+constexpr std::size_t SlotOfWords(const KeyWords& words, std::size_t length) {
+    const std::uint64_t h = (words.first ^ (words.second * 0x9e3779b97f4a7c15ull) ^ length) * 0xbf58476d1ce4e5b9ull;
+    return static_cast<std::size_t>(h >> (64 - kSlotBits));
+}
+
+struct KeySlot {
+    KeyWords words;
+    unsigned char length = 0;  // 0 for a free slot
+    unsigned char row = 0;     // the key's first row
+    unsigned char rows = 0;    // and how many it has
+};
+struct KindSet {
+    std::uint64_t bits[kKindBits / 64] = {};
+};
 struct KeyIndex {
-    // The distinct keys sorted by length; those of length n are at
-    // [start[n], start[n + 1]).
-    KeyWords words[std::size(kKeys)] = {};
-    unsigned char row[std::size(kKeys)] = {};   // the key's first row
-    unsigned char rows[std::size(kKeys)] = {};  // and how many it has
-    unsigned char start[kLongestKey + 2] = {};
+    KeySlot slots[kSlots] = {};
+    KindSet kinds[std::size(kKeys)] = {};  // per row
 };
 constexpr KeyIndex MakeIndex() {
     KeyIndex index;
-    std::size_t n = 0;
-    for (std::size_t length = 0; length <= kLongestKey; ++length) {
-        index.start[length] = static_cast<unsigned char>(n);
-        for (std::size_t i = 0; i < std::size(kKeys); ++i) {
-            if (kKeys[i].key.size() != length || (i > 0 && kKeys[i].key == kKeys[i - 1].key)) continue;
-            index.words[n] = WordsOf(kKeys[i].key);
-            index.row[n] = static_cast<unsigned char>(i);
-            std::size_t end = i;
-            while (end < std::size(kKeys) && kKeys[end].key == kKeys[i].key) ++end;
-            index.rows[n] = static_cast<unsigned char>(end - i);
-            ++n;
+    for (std::size_t i = 0; i < std::size(kKeys); ++i) {
+        for (int k : kKeys[i].kinds) {
+            if (k == 0) break;
+            for (std::size_t code = 0; code < kKindBits; ++code)
+                if (k == kKivDBAllKinds || static_cast<std::size_t>(k) == code)
+                    index.kinds[i].bits[code / 64] |= std::uint64_t{1} << (code % 64);
         }
+        if (i > 0 && kKeys[i].key == kKeys[i - 1].key) continue;
+        std::size_t end = i;
+        while (end < std::size(kKeys) && kKeys[end].key == kKeys[i].key) ++end;
+        const KeyWords words = WordsOf(kKeys[i].key);
+        std::size_t at = SlotOfWords(words, kKeys[i].key.size());
+        while (index.slots[at].length) at = (at + 1) % kSlots;
+        index.slots[at] = {words, static_cast<unsigned char>(kKeys[i].key.size()), static_cast<unsigned char>(i),
+                           static_cast<unsigned char>(end - i)};
     }
-    index.start[kLongestKey + 1] = static_cast<unsigned char>(n);
     return index;
 }
 constexpr KeyIndex kIndex = MakeIndex();
@@ -164,7 +174,8 @@ constexpr KeyIndex kIndex = MakeIndex();
 constexpr bool KeysFit() {
     for (const KivDBKeyRow& row : kKeys)
         if (row.key.empty() || row.key.size() > kLongestKey) return false;
-    return std::size(kKeys) < 256;
+    // Half the slots at most, so that a probe ends soon.
+    return std::size(kKeys) < 256 && 2 * std::size(kKeys) <= kSlots;
 }
 static_assert(KeysFit());
 
@@ -176,22 +187,46 @@ constexpr bool KeysGrouped() {
     return true;
 }
 static_assert(KeysGrouped());
+
+bool ListAllows(const KivDBKeyRow& row, int kind) {
+    for (int k : row.kinds) {
+        if (k == 0) break;
+        if (k == kKivDBAllKinds || k == kind) return true;
+    }
+    return false;
+}
+
+inline bool Allows(std::size_t row, int kind) {
+    if (kind < 0 || static_cast<std::size_t>(kind) >= kKindBits) return ListAllows(kKeys[row], kind);
+    const auto code = static_cast<std::size_t>(kind);
+    return (kIndex.kinds[row].bits[code / 64] >> (code % 64) & 1) != 0;
+}
 }  // namespace
+
+bool KivDBKeyAllows(const KivDBKeyRow& row, int kind) {
+    const auto at = static_cast<std::size_t>(&row - kKeys);
+    return at < std::size(kKeys) ? Allows(at, kind) : ListAllows(row, kind);
+}
 
 const KivDBKeyRow* KivDBFindKey(std::string_view key, int kind, const KivDBKeyRow*& known) {
     known = nullptr;
-    if (key.empty() || key.size() > kLongestKey) return nullptr;
-    char bytes[kLongestKey] = {};
-    for (std::size_t i = 0; i < key.size(); ++i) bytes[i] = key[i];
-    KeyWords words;
-    std::memcpy(&words.first, bytes, 8);
-    std::memcpy(&words.second, bytes + 8, 8);
-    for (std::size_t at = kIndex.start[key.size()]; at < kIndex.start[key.size() + 1]; ++at) {
-        if (!(kIndex.words[at] == words)) continue;
-        const KivDBKeyRow* row = &kKeys[kIndex.row[at]];
-        known = row;
-        for (const KivDBKeyRow* end = row + kIndex.rows[at]; row != end; ++row)
-            if (KivDBKeyAllows(*row, kind)) return row;
+    const std::size_t n = key.size();
+    if (n == 0 || n > kLongestKey) return nullptr;
+    const std::uint64_t first = KivLowBytes(key.data(), n < 8 ? n : 8);
+    const std::uint64_t second = n > 8 ? KivLowBytes(key.data() + 8, n - 8) : 0;
+    return KivDBFindKeyWords(first, second, n, kind, known);
+}
+
+const KivDBKeyRow* KivDBFindKeyWords(std::uint64_t first, std::uint64_t second, std::size_t n, int kind,
+                                     const KivDBKeyRow*& known) {
+    known = nullptr;
+    const KeyWords words{first, second};
+    for (std::size_t at = SlotOfWords(words, n); kIndex.slots[at].length; at = (at + 1) % kSlots) {
+        const KeySlot& slot = kIndex.slots[at];
+        if (slot.length != n || !(slot.words == words)) continue;
+        known = &kKeys[slot.row];
+        for (std::size_t row = slot.row, end = slot.row + slot.rows; row != end; ++row)
+            if (Allows(row, kind)) return &kKeys[row];
         return nullptr;
     }
     return nullptr;

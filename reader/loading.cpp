@@ -143,9 +143,18 @@ int Load(KivDBParserState& s, const KivString& name, const char* path) {
     if (file.empty()) return KivDBRecord(s, KivDBMessage::UnableToAccess, 0, name.CastToCharPtr());
     // Only a regular file within the input limit is read: a FIFO named like
     // a description would otherwise hold the load until a writer came.
-    std::string text, why;
-    if (!KivReadInputFile(file.c_str(), text, why)) return KivDBRecord(s, KivDBMessage::ErrorReading, 0, name.CastToCharPtr());
-    KivDBTakeText(s, std::move(text));
+    // Read into the parser's own storage, kept for its next load.
+    std::string why;
+    std::size_t length = 0;
+    if (!KivReadInputFile(file.c_str(), s.text, length, why)) {
+        // What a failed read left in the storage is no text.
+        if (s.text.room()) s.text[0] = '\0';
+        s.text_length = 0;
+        return KivDBRecord(s, KivDBMessage::ErrorReading, 0, name.CastToCharPtr());
+    }
+    s.text.Reserve(length + 1, length);
+    s.text[length] = '\0';
+    s.text_length = length;
     return KivDBParseText(s, name, path);
 }
 

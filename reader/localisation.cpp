@@ -198,13 +198,17 @@ void KivDBGetNLSResources(KivDBParserState& s, KivDBDialog* node, std::string_vi
     const KindKeys* keys = KeysOf(node->GetKind());
     if (!keys) return;
     std::uint32_t worked_out[KivDBParserState::kMostCatalogKeys];
-    const std::uint32_t* hashes = s.planned.hashes;
-    if (s.planned.node != node) {
+    const std::uint32_t* hashes = worked_out;
+    if (s.visiting.node == node) {
+        hashes = s.visiting.hashes;
+        s.visiting.node = nullptr;
+    } else if (s.planned.node == node) {
+        hashes = s.planned.hashes;
+        s.planned.node = nullptr;
+    } else {
         for (int i = 0; i < keys->count; ++i) Ready(s, keys->keys[i].source);
         PlanLookups(s, *keys, prefix_hash, worked_out);
-        hashes = worked_out;
     }
-    s.planned.node = nullptr;
     for (int i = 0; i < keys->count; ++i) {
         if (hashes[i] == 0) continue;
         const CatalogKey& k = keys->keys[i];
@@ -236,6 +240,8 @@ void KivDBGetNLSResources(KivDBParserState& s, KivDBDialog* node, std::string_vi
 // than the cache overlap with the node before. Until its catalogs are
 // loaded, a node's lookups are left to its own turn.
 void KivDBPrefetchNLSResources(KivDBParserState& s, const KivDBDialog* node, const KivCatalogKeyHash& prefix_hash) {
+    // The walk visits the node planned before this one next: its plan stays.
+    if (s.planned.node) s.visiting = s.planned;
     s.planned.node = nullptr;
     const KindKeys* keys = KeysOf(node->GetKind());
     if (!keys || !PlanLookups(s, *keys, prefix_hash, s.planned.hashes)) return;
@@ -267,6 +273,7 @@ bool KivDBReadsColumnTitles(int kind) {
 
 void KivDBDropCatalogs(KivDBParserState& s) {
     s.planned.node = nullptr;
+    s.visiting.node = nullptr;
     ForgetUsedKeys(s);
     s.messages = KivMsgCatalog();
     s.resources = KivRscCatalog();

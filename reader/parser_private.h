@@ -91,6 +91,22 @@ inline std::uint64_t KivDBHashName(std::string_view name) {
     return h;
 }
 
+// A name's first and last eight bytes (the first zero-padded and the last
+// zero for a name shorter than 8): with its length they tell names of up
+// to 16 bytes apart without a byte compare.
+struct KivDBNameWords {
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    explicit KivDBNameWords(std::string_view name) {
+        const std::size_t n = name.size();
+        head = KivLowBytes(name.data(), n);
+        if (n >= 8) std::memcpy(&tail, name.data() + n - 8, 8);
+    }
+    std::size_t Slot(std::size_t length) const {
+        return static_cast<std::size_t>(((head ^ (tail * 0x9e3779b97f4a7c15ull) ^ length) * 0xbf58476d1ce4e5b9ull) >> 32);
+    }
+};
+
 struct KivDBParserState {
     KivDBParserState();
     ~KivDBParserState();
@@ -152,6 +168,7 @@ struct KivDBParserState {
     // The class names of the kinds, in an open-addressed table made once.
     struct KindName {
         std::string_view name;
+        std::uint64_t head = 0, tail = 0;  // KivDBNameWords of the name
         const KivKindInfo* info = nullptr;
     };
     std::vector<KindName> kind_names;
@@ -183,6 +200,9 @@ struct KivDBParserState {
         std::uint32_t hashes[kMostCatalogKeys] = {};
     };
     LookupPlan planned;
+    // The plan of the node the walk visits now, kept when the next one's is
+    // worked out before that visit.
+    LookupPlan visiting;
     // Per row of the reader's table of catalog keys: bit i set when key i
     // may be held (its catalog is loaded and has keys ending in its word),
     // -1 until worked out for the catalogs as they stand.
@@ -348,6 +368,10 @@ struct KivDBKeyRow {
 // The row of a key for a kind; null when there is none, with `known` telling
 // whether the key exists for some other kind (its first row then in `known`).
 const KivDBKeyRow* KivDBFindKey(std::string_view key, int kind, const KivDBKeyRow*& known);
+// The same for a key of `length` bytes (1 to 16) given as two words, its
+// first eight bytes and the rest, each zero-padded, the first byte lowest.
+const KivDBKeyRow* KivDBFindKeyWords(std::uint64_t first, std::uint64_t second, std::size_t length, int kind,
+                                     const KivDBKeyRow*& known);
 // Every row, in table order.
 int KivDBKeyRowCount();
 const KivDBKeyRow& KivDBKeyRowAt(int index);

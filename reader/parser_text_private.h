@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
-class KivDBParserText {
+#include "host/input_file.h"
+
+class KivDBParserText final : public KivInputStorage {
 public:
     KivDBParserText() = default;
     // The bytes may lie inside the handed-over string itself.
@@ -19,6 +21,13 @@ public:
 
     // Room for `room` bytes at least, keeping the first `used`.
     void Reserve(std::size_t room, std::size_t used);
+    // A file is read straight into the storage; a handed-over string's
+    // bytes end at its NUL, so a read goes to storage of the parser's own.
+    char* Room(std::size_t bytes, std::size_t kept) override {
+        if (!own_) room_ = 0;
+        Reserve(bytes, kept);
+        return data_;
+    }
     // Reads the string's bytes where they lie, its closing NUL included:
     // a large text is then not copied into fresh storage.
     void Adopt(std::string&& text);

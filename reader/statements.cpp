@@ -8,7 +8,9 @@
 #include "model/kinds.h"
 #include "reader/parser_private.h"
 
-// The table is made on first use.
+// The table is made on first use. Every block asks it, so a name is found
+// by its words and length, and only a name longer than 16 bytes has its
+// middle compared.
 const KivKindInfo* KivDBKindOfClass(KivDBParserState& s, std::string_view type) {
     if (s.kind_names.empty()) {
         std::size_t room = 16;
@@ -16,15 +18,22 @@ const KivKindInfo* KivDBKindOfClass(KivDBParserState& s, std::string_view type) 
         s.kind_names.resize(room);
         for (int i = 0; i < KindCount(); ++i) {
             std::string_view name = AllKinds()[i].class_name;
-            std::size_t at = KivDBHashName(name) & (room - 1);
+            const KivDBNameWords words(name);
+            std::size_t at = words.Slot(name.size()) & (room - 1);
             while (s.kind_names[at].info && s.kind_names[at].name != name) at = (at + 1) & (room - 1);
             // A name listed twice keeps its last code.
-            s.kind_names[at] = {name, FindKind(AllKinds()[i].code)};
+            s.kind_names[at] = {name, words.head, words.tail, FindKind(AllKinds()[i].code)};
         }
     }
+    const KivDBNameWords words(type);
+    const std::size_t n = type.size();
     std::size_t mask = s.kind_names.size() - 1;
-    for (std::size_t at = KivDBHashName(type) & mask; s.kind_names[at].info; at = (at + 1) & mask)
-        if (s.kind_names[at].name == type) return s.kind_names[at].info;
+    for (std::size_t at = words.Slot(n) & mask; s.kind_names[at].info; at = (at + 1) & mask) {
+        const KivDBParserState::KindName& k = s.kind_names[at];
+        if (k.name.size() == n && k.head == words.head && k.tail == words.tail &&
+            (n <= 16 || std::memcmp(k.name.data() + 8, type.data() + 8, n - 16) == 0))
+            return k.info;
+    }
     return nullptr;
 }
 

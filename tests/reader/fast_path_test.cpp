@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fuzz/fast_statements_target.h"
+#include "model/kinds.h"
 #include "reader/parser_private.h"
 
 namespace {
@@ -53,6 +54,13 @@ const Case kCases[] = {
     {"KivDlgLabel", "  ROWRES = { 0 };", false},       // passed over silently
     {"KivDlgLabel", "  NOSUCHKEY = 1;", false},
     {"KivDlgLabel", "  AVERYLONGKEYWORDINDEED = 1;", false},
+    {"KivDlgLabel", "  WIDTHS = 1;", false},          // a key and more
+    {"KivDlgLabel", "  WIDT = 1;", false},            // less than a key
+    {"KivDlgLabel", "  WIDTH\t= 20;", true},
+    {"KivDlgLabel", "  WIDTH  =  20;", true},
+    {"KivDlgEditor", "  MaxCharW = 64;", true},       // a key of eight bytes
+    {"KivDlgEditor", "  MaxCharWi = 64;", false},
+    {"KivDlgEditor", "  MaxChar = 64;", false},
     {"KivDlgSpinner", "  MIN = 0.000000;", true},
     {"KivDlgSpinner", "  MAX = 1000.000000;", true},
     {"KivDlgSpinner", "  STEP = -0.100000;", true},
@@ -142,6 +150,30 @@ TEST(FastPathHead, ANameTakenIsToldAfterTheName) {
     EXPECT_EQ(static_cast<std::size_t>(s.pos - s.text.get()), std::strlen("KivDlgDialog D\n{\n}\nKivDlgLabel D"));
     KivDBReleaseNodes(s);
     EXPECT_EQ(kivfuzz::StatementPathsDifference(text), "");
+}
+
+// Every class name finds its kind, and a name that differs from one in a
+// single byte, anywhere, finds only the kind of that name (if any).
+TEST(FastPathHead, ClassNamesFindTheirKindExactly) {
+    KivDBParserState s;
+    // Null, or a kind of exactly that name.
+    auto finds_only_its_own = [&](const std::string& name) {
+        const KivKindInfo* found = KivDBKindOfClass(s, name);
+        return !found || std::string_view(found->class_name) == name;
+    };
+    for (int i = 0; i < KindCount(); ++i) {
+        const std::string name(AllKinds()[i].class_name);
+        const KivKindInfo* found = KivDBKindOfClass(s, name);
+        ASSERT_NE(found, nullptr) << name;
+        EXPECT_EQ(std::string_view(found->class_name), name);
+        for (std::size_t at = 0; at < name.size(); ++at) {
+            std::string other = name;
+            other[at] = other[at] == 'x' ? 'y' : 'x';
+            EXPECT_TRUE(finds_only_its_own(other)) << other;
+        }
+        EXPECT_TRUE(finds_only_its_own(name + "x")) << name;
+        EXPECT_TRUE(finds_only_its_own(name.substr(0, name.size() - 1))) << name;
+    }
 }
 
 // Whole descriptions in the writer's form, with comments and odd spacing

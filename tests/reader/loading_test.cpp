@@ -175,6 +175,32 @@ TEST(Loading, ReloadGivesOnlyTheSecondTextWithLinesFromZero) {
     EXPECT_EQ(first.root->GetChildCount(), 1);  // the first tree is the caller's
 }
 
+// A parser reads each file into the storage of the text before, whatever
+// was there: a longer text, a handed-over string, a read that failed.
+TEST(Loading, AFileReadOverTheTextBeforeIsReadAlone) {
+    TempDir a;
+    a.Write("Long.KivDlg", "KivDlgDialog Long { WIDTH = 5; }\nKivDlgLabel L1 { FATHER = Long; }\n"
+                           "KivDlgLabel L2 { FATHER = Long; }\n");
+    a.Write("Short.KivDlg", "KivDlgDialog S { }");
+    std::filesystem::create_directory(a.Path() + "/Broken.KivDlg");
+    KivDBResourceParser parser;
+    Loaded one, handed, broken, last;
+    one.From(parser, parser.LoadDialogResources("Long", a.Path().c_str()));
+    ASSERT_EQ(one.ok, 1);
+    handed.From(parser, parser.LoadDialogText(std::string("KivDlgDialog H { WIDTH = 6; }"), KivString("H"), nullptr));
+    ASSERT_EQ(handed.ok, 1);
+    broken.From(parser, parser.LoadDialogResources("Broken", a.Path().c_str()));
+    EXPECT_EQ(broken.error, "Error while reading file : Broken");
+    for (const char* name : {"Short", "Long", "Short"}) {
+        last.From(parser, parser.LoadDialogResources(name, a.Path().c_str()));
+        ASSERT_EQ(last.ok, 1) << name;
+    }
+    EXPECT_EQ(last.root->GetName(), "S");
+    EXPECT_EQ(last.root->GetChildCount(), 0);
+    EXPECT_EQ(last.root->GetWidth(), 0);
+    EXPECT_EQ(last.line, 0);
+}
+
 // A locale whose decimal separator is a comma: an installed one, or one
 // built for the test from the system's locale sources when they are there.
 const char* CommaLocale(const TempDir& dir) {
