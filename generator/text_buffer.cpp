@@ -46,7 +46,7 @@ void KivDBTextBuffer::Reset() {
 }
 
 // The capacity a text of that length has reached.
-void KivDBTextBuffer::Reserve(std::uint64_t length) {
+void KivDBTextBuffer::GrowCapacity(std::uint64_t length) {
     while (length >= static_cast<std::uint64_t>(capacity_)) capacity_ *= 2;
 }
 

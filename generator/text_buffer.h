@@ -3,9 +3,10 @@
 //
 // The buffer has no storage until the first append; its capacity starts at
 // 256 and doubles until the text fits. The capacity depends only on the
-// longest text held; the storage holds at least capacity + 1 bytes, and one
-// doubling more while a line is written near its end (a line is given room
-// for its longest form before it is written).
+// longest text held. The storage holds at least capacity + 1 bytes: more
+// where room was reserved, and one doubling more while a line is written
+// near its end (a line is given room for its longest form before it is
+// written).
 // Numbers are formatted without consulting the process locale: integers in
 // decimal, reals as "%f" in the "C" locale would write them (a point and six
 // decimals).
@@ -121,6 +122,8 @@ struct KivDBFormatText {
 class KivDBTextBuffer {
 public:
     static constexpr std::int64_t kInitialCapacity = 256;
+    // Room for any double in fixed notation with six decimals.
+    static constexpr std::size_t kRealRoom = 400;
 
     KivDBTextBuffer() = default;
     KivDBTextBuffer(const KivDBTextBuffer& other);
@@ -161,7 +164,7 @@ public:
 
 private:
     // The capacity grows to hold a text of that length.
-    void Reserve(std::uint64_t length);
+    void GrowCapacity(std::uint64_t length);
     // Room for `bound` more bytes and their NUL behind the text; where they go.
     char* Room(std::uint64_t bound) {
         if (!storage_ || length_ + bound >= room_) Grow(length_ + bound);
@@ -172,7 +175,7 @@ private:
     void Commit(const char* end) {
         length_ = static_cast<std::uint64_t>(end - storage_.get());
         storage_[length_] = '\0';
-        if (length_ >= static_cast<std::uint64_t>(capacity_)) Reserve(length_);
+        if (length_ >= static_cast<std::uint64_t>(capacity_)) GrowCapacity(length_);
         // Long texts outgrow the cache between two runs; asking for the lines
         // a little ahead keeps the writes from waiting for memory one line at
         // a time.
@@ -200,9 +203,6 @@ private:
     static void Put(char*& out, double value) { out = PutReal(out, value); }
     static char* PutReal(char* out, double value);
 
-public:
-    // Room for any double in fixed notation with six decimals.
-    static constexpr std::size_t kRealRoom = 400;
     // Copies a short piece of any size; most need no call.
     static void CopyShort(char* out, const char* from, std::size_t size) {
         if (size > 16) {
@@ -220,8 +220,6 @@ public:
             *out = *from;
         }
     }
-
-private:
 
     // From malloc, so that a large text grows in place or is moved by the
     // system's pages instead of copied: no moment holds it twice.
