@@ -182,7 +182,7 @@ struct Planned {
     Needs needs = Needs::Node;
 };
 struct Plan {
-    bool head = false;  // New writes in this mode
+    KivDBEmitterFn head = nullptr;  // New, where it writes in this mode
     Planned steps[kMaxSteps + 1] = {};
     int count = 0;
 };
@@ -199,7 +199,8 @@ constexpr auto MakePlans() {
                 const EmitterRule& rule = kRules[static_cast<int>(step.emitter)];
                 if ((rule.modes & kModeBits[m]) != 0) plan.steps[plan.count++] = Planned{step, rule.emit, rule.needs};
             };
-            plan.head = (kRules[static_cast<int>(E::New)].modes & kModeBits[m]) != 0;
+            const EmitterRule& head = kRules[static_cast<int>(E::New)];
+            if ((head.modes & kModeBits[m]) != 0) plan.head = head.emit;
             for (int i = 0; i < kBuilders[b].step_count; ++i) add(kBuilders[b].steps[i]);
             add(Step(E::End));
         }
@@ -235,7 +236,7 @@ void KivDBBuildItem(KivDBEmit& emit, KivDBDialog* node) {
                              container ? nullptr : emit.ComponentFace(node)};
     const std::uint64_t style = node->GetStyle();
     if (plan.head) {
-        KivDBGenerateNew(emit, view);
+        plan.head(emit, view);
         if (emit.IsUnmade(node)) return;
     }
     for (int i = 0; i < plan.count; ++i) {
