@@ -131,3 +131,19 @@ TEST(TextFormat, RealsAsPrintfWritesThem) {
         ASSERT_EQ(Formatted("%f%f%f%f%f%f%f%f%f", {v, v, v, v, v, v, v, v, v}), nine) << v;
     }
 }
+
+// Room reserved up front holds a long text where it was first written, and
+// the capacity still follows the text.
+TEST(TextFormat, ReservedRoomKeepsTheTextInPlace) {
+    KivDBTextBuffer text;
+    text.ReserveRoom(100000);
+    EXPECT_EQ(text.Length(), 0u);
+    EXPECT_EQ(text.Capacity(), 256);
+    const char* start = text.Text();
+    for (int i = 0; i < 2000; ++i) text.Write<"  GRID = { %d, %d };\n">(i, -i);
+    EXPECT_EQ(text.Text(), start);
+    std::int64_t capacity = 256;
+    while (static_cast<std::int64_t>(text.Length()) >= capacity) capacity *= 2;
+    EXPECT_EQ(text.Capacity(), capacity);
+    EXPECT_EQ(std::string(text.Text()).substr(0, 39), "  GRID = { 0, 0 };\n  GRID = { 1, -1 };\n");
+}
