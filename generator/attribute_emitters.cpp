@@ -156,7 +156,8 @@ void KivDBGenerateSpinnerRange(KivDBEmit& emit, const KivDBNodeView& view) {
         const KivString format = c->GetValueFormat();
         if (format.IsEmpty()) return;
         if (emit.code())
-            emit.Line<" %sSetFormat(\"%s\");\n">(emit.CallPrefix(view.node), std::string_view(CppLiteralBody(format.View())));
+            emit.Line<" %sSetFormat(\"%s\");\n">(emit.CallPrefix(view.node),
+                                                 std::string_view(CppLiteralBody(format.View())));
         else
             emit.Line<"  FORM = \"%s\";\n">(format.View());
         return;
@@ -165,7 +166,8 @@ void KivDBGenerateSpinnerRange(KivDBEmit& emit, const KivDBNodeView& view) {
     if (defaults || !(minimum < maximum) || !(step >= 1.0f)) return;
     if (emit.code()) {
         const float increment = (maximum - minimum) / step;
-        emit.Line<" %sSetMinMaxStep(%f, %f, %f);\n">(emit.CallPrefix(view.node), lo, hi, static_cast<double>(increment));
+        emit.Line<" %sSetMinMaxStep(%f, %f, %f);\n">(emit.CallPrefix(view.node), lo, hi,
+                                                      static_cast<double>(increment));
     } else {
         EmitRealRange(emit, minimum, maximum);
         emit.Line<"  STEP = %f;\n">(st);

@@ -58,7 +58,8 @@ void KivDBGenerateMultiColumnTitles(KivDBEmit& emit, const KivDBNodeView& view) 
     std::string key;
     for (int i = 0; i < count; ++i) {
         key.assign(emit.ResourceName()).append("ColumnTitle").append(std::to_string(i + 1));
-        emit.Line<" %sTitles[%d] = KivMsgCatalog::BuildMessage(\"%s\", \"%s\");\n">(name, i, emit.dialog_name(), std::string_view(key));
+        emit.Line<" %sTitles[%d] = KivMsgCatalog::BuildMessage(\"%s\", \"%s\");\n">(name, i, emit.dialog_name(),
+                                                                                   std::string_view(key));
     }
     emit.Line<" %sSetColumnTitles(%d, %sTitles);\n">(emit.CallPrefix(view.node), count, name);
     emit.Line<" %sSetVisibleColumnCount( %d );\n">(emit.CallPrefix(view.node), list->GetVisibleColumnCount());

@@ -127,7 +127,8 @@ void KivDBGenerateNew(KivDBEmit& emit, const KivDBNodeView& view) {
         std::string_view parent_text = under_root ? std::string_view("this") : parent_name.View();
         if (const MadeOn* made_on = FindMadeOn(kind)) {
             if (made_on->parent_kind != 0 && parent->GetKind() != made_on->parent_kind) {
-                emit.Line<" // _%s (%s) and its children are not made: %s.\n">(name.View(), class_name, made_on->why_not);
+                emit.Line<" // _%s (%s) and its children are not made: %s.\n">(name.View(), class_name,
+                                                                              made_on->why_not);
                 emit.SetUnmade(node);
                 return;
             }
@@ -139,7 +140,8 @@ void KivDBGenerateNew(KivDBEmit& emit, const KivDBNodeView& view) {
         if (style.empty())
             emit.Line<" _%s = new %s(%s%s, \"%s\");\n">(name.View(), class_name, prefix, parent_text, name.View());
         else
-            emit.Line<" _%s = new %s(%s%s, \"%s\", %s);\n">(name.View(), class_name, prefix, parent_text, name.View(), style);
+            emit.Line<" _%s = new %s(%s%s, \"%s\", %s);\n">(name.View(), class_name, prefix, parent_text,
+                                                          name.View(), style);
         return;
     }
     emit.Line<"%s %s\n{\n">(class_name, name.View());

@@ -40,7 +40,8 @@ void KivDBManageComponentLayout(KivDBEmit& emit, const KivDBNodeView& view) {
     if (column_span == 0 || row_span == 0) return;
     const std::string_view sides = emit.Justification(justification);
     if (emit.code())
-        emit.Line<"_%s -> SetGridConstraints(%d, %d, %d, %d, %s);\n">(node->GetName().View(), row, column, column_span, row_span, sides);
+        emit.Line<"_%s -> SetGridConstraints(%d, %d, %d, %d, %s);\n">(node->GetName().View(), row, column,
+                                                                     column_span, row_span, sides);
     else
         emit.Line<"  GRID = { %d, %d, %d, %d, %s };\n">(row, column, column_span, row_span, sides);
 }

@@ -97,7 +97,9 @@ TEST(TextFormat, WrittenFormatsWriteWhatFormatWrites) {
     const std::string long_name(300, 'n');
     same([](KivDBTextBuffer& t) { t.Write<" _%s = new %s(%s%s, \"%s\", %s);\n">("a", "K", "_", "p", "a", "S"); },
          " _%s = new %s(%s%s, \"%s\", %s);\n", {"a", "K", "_", "p", "a", "S"});
-    same([](KivDBTextBuffer& t) { t.Write<"  GRID = { %d, %d, %d, %d, %s };\n">(0, short{-32768}, 2147483647, -2147483647 - 1, ""); },
+    same([](KivDBTextBuffer& t) {
+             t.Write<"  GRID = { %d, %d, %d, %d, %s };\n">(0, short{-32768}, 2147483647, -2147483647 - 1, "");
+         },
          "  GRID = { %d, %d, %d, %d, %s };\n", {0, -32768, 2147483647, -2147483647 - 1, ""});
     same([](KivDBTextBuffer& t) { t.Write<"%f %f %f %f\n">(-0.0, 1e300, 1.0f, -1e-7); }, "%f %f %f %f\n",
          {-0.0, 1e300, 1.0, -1e-7});
