@@ -12,60 +12,36 @@
 namespace {
 
 // One value, written unless it is 0, in a code line and a description line.
-struct CommonShape {
-    int (KivDBComponent::*get)() const;
-    KivDBLineFormat code;
-    KivDBLineFormat save;
-};
-
-constexpr CommonShape kVisibleTextHeight{&KivDBComponent::GetTextHeight, " %sSetVisibleTextHeight(%d);\n",
-                                         "  TH = %d;\n"};
-constexpr CommonShape kVisibleTextWidth{&KivDBComponent::GetTextWidth, " %sSetVisibleTextWidth(%d);\n",
-                                        "  TW = %d;\n"};
-constexpr CommonShape kVisibleLineCount{&KivDBComponent::GetVisibleLineCount, " %sSetVisibleLineCount(%d);\n",
-                                        "  VLC = %d;\n"};
-constexpr CommonShape kMaxCharacterWidth{&KivDBComponent::GetMaxCharWidth, " %sSetMaxCharacterWidth( %d );\n",
-                                         "  MaxCharW = %d;\n"};
-
-void EmitCommon(KivDBEmit& emit, const KivDBNodeView& view, const CommonShape& shape) {
-    const int value = (view.component->*shape.get)();
+template <int (KivDBComponent::*Get)() const, KivDBFormatText Code, KivDBFormatText Save>
+void EmitCommon(KivDBEmit& emit, const KivDBNodeView& view) {
+    const int value = (view.component->*Get)();
     if (value == 0) return;
     if (emit.code())
-        emit.Line(shape.code, {emit.CallPrefix(view.node), value});
+        emit.Line<Code>(emit.CallPrefix(view.node), value);
     else
-        emit.Line(shape.save, {value});
+        emit.Line<Save>(value);
 }
 
 // An integer range (written unless 0 to 100) and a third value (unless 10).
-struct IntRangeShape {
-    int (KivDBComponent::*third)() const;
-    KivDBLineFormat code_range;
-    KivDBLineFormat code_third;
-    KivDBLineFormat save_third;
-};
-
-constexpr IntRangeShape kProgressRange{&KivDBComponent::GetIntRangeStep, " %sSetRange(%d, %d);\n",
-                                       " %sSetStep( %d );\n", "  STEP = %d;\n"};
-constexpr IntRangeShape kScrollBarRange{&KivDBComponent::GetBoxSize, " %sSetScrollRange(%d, %d);\n",
-                                        " %sSetScrollBoxSize(%d);\n", "  BOXSIZE = %d;\n"};
-
-void EmitIntRange(KivDBEmit& emit, const KivDBNodeView& view, const IntRangeShape& shape) {
+template <int (KivDBComponent::*Third)() const, KivDBFormatText CodeRange, KivDBFormatText CodeThird,
+          KivDBFormatText SaveThird>
+void EmitIntRange(KivDBEmit& emit, const KivDBNodeView& view) {
     const KivDBComponent* c = view.component;
     const int minimum = c->GetIntRangeMin(), maximum = c->GetIntRangeMax();
-    const int third = (c->*shape.third)();
+    const int third = (c->*Third)();
     if (minimum != 0 || maximum != 100) {
         if (emit.code()) {
-            emit.Line(shape.code_range, {emit.CallPrefix(view.node), minimum, maximum});
+            emit.Line<CodeRange>(emit.CallPrefix(view.node), minimum, maximum);
         } else {
-            emit.Line("  MIN = %d;\n", {minimum});
-            emit.Line("  MAX = %d;\n", {maximum});
+            emit.Line<"  MIN = %d;\n">(minimum);
+            emit.Line<"  MAX = %d;\n">(maximum);
         }
     }
     if (third == 10) return;
     if (emit.code())
-        emit.Line(shape.code_third, {emit.CallPrefix(view.node), third});
+        emit.Line<CodeThird>(emit.CallPrefix(view.node), third);
     else
-        emit.Line(shape.save_third, {third});
+        emit.Line<SaveThird>(third);
 }
 
 // The body of a C++ string literal holding the text: quotes, backslashes
@@ -100,27 +76,41 @@ std::string CppLiteralBody(std::string_view text) {
 }
 
 void EmitRealRange(KivDBEmit& emit, float minimum, float maximum) {
-    emit.Line("  MIN = %f;\n", {static_cast<double>(minimum)});
-    emit.Line("  MAX = %f;\n", {static_cast<double>(maximum)});
+    emit.Line<"  MIN = %f;\n">(static_cast<double>(minimum));
+    emit.Line<"  MAX = %f;\n">(static_cast<double>(maximum));
 }
 
 }  // namespace
 
-void KivDBGenerateVisibleTextHeight(KivDBEmit& e, const KivDBNodeView& v) { EmitCommon(e, v, kVisibleTextHeight); }
-void KivDBGenerateVisibleTextWidth(KivDBEmit& e, const KivDBNodeView& v) { EmitCommon(e, v, kVisibleTextWidth); }
-void KivDBGenerateVisibleLineCount(KivDBEmit& e, const KivDBNodeView& v) { EmitCommon(e, v, kVisibleLineCount); }
-void KivDBGenerateMaxCharacterWidth(KivDBEmit& e, const KivDBNodeView& v) { EmitCommon(e, v, kMaxCharacterWidth); }
-void KivDBGenerateProgressRange(KivDBEmit& e, const KivDBNodeView& v) { EmitIntRange(e, v, kProgressRange); }
-void KivDBGenerateScrollBarRange(KivDBEmit& e, const KivDBNodeView& v) { EmitIntRange(e, v, kScrollBarRange); }
+void KivDBGenerateVisibleTextHeight(KivDBEmit& e, const KivDBNodeView& v) {
+    EmitCommon<&KivDBComponent::GetTextHeight, " %sSetVisibleTextHeight(%d);\n", "  TH = %d;\n">(e, v);
+}
+void KivDBGenerateVisibleTextWidth(KivDBEmit& e, const KivDBNodeView& v) {
+    EmitCommon<&KivDBComponent::GetTextWidth, " %sSetVisibleTextWidth(%d);\n", "  TW = %d;\n">(e, v);
+}
+void KivDBGenerateVisibleLineCount(KivDBEmit& e, const KivDBNodeView& v) {
+    EmitCommon<&KivDBComponent::GetVisibleLineCount, " %sSetVisibleLineCount(%d);\n", "  VLC = %d;\n">(e, v);
+}
+void KivDBGenerateMaxCharacterWidth(KivDBEmit& e, const KivDBNodeView& v) {
+    EmitCommon<&KivDBComponent::GetMaxCharWidth, " %sSetMaxCharacterWidth( %d );\n", "  MaxCharW = %d;\n">(e, v);
+}
+void KivDBGenerateProgressRange(KivDBEmit& e, const KivDBNodeView& v) {
+    EmitIntRange<&KivDBComponent::GetIntRangeStep, " %sSetRange(%d, %d);\n", " %sSetStep( %d );\n",
+                 "  STEP = %d;\n">(e, v);
+}
+void KivDBGenerateScrollBarRange(KivDBEmit& e, const KivDBNodeView& v) {
+    EmitIntRange<&KivDBComponent::GetBoxSize, " %sSetScrollRange(%d, %d);\n", " %sSetScrollBoxSize(%d);\n",
+                 "  BOXSIZE = %d;\n">(e, v);
+}
 
 void KivDBGenerateRectDimensions(KivDBEmit& emit, const KivDBNodeView& view) {
     const int height = view.node->GetHeight(), width = view.node->GetWidth();
     if (height == 0 && width == 0) return;
     if (emit.code()) {
-        emit.Line(" %sSetRectDimensions(1, 1, %d, %d);\n", {emit.CallPrefix(view.node), height, width});
+        emit.Line<" %sSetRectDimensions(1, 1, %d, %d);\n">(emit.CallPrefix(view.node), height, width);
     } else {
-        emit.Line("  HEIGHT = %d;\n", {height});
-        emit.Line("  WIDTH = %d;\n", {width});
+        emit.Line<"  HEIGHT = %d;\n">(height);
+        emit.Line<"  WIDTH = %d;\n">(width);
     }
 }
 
@@ -130,18 +120,18 @@ void KivDBGenerateSliderRange(KivDBEmit& emit, const KivDBNodeView& view) {
     const int steps = c->GetIntRangeStepCount(), decimals = c->GetDecimalPoint();
     if (minimum != 0.0f || maximum != 100.0f || steps != 10) {
         if (emit.code()) {
-            emit.Line(" %sSetRange(%f, %f, %d);\n", {emit.CallPrefix(view.node), static_cast<double>(minimum),
-                                                     static_cast<double>(maximum), steps});
+            emit.Line<" %sSetRange(%f, %f, %d);\n">(emit.CallPrefix(view.node), static_cast<double>(minimum),
+                                                     static_cast<double>(maximum), steps);
         } else {
             EmitRealRange(emit, minimum, maximum);
-            emit.Line("  STEP = %d;\n", {steps});
+            emit.Line<"  STEP = %d;\n">(steps);
         }
     }
     if (decimals == 0) return;
     if (emit.code())
-        emit.Line(" %sSetDecimalPoint(%d);\n", {emit.CallPrefix(view.node), decimals});
+        emit.Line<" %sSetDecimalPoint(%d);\n">(emit.CallPrefix(view.node), decimals);
     else
-        emit.Line("  DECPOINT = %d;\n", {decimals});
+        emit.Line<"  DECPOINT = %d;\n">(decimals);
 }
 
 // A plain spinner stores a step; a KivDlgSpnDouble spinner is given the
@@ -162,30 +152,30 @@ void KivDBGenerateSpinnerRange(KivDBEmit& emit, const KivDBNodeView& view) {
     if ((style & KivDlgSpnDouble) == 0 && (style & KivDlgSpnUserIncrement) == 0) {
         if (!defaults) {
             if (emit.code()) {
-                emit.Line(" %sSetRange(%f, %f, (float)%f);\n", {emit.CallPrefix(view.node), lo, hi, st});
+                emit.Line<" %sSetRange(%f, %f, (float)%f);\n">(emit.CallPrefix(view.node), lo, hi, st);
             } else {
                 EmitRealRange(emit, minimum, maximum);
-                emit.Line("  STEP = %f;\n", {st});
+                emit.Line<"  STEP = %f;\n">(st);
             }
         }
         const KivString format = c->GetValueFormat();
         if (format.IsEmpty()) return;
         if (emit.code())
-            emit.Line(" %sSetFormat(\"%s\");\n",
-                      {emit.CallPrefix(view.node), std::string_view(CppLiteralBody(format.View()))});
+            emit.Line<" %sSetFormat(\"%s\");\n">(emit.CallPrefix(view.node),
+                                                 std::string_view(CppLiteralBody(format.View())));
         else
-            emit.Line("  FORM = \"%s\";\n", {format.View()});
+            emit.Line<"  FORM = \"%s\";\n">(format.View());
         return;
     }
     if ((style & KivDlgSpnDouble) == 0) return;
     if (defaults || !(minimum < maximum) || !(step >= 1.0f)) return;
     if (emit.code()) {
         const float increment = (maximum - minimum) / step;
-        emit.Line(" %sSetMinMaxStep(%f, %f, %f);\n",
-                  {emit.CallPrefix(view.node), lo, hi, static_cast<double>(increment)});
+        emit.Line<" %sSetMinMaxStep(%f, %f, %f);\n">(emit.CallPrefix(view.node), lo, hi,
+                                                      static_cast<double>(increment));
     } else {
         EmitRealRange(emit, minimum, maximum);
-        emit.Line("  STEP = %f;\n", {st});
+        emit.Line<"  STEP = %f;\n">(st);
     }
 }
 
@@ -195,24 +185,24 @@ void KivDBGenerateMagnitude(KivDBEmit& emit, const KivDBNodeView& view) {
     const int precision = c->GetValPrecision();
     if (!unit.IsEmpty()) {
         if (emit.code())
-            emit.Line(" %sSetUnit (KivDlgControl::%s);\n", {emit.CallPrefix(view.node), unit.View()});
+            emit.Line<" %sSetUnit (KivDlgControl::%s);\n">(emit.CallPrefix(view.node), unit.View());
         else
-            emit.Line("  UNIT = %s;\n", {unit.View()});
+            emit.Line<"  UNIT = %s;\n">(unit.View());
     }
     if (!magnitude.IsEmpty()) {
         if (emit.code())
-            emit.Line(" %sSetMagnitude (KivDlgControl::%s);\n", {emit.CallPrefix(view.node), magnitude.View()});
+            emit.Line<" %sSetMagnitude (KivDlgControl::%s);\n">(emit.CallPrefix(view.node), magnitude.View());
         else
-            emit.Line("  MAGN = %s;\n", {magnitude.View()});
+            emit.Line<"  MAGN = %s;\n">(magnitude.View());
     }
     // Code leaves the toolkit's default of 5 alone. A description always
     // names the precision: a missing PREC reads as 0, so leaving 5 out
     // would lose it.
     if (emit.code() && precision == 5) return;
     if (emit.code())
-        emit.Line(" %sSetPrecision( %d );\n", {emit.CallPrefix(view.node), precision});
+        emit.Line<" %sSetPrecision( %d );\n">(emit.CallPrefix(view.node), precision);
     else
-        emit.Line("  PREC = %d;\n", {precision});
+        emit.Line<"  PREC = %d;\n">(precision);
 }
 
 void KivDBGenerateBtnDefault(KivDBEmit& emit, const KivDBNodeView& view) {
@@ -220,22 +210,21 @@ void KivDBGenerateBtnDefault(KivDBEmit& emit, const KivDBNodeView& view) {
     if (value == 0) return;
     const char* name = DefaultButtonName(value);
     if (!emit.code()) {
-        emit.Line("  DEFAULTBUTTON = %s;\n", {name ? name : "NULL"});
+        emit.Line<"  DEFAULTBUTTON = %s;\n">(name ? name : "NULL");
         return;
     }
     // A value that names no button is passed as it stands, as the builder
     // passes it.
     if (name)
-        emit.Line(" %sSetDefaultButton(%s);\n", {emit.CallPrefix(view.node), name});
+        emit.Line<" %sSetDefaultButton(%s);\n">(emit.CallPrefix(view.node), name);
     else
-        emit.Line(" %sSetDefaultButton(%d);\n", {emit.CallPrefix(view.node), value});
+        emit.Line<" %sSetDefaultButton(%d);\n">(emit.CallPrefix(view.node), value);
 }
 
 void KivDBGenerateText(KivDBEmit& emit, const KivDBNodeView& view) {
     const KivUnicodeString text = view.container->GetText();
     if (text.IsEmpty()) return;
-    emit.Line(" %sSetText (\"%s\");\n",
-              {emit.CallPrefix(view.node), std::string_view(CppLiteralBody(text.View()))});
+    emit.Line<" %sSetText (\"%s\");\n">(emit.CallPrefix(view.node), std::string_view(CppLiteralBody(text.View())));
 }
 
 // A checked button or item is checked again when reopened, and when the
@@ -244,7 +233,7 @@ void KivDBGenerateText(KivDBEmit& emit, const KivDBNodeView& view) {
 void KivDBGenerateCheckState(KivDBEmit& emit, const KivDBNodeView& view) {
     if (view.component->GetState() != KivDBComponent::kChecked) return;
     if (emit.code())
-        emit.Line(" %sSetState(KivDlgCheck, 1);\n", {emit.CallPrefix(view.node)});
+        emit.Line<" %sSetState(KivDlgCheck, 1);\n">(emit.CallPrefix(view.node));
     else
-        emit.Line("  STATE = KivDlgCheck;\n", {});
+        emit.Line<"  STATE = KivDlgCheck;\n">();
 }

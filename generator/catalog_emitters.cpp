@@ -13,7 +13,7 @@ enum class LineFeeds { Kept, Escaped };
 void EmitEntry(KivDBEmit& emit, const char* key, std::string_view text, LineFeeds feeds = LineFeeds::Kept) {
     if (text.empty()) return;
     if (feeds == LineFeeds::Kept || text.find('\n') == std::string_view::npos) {
-        emit.Line("%s%s = \"%s\";\n", {emit.ResourceName(), key, text});
+        emit.Line<"%s%s = \"%s\";\n">(emit.ResourceName(), key, text);
         return;
     }
     std::string escaped;
@@ -24,7 +24,7 @@ void EmitEntry(KivDBEmit& emit, const char* key, std::string_view text, LineFeed
         else
             escaped.push_back(c);
     }
-    emit.Line("%s%s = \"%s\";\n", {emit.ResourceName(), key, std::string_view(escaped)});
+    emit.Line<"%s%s = \"%s\";\n">(emit.ResourceName(), key, std::string_view(escaped));
 }
 
 using ContainerText = KivUnicodeString (KivDBContainer::*)() const;
@@ -79,5 +79,5 @@ void KivDBGenerateIconNames(KivDBEmit& emit, const KivDBNodeView& view) {
     EmitEntry(emit, "IconDisabled", node->GetIconDisabledName().View());
     const int type = node->GetIconType();
     if (type == 0) return;
-    emit.Line("%sIconType = \"%s\";\n", {emit.ResourceName(), IconTypeName(type)});
+    emit.Line<"%sIconType = \"%s\";\n">(emit.ResourceName(), IconTypeName(type));
 }

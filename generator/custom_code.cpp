@@ -47,10 +47,10 @@ void KivDBGenerateCustomCode(KivDBEmit& emit, const KivDBNodeView& view) {
     const KivUnicodeString code = view.component->GetCustomCode();
     if (code.IsEmpty()) return;
     if (emit.save()) {
-        emit.Line("  CUSTOMCODE = {%s};\n", {code.View()});
+        emit.Line<"  CUSTOMCODE = {%s};\n">(code.View());
         return;
     }
     std::string statement;
     KivDBProcessCustomCode(view.node, code, statement);
-    emit.Line(" %s;\n", {std::string_view(statement)});
+    emit.Line<" %s;\n">(std::string_view(statement));
 }

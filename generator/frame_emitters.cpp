@@ -7,9 +7,13 @@
 #include "model/dialog_node.h"
 #include "model/kinds.h"
 
+// A node's code lines are written one after the other: its prefix is
+// formed once.
 std::string_view KivDBEmit::CallPrefix(const KivDBDialog* node) {
+    if (node == call_prefix_node_) return call_prefix_;
     call_prefix_.clear();
     if (node->GetParent() != nullptr) call_prefix_.append("_").append(node->GetName().View()).append(" -> ");
+    call_prefix_node_ = node;
     return call_prefix_;
 }
 
@@ -50,7 +54,7 @@ void AppendReadOnlyNames(std::string& text, const KivStyleName* names, int count
 // The style's names in the kind's writing order, joined by "|" (the
 // same text as CastStyle), then "KivDlgGridLayout" for the grid kinds;
 // a description also names the bits that only the reader knows.
-std::string_view StyleText(std::string& text, int kind, std::uint64_t style, bool description) {
+void MakeStyleText(std::string& text, int kind, std::uint64_t style, bool description) {
     text.clear();
     std::uint64_t named = AppendStyleNames(text, kind, style);
     // Kinds with a grid of their own name it whether or not the bit is set.
@@ -72,7 +76,6 @@ std::string_view StyleText(std::string& text, int kind, std::uint64_t style, boo
             AppendReadOnlyNames(text, common, count, style, named);
         }
     }
-    return text;
 }
 
 // Kinds whose widget the toolkit makes on something other than any parent
@@ -98,10 +101,19 @@ const MadeOn* FindMadeOn(int kind) {
 
 }  // namespace
 
+std::string_view KivDBEmit::StyleText(int kind, std::uint64_t style) {
+    // A walk has one mode, so the kept texts are all of one form.
+    const Style key{kind, style};
+    if (const std::string* kept = styles_.Find(key)) return *kept;
+    std::string& text = styles_.Keep(key);
+    MakeStyleText(text, kind, style, save());
+    return text;
+}
+
 void KivDBGenerateNew(KivDBEmit& emit, const KivDBNodeView& view) {
     const KivDBDialog* node = view.node;
     const int kind = node->GetKind();
-    const std::string_view style = StyleText(emit.Scratch(), kind, node->GetStyle(), emit.save());
+    const std::string_view style = emit.StyleText(kind, node->GetStyle());
     const std::string_view class_name = KindClassName(kind);
     const KivString name = node->GetName();
     const KivDBDialog* parent = node->GetParent();
@@ -115,8 +127,8 @@ void KivDBGenerateNew(KivDBEmit& emit, const KivDBNodeView& view) {
         std::string_view parent_text = under_root ? std::string_view("this") : parent_name.View();
         if (const MadeOn* made_on = FindMadeOn(kind)) {
             if (made_on->parent_kind != 0 && parent->GetKind() != made_on->parent_kind) {
-                emit.Line(" // _%s (%s) and its children are not made: %s.\n",
-                          {name.View(), class_name, made_on->why_not});
+                emit.Line<" // _%s (%s) and its children are not made: %s.\n">(name.View(), class_name,
+                                                                              made_on->why_not);
                 emit.SetUnmade(node);
                 return;
             }
@@ -126,15 +138,15 @@ void KivDBGenerateNew(KivDBEmit& emit, const KivDBNodeView& view) {
             }
         }
         if (style.empty())
-            emit.Line(" _%s = new %s(%s%s, \"%s\");\n", {name.View(), class_name, prefix, parent_text, name.View()});
+            emit.Line<" _%s = new %s(%s%s, \"%s\");\n">(name.View(), class_name, prefix, parent_text, name.View());
         else
-            emit.Line(" _%s = new %s(%s%s, \"%s\", %s);\n",
-                      {name.View(), class_name, prefix, parent_text, name.View(), style});
+            emit.Line<" _%s = new %s(%s%s, \"%s\", %s);\n">(name.View(), class_name, prefix, parent_text,
+                                                          name.View(), style);
         return;
     }
-    emit.Line("%s %s\n{\n", {class_name, name.View()});
-    if (parent != nullptr && !parent_name.IsEmpty()) emit.Line("  FATHER = %s;\n", {parent_name.View()});
-    if (!style.empty()) emit.Line("  STYLE = %s;\n", {style});
+    emit.Line<"%s %s\n{\n">(class_name, name.View());
+    if (parent != nullptr && !parent_name.IsEmpty()) emit.Line<"  FATHER = %s;\n">(parent_name.View());
+    if (!style.empty()) emit.Line<"  STYLE = %s;\n">(style);
 }
 
 bool KivDBEmit::InUnmadeSubtree(const KivDBDialog* node) {
@@ -145,4 +157,4 @@ bool KivDBEmit::InUnmadeSubtree(const KivDBDialog* node) {
     return false;
 }
 
-void KivDBGenerateEnd(KivDBEmit& emit, const KivDBNodeView&) { emit.Line("}\n\n", {}); }
+void KivDBGenerateEnd(KivDBEmit& emit, const KivDBNodeView&) { emit.Line<"}\n\n">(); }

@@ -2,8 +2,10 @@
 // generator.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "generator/resource_generator.h"
 #include "generator/text_buffer.h"
@@ -58,6 +60,41 @@ struct KivDBNodeView {
     KivDBComponent* component;
 };
 
+// The texts made last for a few keys: a dialog uses few styles and few
+// justifications, and making their texts costs more than finding them.
+template <class Key, int N>
+class KivDBKeptTexts {
+public:
+    // The text kept for the key, or null.
+    const std::string* Find(const Key& key) const {
+        for (int i = 0; i < count_; ++i)
+            if (slots_[i].key == key) return &slots_[i].text;
+        return nullptr;
+    }
+    // The slot of the key's text, in place of the oldest when all are taken
+    // (texts found before may then change).
+    std::string& Keep(const Key& key) {
+        Slot& slot = count_ < N ? slots_[count_++] : slots_[next_++ % N];
+        slot.key = key;
+        return slot.text;
+    }
+
+private:
+    struct Slot {
+        Key key{};
+        std::string text;
+    };
+    Slot slots_[N];
+    int count_ = 0;
+    int next_ = 0;
+};
+
+// Whether the nodes of the class met last have a face (a base class).
+struct KivDBFaceMemo {
+    const std::type_info* type = nullptr;
+    bool has = false;
+};
+
 // Everything an emitter writes with: the text, the mode, the dialog name and
 // the node's catalog key prefix, formed only when a line needs it.
 class KivDBEmit {
@@ -70,7 +107,11 @@ public:
     bool save() const { return mode_ == KivDBMode::SaveFormat; }
     std::string_view dialog_name() const { return dialog_name_.View(); }
 
-    void Line(const KivDBLineFormat& format, std::initializer_list<KivDBArg> args) { out_.Format(format, args); }
+    // One line of a format known when the program is compiled.
+    template <KivDBFormatText F, class... A>
+    void Line(const A&... args) {
+        out_.Write<F>(args...);
+    }
 
     // "_name -> " for a node with a parent, empty for the root.
     std::string_view CallPrefix(const KivDBDialog* node);
@@ -78,11 +119,17 @@ public:
     // each followed by ".".
     void SetResourceNode(const KivDBDialog* node) { resource_node_ = node; resource_ready_ = false; }
     std::string_view ResourceName();
-    // Reused room for texts formed before a line (the style text).
-    std::string& Scratch() { return scratch_; }
-    // CastJustification of a node's grid justification; a dialog uses few
-    // combinations, so the last few texts are kept (each view holds until
-    // the next call).
+    // The node's container or component face, or null; the language is asked
+    // once per class met in a row (a walk meets few classes, and a
+    // dynamic_cast per node costs more than many of the node's lines).
+    KivDBContainer* ContainerFace(KivDBDialog* node);
+    KivDBComponent* ComponentFace(KivDBDialog* node);
+    // The style text of a head or a creation line, in the kind's writing
+    // order; a description also names the bits only the reader knows. The
+    // texts of the last few styles are kept (each view holds until the next
+    // call).
+    std::string_view StyleText(int kind, std::uint64_t style);
+    // CastJustification of a node's grid justification, kept likewise.
     std::string_view Justification(unsigned bits);
     // A node whose widget the creation code cannot make: nothing is written
     // for it or its subtree, which the pre-order walk gives right after it.
@@ -91,19 +138,20 @@ public:
     bool InUnmadeSubtree(const KivDBDialog* node);
 
 private:
-    struct Sides {
-        unsigned bits = 0;
-        KivString text;
+    struct Style {
+        int kind;
+        std::uint64_t bits;
+        bool operator==(const Style&) const = default;
     };
-    static constexpr int kKeptSides = 4;
-    Sides sides_[kKeptSides];
-    int sides_count_ = 0;
-    int sides_next_ = 0;
-    std::string scratch_;
+    KivDBKeptTexts<Style, 8> styles_;
+    KivDBKeptTexts<unsigned, 4> sides_;
+    KivDBFaceMemo container_face_;
+    KivDBFaceMemo component_face_;
     KivDBTextBuffer& out_;
     KivDBMode mode_;
     const KivString& dialog_name_;
     std::string call_prefix_;
+    const KivDBDialog* call_prefix_node_ = nullptr;
     const KivDBDialog* resource_node_ = nullptr;
     bool resource_ready_ = false;
     std::string resource_name_;

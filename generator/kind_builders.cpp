@@ -76,6 +76,7 @@ static_assert(std::size(kRules) == static_cast<std::size_t>(E::Count), "one rule
 enum class Guard { Always, StyleHas, StyleLacks };
 
 struct Step {
+    constexpr Step() : emitter(E::New) {}
     constexpr Step(E e) : emitter(e) {}
     constexpr Step(E e, Guard g, std::uint64_t b) : emitter(e), guard(g), bit(b) {}
     E emitter;
@@ -95,8 +96,7 @@ struct KindBuilder {
 template <std::size_t K, std::size_t S>
 constexpr KindBuilder Builder(const int (&kinds)[K], const Step (&steps)[S]) {
     static_assert(K <= kMaxKinds && S <= kMaxSteps);
-    KindBuilder b{{}, {E::New, E::New, E::New, E::New, E::New, E::New, E::New, E::New, E::New, E::New},
-                  static_cast<int>(S)};
+    KindBuilder b{{}, {}, static_cast<int>(S)};
     for (std::size_t i = 0; i < K; ++i) b.kinds[i] = kinds[i];
     for (std::size_t i = 0; i < S; ++i) b.steps[i] = steps[i];
     return b;
@@ -164,14 +164,6 @@ const KindBuilder* FindBuilder(int kind) {
     return &kBuilders[kBuilderIndex[static_cast<std::size_t>(kind)]];
 }
 
-void Run(KivDBEmit& emit, const KivDBNodeView& view, E emitter) {
-    const EmitterRule& rule = kRules[static_cast<int>(emitter)];
-    if ((rule.modes & BitOf(emit.mode())) == 0) return;
-    if (rule.needs == Needs::Container && view.container == nullptr) return;
-    if (rule.needs == Needs::Component && view.component == nullptr) return;
-    rule.emit(emit, view);
-}
-
 bool Passes(const Step& step, std::uint64_t style) {
     switch (step.guard) {
     case Guard::Always: return true;
@@ -181,24 +173,94 @@ bool Passes(const Step& step, std::uint64_t style) {
     return false;
 }
 
+// What a builder writes in one mode: its steps whose emitter writes there,
+// End among them where it writes, worked out when the program is compiled,
+// so that a node visits only the emitters that write.
+struct Planned {
+    Step step;
+    KivDBEmitterFn emit = nullptr;
+    Needs needs = Needs::Node;
+};
+struct Plan {
+    KivDBEmitterFn head = nullptr;  // New, where it writes in this mode
+    Planned steps[kMaxSteps + 1] = {};
+    int count = 0;
+};
+
+constexpr unsigned kModeBits[] = {kCode, kSave, kNLS, kRSC};
+constexpr std::size_t kModeCount = std::size(kModeBits);
+
+constexpr auto MakePlans() {
+    std::array<std::array<Plan, std::size(kBuilders)>, kModeCount> plans{};
+    for (std::size_t m = 0; m < kModeCount; ++m) {
+        for (std::size_t b = 0; b < std::size(kBuilders); ++b) {
+            Plan& plan = plans[m][b];
+            auto add = [&](const Step& step) {
+                const EmitterRule& rule = kRules[static_cast<int>(step.emitter)];
+                if ((rule.modes & kModeBits[m]) != 0) plan.steps[plan.count++] = Planned{step, rule.emit, rule.needs};
+            };
+            const EmitterRule& head = kRules[static_cast<int>(E::New)];
+            if ((head.modes & kModeBits[m]) != 0) plan.head = head.emit;
+            for (int i = 0; i < kBuilders[b].step_count; ++i) add(kBuilders[b].steps[i]);
+            add(Step(E::End));
+        }
+    }
+    return plans;
+}
+constexpr auto kPlans = MakePlans();
+
+int ModeIndex(KivDBMode mode) {
+    const unsigned bit = BitOf(mode);
+    for (std::size_t m = 0; m < kModeCount; ++m)
+        if (kModeBits[m] == bit) return static_cast<int>(m);
+    return -1;
+}
+
+void Run(KivDBEmit& emit, const KivDBNodeView& view, KivDBEmitterFn fn, Needs needs) {
+    if (needs == Needs::Container && view.container == nullptr) return;
+    if (needs == Needs::Component && view.component == nullptr) return;
+    fn(emit, view);
+}
+
 }  // namespace
 
 void KivDBBuildItem(KivDBEmit& emit, KivDBDialog* node) {
-    const KindBuilder* builder = FindBuilder(node->GetKind());
-    if (builder == nullptr || emit.InUnmadeSubtree(node)) return;
+    const int kind = node->GetKind();
+    const int mode = ModeIndex(emit.mode());
+    if (kind < 0 || kind > kLastKind || kBuilderIndex[static_cast<std::size_t>(kind)] < 0 || mode < 0) return;
+    if (emit.InUnmadeSubtree(node)) return;
+    const Plan& plan = kPlans[static_cast<std::size_t>(mode)][kBuilderIndex[static_cast<std::size_t>(kind)]];
     // Only the face that the kind's emitters read is looked for.
-    const bool container = IsDLGContainer(node->GetKind()) != 0;
-    const KivDBNodeView view{node, container ? dynamic_cast<KivDBContainer*>(node) : nullptr,
-                             container ? nullptr : dynamic_cast<KivDBComponent*>(node)};
+    const bool container = IsDLGContainer(kind) != 0;
+    const KivDBNodeView view{node, container ? emit.ContainerFace(node) : nullptr,
+                             container ? nullptr : emit.ComponentFace(node)};
     const std::uint64_t style = node->GetStyle();
-    Run(emit, view, E::New);
-    if (emit.IsUnmade(node)) return;
-    for (int i = 0; i < builder->step_count; ++i) {
-        const Step& step = builder->steps[i];
-        if (Passes(step, style)) Run(emit, view, step.emitter);
+    if (plan.head) {
+        plan.head(emit, view);
+        if (emit.IsUnmade(node)) return;
     }
-    Run(emit, view, E::End);
+    for (int i = 0; i < plan.count; ++i) {
+        const Planned& planned = plan.steps[i];
+        if (Passes(planned.step, style)) Run(emit, view, planned.emit, planned.needs);
+    }
 }
+
+namespace {
+
+template <class Face>
+Face* FaceOf(KivDBDialog* node, KivDBFaceMemo& memo) {
+    const std::type_info* type = &typeid(*node);
+    if (type != memo.type) {
+        memo.has = dynamic_cast<Face*>(node) != nullptr;
+        memo.type = type;
+    }
+    return memo.has ? static_cast<Face*>(node) : nullptr;
+}
+
+}  // namespace
+
+KivDBContainer* KivDBEmit::ContainerFace(KivDBDialog* node) { return FaceOf<KivDBContainer>(node, container_face_); }
+KivDBComponent* KivDBEmit::ComponentFace(KivDBDialog* node) { return FaceOf<KivDBComponent>(node, component_face_); }
 
 bool KivDBHasBuilder(int kind) { return FindBuilder(kind) != nullptr; }
 

@@ -11,20 +11,22 @@ namespace {
 
 std::vector<int> Flags(int count) { return std::vector<int>(static_cast<std::size_t>(std::max(count, 0)), 0); }
 
-void EmitCodeFlags(KivDBEmit& emit, const KivDBDialog* node, const std::vector<int>& flags, const KivDBLineFormat& format) {
+template <KivDBFormatText Format>
+void EmitCodeFlags(KivDBEmit& emit, const KivDBDialog* node, const std::vector<int>& flags) {
     for (std::size_t i = 0; i < flags.size(); ++i)
-        if (flags[i] != 0) emit.Line(format, {emit.CallPrefix(node), static_cast<int>(i)});
+        if (flags[i] != 0) emit.Line<Format>(emit.CallPrefix(node), static_cast<int>(i));
 }
 
 // "  ROWRES = { 0, 2 };" for the rows 0 and 2.
-void EmitSavedFlags(KivDBEmit& emit, const std::vector<int>& flags, const KivDBLineFormat& head) {
+template <KivDBFormatText Head>
+void EmitSavedFlags(KivDBEmit& emit, const std::vector<int>& flags) {
     std::vector<int> set;
     for (std::size_t i = 0; i < flags.size(); ++i)
         if (flags[i] != 0) set.push_back(static_cast<int>(i));
     if (set.empty()) return;
-    emit.Line(head, {});
-    for (std::size_t i = 0; i + 1 < set.size(); ++i) emit.Line("%d, ", {set[i]});
-    emit.Line("%d };\n", {set.back()});
+    emit.Line<Head>();
+    for (std::size_t i = 0; i + 1 < set.size(); ++i) emit.Line<"%d, ">(set[i]);
+    emit.Line<"%d };\n">(set.back());
 }
 
 }  // namespace
@@ -38,19 +40,15 @@ void KivDBManageComponentLayout(KivDBEmit& emit, const KivDBNodeView& view) {
     if (column_span == 0 || row_span == 0) return;
     const std::string_view sides = emit.Justification(justification);
     if (emit.code())
-        emit.Line("_%s -> SetGridConstraints(%d, %d, %d, %d, %s);\n",
-                  {node->GetName().View(), row, column, column_span, row_span, sides});
+        emit.Line<"_%s -> SetGridConstraints(%d, %d, %d, %d, %s);\n">(node->GetName().View(), row, column,
+                                                                     column_span, row_span, sides);
     else
-        emit.Line("  GRID = { %d, %d, %d, %d, %s };\n", {row, column, column_span, row_span, sides});
+        emit.Line<"  GRID = { %d, %d, %d, %d, %s };\n">(row, column, column_span, row_span, sides);
 }
 
 std::string_view KivDBEmit::Justification(unsigned bits) {
-    for (int i = 0; i < sides_count_; ++i)
-        if (sides_[i].bits == bits) return sides_[i].text.View();
-    Sides& slot = sides_count_ < kKeptSides ? sides_[sides_count_++] : sides_[sides_next_++ % kKeptSides];
-    slot.bits = bits;
-    slot.text = CastJustification(static_cast<int>(bits));
-    return slot.text.View();
+    if (const std::string* kept = sides_.Find(bits)) return *kept;
+    return sides_.Keep(bits) = CastJustification(static_cast<int>(bits)).View();
 }
 
 void KivDBManageContainerLayout(KivDBEmit& emit, const KivDBNodeView& view) {
@@ -63,10 +61,10 @@ void KivDBManageContainerLayout(KivDBEmit& emit, const KivDBNodeView& view) {
     std::vector<int> column_flags = Flags(columns), row_flags = Flags(rows);
     container->GetResizeability(column_flags.data(), row_flags.data());
     if (emit.code()) {
-        EmitCodeFlags(emit, view.node, row_flags, " %sSetGridRowResizable(%d,1);\n");
-        EmitCodeFlags(emit, view.node, column_flags, " %sSetGridColumnResizable(%d,1);\n");
+        EmitCodeFlags<" %sSetGridRowResizable(%d,1);\n">(emit, view.node, row_flags);
+        EmitCodeFlags<" %sSetGridColumnResizable(%d,1);\n">(emit, view.node, column_flags);
     } else {
-        EmitSavedFlags(emit, row_flags, "  ROWRES = { ");
-        EmitSavedFlags(emit, column_flags, "  COLRES = { ");
+        EmitSavedFlags<"  ROWRES = { ">(emit, row_flags);
+        EmitSavedFlags<"  COLRES = { ">(emit, column_flags);
     }
 }

@@ -37,6 +37,14 @@ public:
     const char* GenerateRSCResource(KivDBDialog* root);
     const char* GenerateSaveFormat(KivDBDialog* root);
 
+    // Storage for a text of about that many bytes, for a caller that knows
+    // the next output's size roughly (a description's save is about as long
+    // as the description): the text then grows in place up to there, and
+    // no moment holds it twice. Pages not written cost no memory. The
+    // capacity stays as the text makes it; without the storage (it cannot be
+    // had) the text grows as it goes.
+    void ReserveText(std::uint64_t length);
+
     // The text buffer as it stands: capacity 256 at construction, doubled
     // whenever the text would not fit.
     std::int64_t GetCapacity() const { return text_.Capacity(); }

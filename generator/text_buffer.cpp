@@ -4,12 +4,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 
 KivDBTextBuffer::KivDBTextBuffer(const KivDBTextBuffer& other)
     : length_(other.length_), capacity_(other.capacity_) {
     if (other.storage_) {
-        storage_.reset(Allocate(static_cast<std::size_t>(capacity_) + 1));
+        room_ = static_cast<std::uint64_t>(capacity_) + 1;
+        storage_.reset(Allocate(static_cast<std::size_t>(room_)));
         std::memcpy(storage_.get(), other.storage_.get(), length_ + 1);
     }
 }
@@ -20,6 +22,7 @@ KivDBTextBuffer& KivDBTextBuffer::operator=(const KivDBTextBuffer& other) {
         storage_ = std::move(copy.storage_);
         length_ = copy.length_;
         capacity_ = copy.capacity_;
+        room_ = copy.room_;
     }
     return *this;
 }
@@ -39,21 +42,33 @@ void KivDBTextBuffer::Clear() {
 void KivDBTextBuffer::Reset() {
     storage_.reset();
     length_ = 0;
+    room_ = 0;
 }
 
-void KivDBTextBuffer::Reserve(std::uint64_t length) {
+// The capacity a text of that length has reached.
+void KivDBTextBuffer::GrowCapacity(std::uint64_t length) {
+    while (length >= static_cast<std::uint64_t>(capacity_)) capacity_ *= 2;
+}
+
+// The storage grows by the same doublings, so that it is one of the sizes
+// the capacity takes: room for a line's longest form may take it one
+// doubling ahead of the capacity, never further.
+void KivDBTextBuffer::Grow(std::uint64_t length) {
+    std::uint64_t size = room_ > 0 ? room_ - 1 : static_cast<std::uint64_t>(capacity_);
+    if (size < static_cast<std::uint64_t>(capacity_)) size = static_cast<std::uint64_t>(capacity_);
+    // Past half the address space no doubling holds the text.
+    if (length >= (std::numeric_limits<std::uint64_t>::max() >> 2)) throw std::bad_alloc();
+    while (length >= size) size *= 2;
     if (!storage_) {
-        storage_.reset(Allocate(static_cast<std::size_t>(capacity_) + 1));
+        storage_.reset(Allocate(static_cast<std::size_t>(size) + 1));
         storage_[0] = '\0';
+    } else {
+        char* grown = static_cast<char*>(std::realloc(storage_.get(), static_cast<std::size_t>(size) + 1));
+        if (!grown) throw std::bad_alloc();  // the text as it was stays
+        (void)storage_.release();
+        storage_.reset(grown);
     }
-    if (length < static_cast<std::uint64_t>(capacity_)) return;
-    std::int64_t capacity = capacity_;
-    while (length >= static_cast<std::uint64_t>(capacity)) capacity *= 2;
-    char* grown = static_cast<char*>(std::realloc(storage_.get(), static_cast<std::size_t>(capacity) + 1));
-    if (!grown) throw std::bad_alloc();  // the text as it was stays
-    (void)storage_.release();
-    storage_.reset(grown);
-    capacity_ = capacity;
+    room_ = size + 1;
 }
 
 namespace {
@@ -81,9 +96,7 @@ std::to_chars_result KivDBFixedSix(char* out, char* end, double value) {
     return std::to_chars(out, end, value, std::chars_format::fixed, 6);
 }
 
-constexpr std::uint64_t kWriteAhead = 1024;
-// Room for any double in fixed notation with six decimals.
-constexpr std::size_t kNumberRoom = 400;
+constexpr std::size_t kNumberRoom = KivDBTextBuffer::kRealRoom;
 
 std::string_view Integer(char* room, long long value) {
     auto result = std::to_chars(room, room + kNumberRoom, value);
@@ -96,6 +109,11 @@ std::string_view Real(char* room, double value) {
     return {room, static_cast<std::size_t>(result.ptr - room)};
 }
 }  // namespace
+
+char* KivDBTextBuffer::PutReal(char* out, double value) {
+    auto result = KivDBFixedSix(out, out + kRealRoom, value);
+    return result.ec == std::errc() ? result.ptr : out;
+}
 
 // The general form: piece by piece.
 void KivDBTextBuffer::FormatPieces(std::string_view format, std::initializer_list<KivDBArg> args) {
@@ -120,24 +138,6 @@ void KivDBTextBuffer::FormatPieces(std::string_view format, std::initializer_lis
         }
     }
     Append(format.substr(start));
-}
-
-// Copies a piece; the short ones (most of them) without a call.
-inline void CopyPiece(char* out, const char* from, std::size_t size) {
-    if (size > 16) {
-        std::memcpy(out, from, size);
-    } else if (size >= 8) {
-        std::memcpy(out, from, 8);
-        std::memcpy(out + size - 8, from + size - 8, 8);
-    } else if (size >= 4) {
-        std::memcpy(out, from, 4);
-        std::memcpy(out + size - 4, from + size - 4, 4);
-    } else if (size >= 2) {
-        std::memcpy(out, from, 2);
-        std::memcpy(out + size - 2, from + size - 2, 2);
-    } else if (size == 1) {
-        *out = *from;
-    }
 }
 
 // Every line goes through here: the arguments are measured first, so that
@@ -175,24 +175,19 @@ void KivDBTextBuffer::Format(const KivDBLineFormat& format, std::initializer_lis
         total += values[n].size;
     }
     if (total == 0) return;
-    if (!storage_ || length_ + total >= static_cast<std::uint64_t>(capacity_)) Reserve(length_ + total);
-    char* out = storage_.get() + length_;
-    // Long texts outgrow the cache between two runs; asking for the lines a
-    // little ahead keeps the writes from waiting for memory one line at a time.
-    if (length_ + total + kWriteAhead < static_cast<std::uint64_t>(capacity_)) __builtin_prefetch(out + kWriteAhead, 1);
+    char* out = Room(total);
     const char* text = format.text_;
     int next = 0;
     for (int n = 0; n < format.count_; ++n) {
         const KivDBLineFormat::Piece& piece = format.pieces_[n];
         if (piece.size != 0) {
-            CopyPiece(out, text + piece.offset, piece.size);
+            CopyShort(out, text + piece.offset, piece.size);
             out += piece.size;
         } else if (next < given) {
             const Value& value = values[next++];
-            CopyPiece(out, value.data, value.size);
+            CopyShort(out, value.data, value.size);
             out += value.size;
         }
     }
-    length_ += total;
-    storage_[length_] = '\0';
+    Commit(out);
 }

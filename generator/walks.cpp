@@ -1,6 +1,7 @@
 // The entry points and the walks: every output visits the tree in
 // pre-order, children in index order, with a stack on the heap.
 #include <exception>
+#include <new>
 #include <vector>
 
 #include "generator/generator_private.h"
@@ -51,6 +52,13 @@ const char* KivDBResourceGenerator::Run(KivDBDialog* root, Walk walk) {
     return text_.Text();
 }
 
+void KivDBResourceGenerator::ReserveText(std::uint64_t length) {
+    try {
+        text_.ReserveRoom(length);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
 const char* KivDBResourceGenerator::GenerateCode(KivDBDialog* root) {
     return Run(root, [&] {
         dialog_name_ = root->GetName();
@@ -81,13 +89,13 @@ const char* KivDBResourceGenerator::GenerateHeader(KivDBDialog* root) {
             const KivKindMaker maker = KindOrNone(kind).maker;
             KivString class_name("KivDialog");
             if (maker == KivKindMaker::ParameterEditor) {
-                text_.Format("#ifndef %s_ParameterEditorInclude\n", {dialog_name_.View()});
-                text_.Format("#define %s_ParameterEditorInclude\n", {dialog_name_.View()});
+                text_.Write<"#ifndef %s_ParameterEditorInclude\n">(dialog_name_.View());
+                text_.Write<"#define %s_ParameterEditorInclude\n">(dialog_name_.View());
                 text_.Append("#endif\n");
             } else if (maker == KivKindMaker::Toolkit) {
                 class_name = GetDLGString(kind);
             }
-            text_.Format(" %s*      _%s;\n", {class_name.View(), node->GetName().View()});
+            text_.Write<" %s*      _%s;\n">(class_name.View(), node->GetName().View());
         });
     });
 }
@@ -95,7 +103,7 @@ const char* KivDBResourceGenerator::GenerateHeader(KivDBDialog* root) {
 const char* KivDBResourceGenerator::GenerateDestructor(KivDBDialog* root) {
     return Run(root, [&] {
         WalkPreOrder(root, [&](KivDBDialog* node) {
-            if (node->GetParent() != nullptr) text_.Format(" _%s = NULL;\n", {node->GetName().View()});
+            if (node->GetParent() != nullptr) text_.Write<" _%s = NULL;\n">(node->GetName().View());
         });
     });
 }

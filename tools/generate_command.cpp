@@ -56,8 +56,12 @@ int RunGenerate(const GenerateOptions& options) {
                                                            ", a file of the description it comes from");
         return kFailure;
     }
-    Loaded loaded = over_input ? LoadMappedOrReport(source, options.common.Mode(1))
-                               : LoadTree(source, options.common.Mode(1));
+    // Only the catalog texts need the catalogs: the other outputs hold none,
+    // and a tree without its texts (and without the catalogs read) takes
+    // about half the memory.
+    const bool writes_texts = options.kind == "nls" || options.kind == "rsc";
+    const int mode = writes_texts || over_input ? options.common.Mode(1) : 0;
+    Loaded loaded = over_input ? LoadMappedOrReport(source, mode) : LoadTree(source, mode);
     if (!loaded.ok()) {
         if (!over_input) PrintLoadError(source, loaded);
         return kFailure;
@@ -66,8 +70,17 @@ int RunGenerate(const GenerateOptions& options) {
     // for later loads (there are none) would stay beside the output.
     KivForgetParsedCatalogs();
     ReturnFreedHeap();
+    // Every output is about as long as the description or shorter (creation
+    // code about 1.4 times): room for twice its size is taken at once, so
+    // that the text never moves while it grows (the pages it does not reach
+    // cost nothing), and one that outgrows it moves its pages rather than
+    // copying itself.
+    MapLargeBlocksApart();
     const TreePtr& root = loaded.root;
     KivDBResourceGenerator generator;
+    std::error_code no_size;
+    const std::uintmax_t input = source.file.empty() ? 0 : fs::file_size(source.file, no_size);
+    if (!no_size && input > 0) generator.ReserveText(2 * input);
     const char* produced = (generator.*Outputs().at(options.kind))(root.get());
     const std::string_view text = produced ? produced : "";
     if (!to_file) {
@@ -97,7 +110,7 @@ Command AddGenerateCommand(CLI::App& tool) {
         ->type_name("KIND");
     app->add_option("description", options->argument, "Description to read")->required()->type_name("NAME|FILE|-");
     app->add_option("-o,--output", options->output, "Write to this file instead of stdout")->type_name("OUT");
-    AddCommonOptions(*app, options->common, 1);
+    AddCommonOptions(*app, options->common, 1, "for nls and rsc: the other outputs hold no catalog texts");
     AddStandardInputOption(*app, options->common);
     return {app, [options] { return RunGenerate(*options); }};
 }

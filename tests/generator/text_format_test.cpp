@@ -48,6 +48,20 @@ TEST(TextFormat, GrowsAsPieceByPieceAppendsWould) {
     EXPECT_EQ(text.Capacity(), 2048);
 }
 
+// A written line is given room for its longest form (a real's is hundreds of
+// bytes), yet the capacity follows the text actually held.
+TEST(TextFormat, WrittenLinesGrowTheCapacityByTheirText) {
+    KivDBTextBuffer text;
+    text.Append(std::string(200, 'a'));
+    text.Write<" = %f;">(0.5);
+    text.Write<"%s|%d">(std::string_view("xy"), 12345);
+    EXPECT_EQ(text.Length(), 200u + 12 + 8);
+    EXPECT_EQ(text.Capacity(), 256);
+    text.Write<"%s.">(std::string_view(std::string(35, 'b')));  // length 256
+    EXPECT_EQ(text.Capacity(), 512);
+    EXPECT_EQ(std::string(text.Text()), std::string(200, 'a') + " = 0.500000;xy|12345" + std::string(35, 'b') + ".");
+}
+
 // A format split when the program is compiled writes what the same format
 // split when it is used writes, the formats too long for the split form
 // included.
@@ -69,6 +83,31 @@ TEST(TextFormat, FormatsSplitAtCompileTimeWriteTheSame) {
               "1234567891011121314151617");
     EXPECT_FALSE(KivDBLineFormat("%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d").split());
     EXPECT_TRUE(KivDBLineFormat(" _%s = new %s(%s%s, \"%s\", %s);\n").split());
+}
+
+// A line written by code made for its format writes what the format read
+// when it is used writes, numbers at their extremes included.
+TEST(TextFormat, WrittenFormatsWriteWhatFormatWrites) {
+    auto same = [](auto write, std::string_view format, std::initializer_list<KivDBArg> args) {
+        KivDBTextBuffer written, formatted;
+        write(written);
+        formatted.Format(format, args);
+        EXPECT_EQ(std::string(written.Text()), std::string(formatted.Text())) << format;
+    };
+    const std::string long_name(300, 'n');
+    same([](KivDBTextBuffer& t) { t.Write<" _%s = new %s(%s%s, \"%s\", %s);\n">("a", "K", "_", "p", "a", "S"); },
+         " _%s = new %s(%s%s, \"%s\", %s);\n", {"a", "K", "_", "p", "a", "S"});
+    same([](KivDBTextBuffer& t) {
+             t.Write<"  GRID = { %d, %d, %d, %d, %s };\n">(0, short{-32768}, 2147483647, -2147483647 - 1, "");
+         },
+         "  GRID = { %d, %d, %d, %d, %s };\n", {0, -32768, 2147483647, -2147483647 - 1, ""});
+    same([](KivDBTextBuffer& t) { t.Write<"%f %f %f %f\n">(-0.0, 1e300, 1.0f, -1e-7); }, "%f %f %f %f\n",
+         {-0.0, 1e300, 1.0, -1e-7});
+    same([&](KivDBTextBuffer& t) { t.Write<"100%% of %s%">(std::string_view(long_name)); }, "100%% of %s%",
+         {std::string_view(long_name)});
+    same([](KivDBTextBuffer& t) { t.Write<"%s;%s\n">(static_cast<const char*>(nullptr), "x"); }, "%s;%s\n",
+         {static_cast<const char*>(nullptr), "x"});
+    same([](KivDBTextBuffer& t) { t.Write<"  COLVIS = { %d">(3, 0); }, "  COLVIS = { %d", {3, 0});
 }
 
 // Reals are written as "%f" writes them in the "C" locale, those the writer
@@ -93,4 +132,20 @@ TEST(TextFormat, RealsAsPrintfWritesThem) {
         for (int i = 0; i < 9; ++i) nine += expected;
         ASSERT_EQ(Formatted("%f%f%f%f%f%f%f%f%f", {v, v, v, v, v, v, v, v, v}), nine) << v;
     }
+}
+
+// Room reserved up front holds a long text where it was first written, and
+// the capacity still follows the text.
+TEST(TextFormat, ReservedRoomKeepsTheTextInPlace) {
+    KivDBTextBuffer text;
+    text.ReserveRoom(100000);
+    EXPECT_EQ(text.Length(), 0u);
+    EXPECT_EQ(text.Capacity(), 256);
+    const char* start = text.Text();
+    for (int i = 0; i < 2000; ++i) text.Write<"  GRID = { %d, %d };\n">(i, -i);
+    EXPECT_EQ(text.Text(), start);
+    std::int64_t capacity = 256;
+    while (static_cast<std::int64_t>(text.Length()) >= capacity) capacity *= 2;
+    EXPECT_EQ(text.Capacity(), capacity);
+    EXPECT_EQ(std::string(text.Text()).substr(0, 39), "  GRID = { 0, 0 };\n  GRID = { 1, -1 };\n");
 }

@@ -81,6 +81,22 @@ void TripWithCatalogs(const std::string& name, const fs::path& directory) {
 
 class ExampleTrip : public testing::TestWithParam<std::string> {};
 TEST_P(ExampleTrip, ReadsBackEqual) { TripWithCatalogs(GetParam(), kExamples); }
+
+// Creation code, declarations, destruction code and the description hold no
+// catalog text, so a load without the catalogs (which `kivdb generate`
+// makes for them) writes them alike.
+TEST_P(ExampleTrip, OutputsWithoutTextsNeedNoCatalogs) {
+    const std::string name = GetParam();
+    Tree with = Load(name, kExamples, KivDBResourceParser::KivDBParserWithCatalogs);
+    Tree without = Load(name, kExamples, KivDBResourceParser::KivDBParserStructureOnly);
+    ASSERT_TRUE(with && without);
+    using Output = const char* (KivDBResourceGenerator::*)(KivDBDialog*);
+    for (Output output : {&KivDBResourceGenerator::GenerateCode, &KivDBResourceGenerator::GenerateHeader,
+                          &KivDBResourceGenerator::GenerateDestructor, &KivDBResourceGenerator::GenerateSaveFormat}) {
+        KivDBResourceGenerator a, b;
+        EXPECT_STREQ((a.*output)(with.get()), (b.*output)(without.get()));
+    }
+}
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleTrip, testing::ValuesIn(Examples()));
 
 class RoundTrip : public testing::TestWithParam<std::string> {};
