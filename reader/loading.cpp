@@ -123,6 +123,13 @@ int KivDBParseText(KivDBParserState& s, const KivString& name, const char* path)
 
     const KivDBFatherEntry* roots = KivDBFindEntry(s, std::string_view());
     if (!roots || roots->count == 0) return Fail(s);
+    // Past this point only the nodes and the entries are read (a map and a
+    // listener still read the text): a load that need not keep the text
+    // lets it go before the catalogs come and the trees are assembled.
+    if (!s.text_kept && !s.map && !s.listener) {
+        KivDBMoveNamesOutOfText(s);
+        KivDBTakeText(s, std::string());
+    }
     for (const KivDBFatherEntry* root = roots->first; root; root = root->next) {
         if (s.mode == 1) KivDBGetNLSResources(s, root->node, std::string_view(), KivCatalogKeyHash());
         KivDBCreateDBObjectsTree(s, root);
@@ -207,6 +214,8 @@ int KivDBResourceParser::LoadDialogText(std::string&& text, const KivString& nam
 }
 
 void KivDBResourceParser::SetSourceMap(KivDBSourceMap* map) { state_->map = map; }
+
+void KivDBResourceParser::SetTextKept(bool kept) { state_->text_kept = kept; }
 
 void KivDBResourceParser::SetCatalogs(const KivMsgCatalog* messages, const KivRscCatalog* resources) {
     state_->catalogs_given = true;

@@ -55,6 +55,13 @@ public:
     // statements (reader/source_map.h); null, the default, records nothing.
     // The map stays the caller's and must outlive those loads.
     void SetSourceMap(KivDBSourceMap* map);
+    // False: the following loads let their text (and the storage of the
+    // name lookups) go as soon as the blocks are read, before the catalogs
+    // are read and the tree is assembled, so that a load with catalogs
+    // never holds the text beside them; a parser used again then takes
+    // fresh storage for each. Without effect while a map is given, which
+    // reads the text to the end. True by default.
+    void SetTextKept(bool kept);
     // The catalogs the following loads take their texts from, in place of
     // those found along the path (a caller that reads the files its own
     // way); a null one counts as missing. Copies of the two are kept;
