@@ -215,6 +215,9 @@ Loaded LoadTree(const DescriptionSource& source, int mode) {
         KivDBResourceParser reader;
         reader.SetMode(mode == 1 ? KivDBResourceParser::KivDBParserWithCatalogs
                                  : KivDBResourceParser::KivDBParserStructureOnly);
+        // Nothing is read from the text once the tree stands: it goes
+        // before the catalogs come.
+        reader.SetTextKept(false);
         const std::string name = mode == 1 ? CatalogName(source, text) : source.name;
         if (reader.LoadDialogText(std::move(text), KivString(name.c_str()),
                                   source.has_search_path ? source.search_path.c_str() : nullptr))
