@@ -23,6 +23,7 @@ struct KivDBKeyRow;
 struct KivDBStatementValue;
 struct KivDBBlockSpan;
 struct KivDBStatementSpan;
+struct KivDBBlockLine;
 
 // Messages, in one table (messages.cpp); the line messages get their
 // "Line %d : " prefix in one place.
@@ -162,6 +163,8 @@ struct KivDBParserState {
 
     // Where blocks and statements lie, when the caller asked for it.
     KivDBSourceMap* map = nullptr;
+    // Where each block begins, when the caller asked for it.
+    std::vector<KivDBBlockLine>* block_lines = nullptr;
     // Told what the reader passes over; only the checker listens.
     KivDBListener* listener = nullptr;
 
