@@ -207,7 +207,7 @@ Loaded LoadText(const DescriptionSource& source, int mode, std::string text, boo
     return loaded;
 }
 
-Loaded LoadTree(const DescriptionSource& source, int mode) {
+Loaded LoadTree(const DescriptionSource& source, int mode, std::vector<KivDBBlockLine>* lines) {
     Loaded loaded;
     {
         std::string text;
@@ -218,6 +218,7 @@ Loaded LoadTree(const DescriptionSource& source, int mode) {
         // Nothing is read from the text once the tree stands: it goes
         // before the catalogs come.
         reader.SetTextKept(false);
+        reader.SetBlockLines(lines);
         const std::string name = mode == 1 ? CatalogName(source, text) : source.name;
         if (reader.LoadDialogText(std::move(text), KivString(name.c_str()),
                                   source.has_search_path ? source.search_path.c_str() : nullptr))

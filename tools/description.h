@@ -3,8 +3,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/dialog_node.h"
+#include "reader/resource_parser.h"
 #include "reader/source_map.h"
 #include "session/description_load.h"
 #include "session/tree_ptr.h"
@@ -70,7 +72,8 @@ Loaded LoadText(const DescriptionSource& source, int mode, std::string text, boo
 // The same without the text and the map: the reader takes the text over
 // instead of copying it, so that a large description is held once. A
 // failure is told as Load tells it.
-Loaded LoadTree(const DescriptionSource& source, int mode);
+// With `lines`, where each block begins (reader/resource_parser.h).
+Loaded LoadTree(const DescriptionSource& source, int mode, std::vector<KivDBBlockLine>* lines = nullptr);
 
 // "FILE:LINE: error: MESSAGE" (or "FILE: error: MESSAGE" without a line) on
 // stderr.
