@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/dialog_node.h"
@@ -72,8 +73,17 @@ Loaded LoadText(const DescriptionSource& source, int mode, std::string text, boo
 // The same without the text and the map: the reader takes the text over
 // instead of copying it, so that a large description is held once. A
 // failure is told as Load tells it.
-// With `lines`, where each block begins (reader/resource_parser.h).
-Loaded LoadTree(const DescriptionSource& source, int mode, std::vector<KivDBBlockLine>* lines = nullptr);
+// With `lines`, where each block begins (reader/resource_parser.h); with
+// `keep_text`, the text as well, handed back by the reader.
+Loaded LoadTree(const DescriptionSource& source, int mode, std::vector<KivDBBlockLine>* lines = nullptr,
+                bool keep_text = false);
+// The same for a text already read.
+Loaded LoadTreeOf(const DescriptionSource& source, int mode, std::string text, std::vector<KivDBBlockLine>* lines,
+                  bool keep_text);
+
+// Whether the source (its file, or standard input as read) holds exactly
+// `text`, compared a piece at a time.
+bool SourceHolds(const DescriptionSource& source, std::string_view text);
 
 // "FILE:LINE: error: MESSAGE" (or "FILE: error: MESSAGE" without a line) on
 // stderr.
