@@ -216,11 +216,6 @@ int KivDBResourceParser::LoadDialogText(std::string&& text, const KivString& nam
     }
 }
 
-std::string KivDBResourceParser::TakeBackText() {
-    state_->text_length = 0;
-    return state_->text.GiveBack();
-}
-
 void KivDBResourceParser::SetSourceMap(KivDBSourceMap* map) { state_->map = map; }
 
 void KivDBResourceParser::SetBlockLines(std::vector<KivDBBlockLine>* lines) { state_->block_lines = lines; }

@@ -23,12 +23,3 @@ void KivDBParserText::Adopt(std::string&& text) {
     data_ = adopted_.data();
     room_ = adopted_.size() + 1;
 }
-
-std::string KivDBParserText::GiveBack() {
-    std::string text;
-    if (own_) return text;
-    text.swap(adopted_);
-    data_ = adopted_.data();
-    room_ = adopted_.size() + 1;
-    return text;
-}

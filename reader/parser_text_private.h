@@ -22,9 +22,6 @@ public:
     // Reads the string's bytes where they lie, its closing NUL included:
     // a large text is then not copied into fresh storage.
     void Adopt(std::string&& text);
-    // The handed-over string, given back (empty when the text was copied or
-    // has gone); the parser is then left with an empty text.
-    std::string GiveBack();
 
 private:
     std::unique_ptr<char[]> own_;

@@ -58,10 +58,6 @@ public:
     // The same with the caller's string, which the parser takes over and
     // reads where it lies instead of copying it.
     int LoadDialogText(std::string&& text, const KivString& name, const char* path);
-    // The string the last of those loads took over, given back unchanged
-    // (empty when it let the text go, see SetTextKept): for a caller that
-    // goes on reading the text it loaded without holding a second copy.
-    std::string TakeBackText();
     // The map that the following loads fill with the places of blocks and
     // statements (reader/source_map.h); null, the default, records nothing.
     // The map stays the caller's and must outlive those loads.
