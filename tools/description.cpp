@@ -215,35 +215,27 @@ Loaded LoadText(const DescriptionSource& source, int mode, std::string text, boo
     return loaded;
 }
 
-Loaded LoadTree(const DescriptionSource& source, int mode, std::vector<KivDBBlockLine>* lines, bool keep_text) {
-    std::string text;
-    Loaded loaded;
-    if (!ReadDescription(source, text, loaded.message)) return loaded;
-    return LoadTreeOf(source, mode, std::move(text), lines, keep_text);
-}
-
-Loaded LoadTreeOf(const DescriptionSource& source, int mode, std::string text, std::vector<KivDBBlockLine>* lines,
-                  bool keep_text) {
+Loaded LoadTree(const DescriptionSource& source, int mode, std::vector<KivDBBlockLine>* lines) {
     Loaded loaded;
     {
+        std::string text;
+        if (!ReadDescription(source, text, loaded.message)) return loaded;
         KivDBResourceParser reader;
         reader.SetMode(mode == 1 ? KivDBResourceParser::KivDBParserWithCatalogs
                                  : KivDBResourceParser::KivDBParserStructureOnly);
-        // Unless it is asked for, nothing is read from the text once the
-        // tree stands: it goes before the catalogs come.
-        reader.SetTextKept(keep_text);
+        // Nothing is read from the text once the tree stands: it goes
+        // before the catalogs come.
+        reader.SetTextKept(false);
         reader.SetBlockLines(lines);
         const std::string name = mode == 1 ? CatalogName(source, text) : source.name;
         if (reader.LoadDialogText(std::move(text), KivString(name.c_str()),
                                   source.has_search_path ? source.search_path.c_str() : nullptr))
             loaded.root.reset(reader.GetDBDialog());
-        if (keep_text) loaded.text = reader.TakeBackText();
     }
-    // Rare: the text is loaded again (read again when it is gone) for the
-    // located message.
-    if (!loaded.root) return keep_text ? LoadText(source, mode, std::move(loaded.text)) : Load(source, mode);
-    // The reader's tables (and the text, unless kept) are gone: what the
-    // command holds from here on is its tree and what it writes.
+    // Rare: the text is read again for the located message.
+    if (!loaded.root) return Load(source, mode);
+    // The text and the reader's tables are gone: what the command holds
+    // from here on is its tree and what it writes.
     ReturnFreedHeap();
     return loaded;
 }

@@ -73,13 +73,8 @@ Loaded LoadText(const DescriptionSource& source, int mode, std::string text, boo
 // The same without the text and the map: the reader takes the text over
 // instead of copying it, so that a large description is held once. A
 // failure is told as Load tells it.
-// With `lines`, where each block begins (reader/resource_parser.h); with
-// `keep_text`, the text as well, handed back by the reader.
-Loaded LoadTree(const DescriptionSource& source, int mode, std::vector<KivDBBlockLine>* lines = nullptr,
-                bool keep_text = false);
-// The same for a text already read.
-Loaded LoadTreeOf(const DescriptionSource& source, int mode, std::string text, std::vector<KivDBBlockLine>* lines,
-                  bool keep_text);
+// With `lines`, where each block begins (reader/resource_parser.h).
+Loaded LoadTree(const DescriptionSource& source, int mode, std::vector<KivDBBlockLine>* lines = nullptr);
 
 // Whether the source (its file, or standard input as read) holds exactly
 // `text`, compared a piece at a time.
