@@ -177,6 +177,33 @@ bool KivReadOpenedInput(int fd, std::string& text, std::string& why, struct stat
     });
 }
 
+bool KivInputFileHolds(const char* path, std::string_view text) {
+    std::string why;
+    struct stat state {};
+    if (::stat(path, &state) != 0 || !Readable(state, KivInputLimit(), why)) return false;
+    if (static_cast<unsigned long long>(state.st_size) != text.size()) return false;
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool same = ::fstat(fd, &state) == 0 && S_ISREG(state.st_mode);
+    const int flags = same ? ::fcntl(fd, F_GETFL) : -1;
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::string piece(std::min<std::size_t>(text.size() + 1, std::size_t{1} << 20), '\0');
+    std::size_t at = 0;
+    while (same) {
+        const ssize_t n = ::read(fd, piece.data(), piece.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            same = n == 0 && at == text.size();
+            break;
+        }
+        const std::size_t got = static_cast<std::size_t>(n);
+        same = got <= text.size() - at && text.compare(at, got, piece.data(), got) == 0;
+        at += got;
+    }
+    ::close(fd);
+    return same;
+}
+
 bool KivReadInputStream(int fd, std::string& text, std::string& why) {
     return IntoString(text, [&](KivInputStorage& storage, std::size_t& length) {
         return ReadToEnd(fd, 0, KivInputLimit(), storage, length, why);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // Far larger than any real dialog and its catalogs (the largest known are a
 // few hundred kilobytes), small enough that a load's memory, a few times
@@ -49,6 +50,11 @@ bool KivReadInputFile(const char* path, KivInputStorage& text, std::size_t& leng
 // The same for a file the caller opened (O_NONBLOCK, so that opening a FIFO
 // did not wait): judged on what was opened. The caller closes `fd`.
 bool KivReadOpenedInput(int fd, std::string& text, std::string& why, struct stat* info = nullptr);
+
+// Whether the regular file at `path` holds exactly `text`, read and compared
+// a piece at a time (never more than a MiB of it held); false as well when it
+// cannot be read as KivReadInputFile reads it.
+bool KivInputFileHolds(const char* path, std::string_view text);
 
 // What is left of an open stream (standard input), at most the limit.
 bool KivReadInputStream(int fd, std::string& text, std::string& why);

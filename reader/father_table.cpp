@@ -1,5 +1,6 @@
 // The father table: nodes filed by the name of their father, the ancestry
 // check, and the assembly of the trees.
+#include <cstring>
 #include <vector>
 
 #include "host/huge_pages.h"
@@ -111,6 +112,7 @@ void KivDBCleanTable(KivDBParserState& s, std::size_t expected_names) {
     s.placed = 0;
     s.entry_count = 0;
     s.last_block = nullptr;
+    s.entry_names.reset();
 }
 
 KivDBFatherEntry* KivDBFindEntry(KivDBParserState& s, std::string_view name) {
@@ -131,6 +133,22 @@ KivDBFatherEntry& KivDBEntryFor(KivDBParserState& s, std::string_view name) {
     // go to the slots, which stay right.
     Remember(s, hash);
     return entry;
+}
+
+void KivDBMoveNamesOutOfText(KivDBParserState& s) {
+    std::size_t bytes = 0;
+    for (std::size_t n = 0; n < s.entry_count; ++n) bytes += EntryAt(s, n).name.size();
+    s.entry_names = std::make_unique_for_overwrite<char[]>(bytes);
+    char* at = s.entry_names.get();
+    for (std::size_t n = 0; n < s.entry_count; ++n) {
+        KivDBFatherEntry& e = EntryAt(s, n);
+        if (e.name.empty()) continue;
+        std::memcpy(at, e.name.data(), e.name.size());
+        e.name = std::string_view(at, e.name.size());
+        at += e.name.size();
+    }
+    std::vector<KivDBParserState::Slot>(kFirstSlots, KivDBParserState::Slot{0, nullptr}).swap(s.slots);
+    s.placed = 0;
 }
 
 // Follows every node's FATHER chain once; a chain that comes back to a node

@@ -84,6 +84,7 @@ void KivDBStartText(KivDBParserState& s, const KivString& name, const char* path
     s.path = path;
     s.pos = s.text.get() + (StartsWithByteOrderMark(s) ? 3 : 0);
     if (s.map) KivDBSourceMapWriter::Begin(s);
+    if (s.block_lines) s.block_lines->clear();
     s.line = 0;
     s.fatal = false;
     s.error[0] = '\0';
@@ -109,7 +110,9 @@ int KivDBParseText(KivDBParserState& s, const KivString& name, const char* path)
 
     int blocks = 0;
     while (KivDBCleanWhitesAndComments(s)) {
+        const int head_line = s.line;  // the cursor is at the class name
         if (!KivDBExpectDialogType(s)) return Fail(s);
+        if (s.block_lines) s.block_lines->push_back({s.current, head_line + 1});
         // Filing: under the father's name, and the node under its own.
         KivDBFatherEntry* father = NearFather(s);
         if (!father) father = &KivDBEntryFor(s, s.current_father);
@@ -123,6 +126,13 @@ int KivDBParseText(KivDBParserState& s, const KivString& name, const char* path)
 
     const KivDBFatherEntry* roots = KivDBFindEntry(s, std::string_view());
     if (!roots || roots->count == 0) return Fail(s);
+    // Past this point only the nodes and the entries are read (a map and a
+    // listener still read the text): a load that need not keep the text
+    // lets it go before the catalogs come and the trees are assembled.
+    if (!s.text_kept && !s.map && !s.listener) {
+        KivDBMoveNamesOutOfText(s);
+        KivDBTakeText(s, std::string());
+    }
     for (const KivDBFatherEntry* root = roots->first; root; root = root->next) {
         if (s.mode == 1) KivDBGetNLSResources(s, root->node, std::string_view(), KivCatalogKeyHash());
         KivDBCreateDBObjectsTree(s, root);
@@ -216,6 +226,10 @@ int KivDBResourceParser::LoadDialogText(std::string&& text, const KivString& nam
 }
 
 void KivDBResourceParser::SetSourceMap(KivDBSourceMap* map) { state_->map = map; }
+
+void KivDBResourceParser::SetBlockLines(std::vector<KivDBBlockLine>* lines) { state_->block_lines = lines; }
+
+void KivDBResourceParser::SetTextKept(bool kept) { state_->text_kept = kept; }
 
 void KivDBResourceParser::SetCatalogs(const KivMsgCatalog* messages, const KivRscCatalog* resources) {
     state_->catalogs_given = true;

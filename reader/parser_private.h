@@ -23,6 +23,7 @@ struct KivDBKeyRow;
 struct KivDBStatementValue;
 struct KivDBBlockSpan;
 struct KivDBStatementSpan;
+struct KivDBBlockLine;
 
 // Messages, in one table (messages.cpp); the line messages get their
 // "Line %d : " prefix in one place.
@@ -119,6 +120,8 @@ struct KivDBParserState {
     const char* path = nullptr;
     KivDBParserText text;  // NUL-terminated, reused by later loads
     std::size_t text_length = 0;  // up to the first NUL or not, as read
+    // False: the text goes once the blocks are read (SetTextKept).
+    bool text_kept = true;
 
     // Cursor: the one position and the line counter.
     const char* pos = nullptr;
@@ -164,6 +167,8 @@ struct KivDBParserState {
     std::vector<std::unique_ptr<KivDBFatherEntry[]>> chunks;
     std::size_t entry_count = 0;
     KivDBFatherEntry* last_block = nullptr;  // entry of the block filed last
+    // What the entries' names view once the text is gone, empty otherwise.
+    std::unique_ptr<char[]> entry_names;
 
     // The class names of the kinds, in an open-addressed table made once.
     struct KindName {
@@ -175,6 +180,8 @@ struct KivDBParserState {
 
     // Where blocks and statements lie, when the caller asked for it.
     KivDBSourceMap* map = nullptr;
+    // Where each block begins, when the caller asked for it.
+    std::vector<KivDBBlockLine>* block_lines = nullptr;
     // Told what the reader passes over; only the checker listens.
     KivDBListener* listener = nullptr;
 
@@ -303,6 +310,10 @@ void KivDBCleanTable(KivDBParserState& s, std::size_t expected_names = 0);
 KivDBFatherEntry* KivDBFindEntry(KivDBParserState& s, std::string_view name);
 KivDBFatherEntry& KivDBEntryFor(KivDBParserState& s, std::string_view name);
 int KivDBCheckAncestry(KivDBParserState& s);
+// Moves the names the entries view into storage of their own, so that the
+// text can go before the trees are assembled, and gives back the slots'
+// storage (a later lookup places the entries again).
+void KivDBMoveNamesOutOfText(KivDBParserState& s);
 void KivDBCreateDBObjectsTree(KivDBParserState& s, const KivDBFatherEntry* root);
 
 // localisation.cpp

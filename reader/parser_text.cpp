@@ -16,7 +16,9 @@ void KivDBParserText::Reserve(std::size_t room, std::size_t used) {
 }
 
 void KivDBParserText::Adopt(std::string&& text) {
-    adopted_ = std::move(text);
+    // Swapped, not assigned: a short string moved in would keep the
+    // storage of the text before.
+    std::string(std::move(text)).swap(adopted_);
     own_.reset();
     data_ = adopted_.data();
     room_ = adopted_.size() + 1;

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/strings.h"
 
@@ -24,6 +25,12 @@ class KivMsgCatalog;
 class KivRscCatalog;
 class KivDBSourceMap;
 struct KivDBParserState;
+
+// Where a block begins (SetBlockLines).
+struct KivDBBlockLine {
+    const KivDBDialog* node = nullptr;
+    int line = 0;  // 1-based
+};
 
 class KivDBResourceParser {
 public:
@@ -55,6 +62,21 @@ public:
     // statements (reader/source_map.h); null, the default, records nothing.
     // The map stays the caller's and must outlive those loads.
     void SetSourceMap(KivDBSourceMap* map);
+    // Where each block of the following loads begins: its node and the
+    // 1-based line of its class name, in text order (the line a source map
+    // gives the block). Blocks outside the tree handed out are among them,
+    // their nodes gone once the load returns: look up the tree's nodes
+    // only. A small fraction of a source map, for a tool that names the
+    // lines of nodes and nothing more. Null, the default, records nothing;
+    // the list stays the caller's and must outlive those loads.
+    void SetBlockLines(std::vector<KivDBBlockLine>* lines);
+    // False: the following loads let their text (and the storage of the
+    // name lookups) go as soon as the blocks are read, before the catalogs
+    // are read and the tree is assembled, so that a load with catalogs
+    // never holds the text beside them; a parser used again then takes
+    // fresh storage for each. Without effect while a map is given, which
+    // reads the text to the end. True by default.
+    void SetTextKept(bool kept);
     // The catalogs the following loads take their texts from, in place of
     // those found along the path (a caller that reads the files its own
     // way); a null one counts as missing. Copies of the two are kept;

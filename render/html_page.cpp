@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <vector>
@@ -57,7 +58,10 @@ void JsonBox(std::string& out, const KivGeoBox& b) {
 
 class PageWriter {
 public:
-    PageWriter(const KivGeoLayout& layout) : layout_(layout) {
+    // `drain` is given the page so far after each widget, grid and part,
+    // and may hand it on and empty it.
+    PageWriter(const KivGeoLayout& layout, std::function<void(std::string&)> drain)
+        : layout_(layout), drain_(std::move(drain)) {
         const std::size_t n = layout.widgets.size();
         misfit_.resize(n);
         part_misfit_.resize(layout.parts.size());
@@ -84,9 +88,18 @@ public:
     }
 
     void Widgets(std::string& out) {
-        for (std::size_t i = 0; i < layout_.widgets.size(); ++i) Widget(out, static_cast<int>(i));
-        for (std::size_t p = 0; p < layout_.parts.size(); ++p) Part(out, p);
-        for (std::size_t g = 0; g < layout_.grids.size(); ++g) Guides(out, g);
+        for (std::size_t i = 0; i < layout_.widgets.size(); ++i) {
+            Widget(out, static_cast<int>(i));
+            drain_(out);
+        }
+        for (std::size_t p = 0; p < layout_.parts.size(); ++p) {
+            Part(out, p);
+            drain_(out);
+        }
+        for (std::size_t g = 0; g < layout_.grids.size(); ++g) {
+            Guides(out, g);
+            drain_(out);
+        }
         GivenRoom(out);
     }
 
@@ -122,6 +135,7 @@ public:
                    ",\"a\":" + (w.active_page ? "true" : "false") + ",\"b\":";
             JsonBox(out, w.box);
             out += "}";
+            drain_(out);
         }
         out += "],\"grids\":[";
         for (std::size_t g = 0; g < layout_.grids.size(); ++g) {
@@ -132,6 +146,7 @@ public:
             out += ",\"rows\":";
             Lines(out, grid.rows);
             out += "}";
+            drain_(out);
         }
         out += "],\"parts\":[";
         for (std::size_t p = 0; p < layout_.parts.size(); ++p) {
@@ -141,6 +156,7 @@ public:
             out += ",\"b\":";
             JsonBox(out, layout_.parts[p].box);
             out += "}";
+            drain_(out);
         }
         out += "]}";
     }
@@ -338,6 +354,7 @@ private:
     }
 
     const KivGeoLayout& layout_;
+    std::function<void(std::string&)> drain_;
     std::vector<std::string> misfit_;
     std::vector<std::string> part_misfit_;
     std::vector<int> depth_;
@@ -362,14 +379,17 @@ std::string Replace(std::string text, const std::string& from, const std::string
 
 }  // namespace
 
-std::string KivRenderHtml(const KivGeoLayout& layout, const KivRenderOptions& options, std::string& error) {
+namespace {
+
+// The page into `out`, given to `drain` after each widget, grid and part.
+bool WritePage(const KivGeoLayout& layout, const KivRenderOptions& options, std::string& error, std::string& out,
+               std::size_t room, const std::function<void(std::string&)>& drain) {
     std::string font;
     if (options.embed_font && (!ReadWhole(options.font_path, font) || font.empty())) {
         error = "cannot read the font " + options.font_path;
-        return {};
+        return false;
     }
-    std::string out;
-    out.reserve(font.size() * 4 / 3 + layout.widgets.size() * 256 + 16384);
+    out.reserve(font.size() * 4 / 3 + room + 16384);
     out += "<!DOCTYPE html>\n<html lang=\"";
     AppendEscaped(out, options.language.empty() ? "en" : options.language);
     out += "\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -386,7 +406,7 @@ std::string KivRenderHtml(const KivGeoLayout& layout, const KivRenderOptions& op
     if (layout.right_to_left) out += " dir=\"rtl\"";
     out += " style=\"width:" + std::to_string(layout.page.width) +
            "px;height:" + std::to_string(layout.page.height) + "px\">\n";
-    PageWriter writer(layout);
+    PageWriter writer(layout, drain);
     writer.Widgets(out);
     out += "<div id=\"band\" hidden></div>\n</div>\n";
     writer.Notes(out, options.notes);
@@ -396,5 +416,29 @@ std::string KivRenderHtml(const KivGeoLayout& layout, const KivRenderOptions& op
     out += "</script>\n<script>";
     out += kivrender::kPageScript;
     out += "</script>\n</body>\n</html>\n";
+    return true;
+}
+
+}  // namespace
+
+std::string KivRenderHtml(const KivGeoLayout& layout, const KivRenderOptions& options, std::string& error) {
+    std::string out;
+    if (!WritePage(layout, options, error, out, layout.widgets.size() * 256, [](std::string&) {})) return {};
     return out;
+}
+
+bool KivWriteHtml(const KivGeoLayout& layout, const KivRenderOptions& options, std::string& error,
+                  const std::function<bool(std::string_view)>& write) {
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    bool written = true;
+    auto drain = [&](std::string& out) {
+        if (out.size() < kPiece) return;
+        written = written && write(out);
+        out.clear();
+    };
+    std::string out;
+    if (!WritePage(layout, options, error, out, kPiece, drain)) return false;
+    written = written && write(out);
+    if (!written) error = "the page could not be written";
+    return written;
 }

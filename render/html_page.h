@@ -15,7 +15,9 @@
 // the texts come from, say) and each misfit of the root's size.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "geometry/geometry.h"
@@ -32,3 +34,8 @@ struct KivRenderOptions {
 
 // The page, or an empty text with `error` set when the font cannot be read.
 std::string KivRenderHtml(const KivGeoLayout& layout, const KivRenderOptions& options, std::string& error);
+// The same page handed to `write` in pieces of about a MiB as it is made, so
+// that the page of a large dialog is never held whole; false, with `error`
+// set, when the font cannot be read or `write` fails (false from it).
+bool KivWriteHtml(const KivGeoLayout& layout, const KivRenderOptions& options, std::string& error,
+                  const std::function<bool(std::string_view)>& write);

@@ -47,7 +47,10 @@ std::vector<RewriteLoss> RewriteLosses(const KivDBSourceMap& map, const KivDBDia
     }
     // Values the model cannot hold as written read back the same, as the
     // model holds them: only the text knows what was lost.
-    KivDBCheckReport check = KivDBCheckText(original.data(), original.size(), KivDBCheckOptions{});
+    // The problems alone: the places of every block are not needed here.
+    KivDBCheckOptions options;
+    options.keep_map = false;
+    KivDBCheckReport check = KivDBCheckText(original.data(), original.size(), options);
     for (const KivDBProblem& p : check.problems)
         if (p.code == KivDBCodeRow(KivDBCode::GridRange).code) report(p.span.begin.line, p.message + ", and would be written so");
     return losses;

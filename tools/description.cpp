@@ -184,6 +184,14 @@ bool ReadDescription(const DescriptionSource& source, std::string& text, std::st
     return false;
 }
 
+bool SourceHolds(const DescriptionSource& source, std::string_view text) {
+    if (!SourceProblem(source).empty()) return false;
+    if (!source.standard_input) return KivInputFileHolds(source.file.c_str(), text);
+    std::string why;
+    const std::string* input = StandardInput(why);
+    return input && *input == text;
+}
+
 Loaded Load(const DescriptionSource& source, int mode, bool with_map) {
     Loaded loaded;
     if (!ReadDescription(source, loaded.text, loaded.message)) return loaded;
@@ -207,7 +215,7 @@ Loaded LoadText(const DescriptionSource& source, int mode, std::string text, boo
     return loaded;
 }
 
-Loaded LoadTree(const DescriptionSource& source, int mode) {
+Loaded LoadTree(const DescriptionSource& source, int mode, std::vector<KivDBBlockLine>* lines) {
     Loaded loaded;
     {
         std::string text;
@@ -215,6 +223,10 @@ Loaded LoadTree(const DescriptionSource& source, int mode) {
         KivDBResourceParser reader;
         reader.SetMode(mode == 1 ? KivDBResourceParser::KivDBParserWithCatalogs
                                  : KivDBResourceParser::KivDBParserStructureOnly);
+        // Nothing is read from the text once the tree stands: it goes
+        // before the catalogs come.
+        reader.SetTextKept(false);
+        reader.SetBlockLines(lines);
         const std::string name = mode == 1 ? CatalogName(source, text) : source.name;
         if (reader.LoadDialogText(std::move(text), KivString(name.c_str()),
                                   source.has_search_path ? source.search_path.c_str() : nullptr))

@@ -3,8 +3,11 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "model/dialog_node.h"
+#include "reader/resource_parser.h"
 #include "reader/source_map.h"
 #include "session/description_load.h"
 #include "session/tree_ptr.h"
@@ -70,7 +73,12 @@ Loaded LoadText(const DescriptionSource& source, int mode, std::string text, boo
 // The same without the text and the map: the reader takes the text over
 // instead of copying it, so that a large description is held once. A
 // failure is told as Load tells it.
-Loaded LoadTree(const DescriptionSource& source, int mode);
+// With `lines`, where each block begins (reader/resource_parser.h).
+Loaded LoadTree(const DescriptionSource& source, int mode, std::vector<KivDBBlockLine>* lines = nullptr);
+
+// Whether the source (its file, or standard input as read) holds exactly
+// `text`, compared a piece at a time.
+bool SourceHolds(const DescriptionSource& source, std::string_view text);
 
 // "FILE:LINE: error: MESSAGE" (or "FILE: error: MESSAGE" without a line) on
 // stderr.

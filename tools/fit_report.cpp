@@ -1,5 +1,6 @@
 #include "tools/fit_report.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "check/checker.h"
@@ -83,11 +84,27 @@ CatalogSurvey SurveyCatalogs(const DescriptionSource& source, const KivDBDialog&
     return survey;
 }
 
-int PrintMisfits(const DescriptionSource& source, const KivDBSourceMap& map, const KivGeoLayout& layout,
+LineOfNode LinesFrom(const KivDBSourceMap& map) {
+    return [&map](const KivDBDialog* node) {
+        const KivDBBlockSpan* block = map.BlockOf(node);
+        return block ? block->block.begin.line : 1;
+    };
+}
+
+LineOfNode LinesFrom(std::vector<KivDBBlockLine> lines) {
+    auto by_node = [](const KivDBBlockLine& a, const KivDBBlockLine& b) { return std::less<>()(a.node, b.node); };
+    std::sort(lines.begin(), lines.end(), by_node);
+    return [lines = std::move(lines), by_node](const KivDBDialog* node) {
+        auto found = std::lower_bound(lines.begin(), lines.end(), KivDBBlockLine{node, 0}, by_node);
+        return found != lines.end() && found->node == node ? found->line : 1;
+    };
+}
+
+int PrintMisfits(const DescriptionSource& source, const LineOfNode& line_of, const KivGeoLayout& layout,
                  const std::string& origin) {
     for (const KivGeoMisfit& misfit : layout.misfits) {
-        const KivDBBlockSpan* block = map.BlockOf(layout.widgets[static_cast<std::size_t>(misfit.widget)].node);
-        PrintMessage(SeverityOf(kivdb_session::FitCode(misfit).severity), source.Shown() + ":" + std::to_string(block ? block->block.begin.line : 1),
+        const int line = line_of(layout.widgets[static_cast<std::size_t>(misfit.widget)].node);
+        PrintMessage(SeverityOf(kivdb_session::FitCode(misfit).severity), source.Shown() + ":" + std::to_string(line),
                      KivGeoDescribeMisfit(layout, misfit) + (origin.empty() ? "" : " in " + origin));
     }
     return static_cast<int>(layout.misfits.size());
@@ -100,7 +117,7 @@ int RunFitCheck(const std::string& argument, const CommonOptions& options) {
     KivGeoFont font;
     if (!OpenPreviewFont(font)) return kFailure;
     const KivGeoLayout layout = KivGeoLayOut(*loaded.root, font, KivGeoOptions{});
-    return PrintMisfits(source, *loaded.map, layout, MessageCatalogShown(source, *loaded.root)) ? kFailure : kSuccess;
+    return PrintMisfits(source, LinesFrom(*loaded.map), layout, MessageCatalogShown(source, *loaded.root)) ? kFailure : kSuccess;
 }
 
 int FitUsageError() {

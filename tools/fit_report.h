@@ -3,11 +3,13 @@
 // 38 px wider than its cell in fr/Settings.KivMsg".
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "geometry/font_metrics.h"
 #include "geometry/geometry.h"
+#include "reader/resource_parser.h"
 #include "tools/description.h"
 
 class KivDBDialog;
@@ -33,10 +35,17 @@ struct CatalogSurvey {
 };
 CatalogSurvey SurveyCatalogs(const DescriptionSource& source, const KivDBDialog& root);
 
+// The line of a node's block (1 for a node of no block), from a source map
+// or from the block lines of a load (reader/resource_parser.h), which cost a
+// small fraction of the map.
+using LineOfNode = std::function<int(const KivDBDialog*)>;
+LineOfNode LinesFrom(const KivDBSourceMap& map);
+LineOfNode LinesFrom(std::vector<KivDBBlockLine> lines);
+
 // Prints one warning per misfit of the layout on stderr, at the line of its
 // node's block; `origin` ends each ("fr/Settings.KivMsg", "the
 // pseudo-locale"). Gives the count.
-int PrintMisfits(const DescriptionSource& source, const KivDBSourceMap& map, const KivGeoLayout& layout,
+int PrintMisfits(const DescriptionSource& source, const LineOfNode& line_of, const KivGeoLayout& layout,
                  const std::string& origin);
 
 // kivdb catalogs --fit: loads with texts, lays out at the dialog's own size

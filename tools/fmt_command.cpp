@@ -13,6 +13,7 @@
 #include "tools/command.h"
 #include "tools/description.h"
 #include "tools/messages.h"
+#include "tools/process_heap.h"
 #include "tools/tree_text.h"
 #include "session/unified_diff.h"
 
@@ -28,28 +29,67 @@ struct FmtOptions {
     bool in_place = false;
 };
 
-// A description as its file holds it (with where its blocks lie) and in the
-// canonical form.
+// A description as its file holds it and in the canonical form. A text
+// already in canonical form (the usual case) is loaded without a map and
+// not kept: what the file holds is compared with the canonical text a piece
+// at a time. Any other text is read again with its map (where its blocks
+// lie), for the reasons and the losses told by place.
 struct Formatted {
     DescriptionSource source;
-    Loaded loaded;
-    std::string canonical;
+    Loaded loaded;  // the text and the map only when the form changes it
+    KivDBResourceGenerator writer;  // holds the canonical text
+    std::string_view canonical;
+    bool unchanged = false;  // the text is the canonical form, and nothing of it is lost
+    // The text as read; only for a description that is not unchanged.
     const std::string& original() const { return loaded.text; }
 };
+
+// The number of nodes of the tree below `root`, itself included.
+std::size_t NodeCount(const KivDBDialog& root) {
+    std::size_t count = 0;
+    std::vector<const KivDBDialog*> stack{&root};
+    while (!stack.empty()) {
+        const KivDBDialog* node = stack.back();
+        stack.pop_back();
+        ++count;
+        for (int i = 1; i <= node->GetChildCount(); ++i)
+            if (const KivDBDialog* child = node->GetChild(i)) stack.push_back(child);
+    }
+    return count;
+}
 
 // Loads and writes one description; false (reported) when it does not load.
 bool Format(const std::string& argument, const FmtOptions& options, Formatted& out) {
     out.source = Resolve(argument, options.common);
-    out.loaded = LoadMappedOrReport(out.source, options.common.Mode(0));
-    if (!out.loaded.ok()) return false;
-    KivDBResourceGenerator writer;
-    const char* written = writer.GenerateSaveFormat(out.loaded.root.get());
+    const int mode = options.common.Mode(0);
+    std::vector<KivDBBlockLine> blocks;
+    out.loaded = LoadTree(out.source, mode, &blocks);
+    if (!out.loaded.ok()) {
+        PrintLoadError(out.source, out.loaded);
+        return false;
+    }
+    const bool every_block_in_tree = blocks.size() == NodeCount(*out.loaded.root);
+    std::vector<KivDBBlockLine>().swap(blocks);
+    const char* written = out.writer.GenerateSaveFormat(out.loaded.root.get());
+    out.canonical = written ? written : "";
+    // The same text reads into the same tree, whose form it is: nothing is
+    // lost once it holds no comment and every block is in the tree (its
+    // grid values are the writer's, all within the model's range).
+    out.unchanged = every_block_in_tree && out.canonical.find("//") == std::string_view::npos &&
+                    SourceHolds(out.source, out.canonical);
+    if (out.unchanged) return true;
+    out.loaded = Load(out.source, mode, true);
+    if (!out.loaded.ok()) {
+        PrintLoadError(out.source, out.loaded);
+        return false;
+    }
+    written = out.writer.GenerateSaveFormat(out.loaded.root.get());
     out.canonical = written ? written : "";
     return true;
 }
 
 // 1-based line of the first difference between two texts.
-int FirstDifferentLine(const std::string& a, const std::string& b) {
+int FirstDifferentLine(std::string_view a, std::string_view b) {
     int line = 1;
     for (std::size_t i = 0; i < a.size() && i < b.size() && a[i] == b[i]; ++i)
         if (a[i] == '\n') ++line;
@@ -74,7 +114,7 @@ std::vector<std::string_view> StatementLines(std::string_view text) {
 
 // The names of the blocks of the tree, in the order the canonical text
 // writes them.
-std::vector<std::string> CanonicalOrder(const std::string& canonical) {
+std::vector<std::string> CanonicalOrder(std::string_view canonical) {
     KivDBSourceMap map;
     KivDBResourceParser reader;
     reader.SetMode(KivDBResourceParser::KivDBParserStructureOnly);
@@ -89,7 +129,7 @@ std::vector<std::string> CanonicalOrder(const std::string& canonical) {
 // What the canonical form changes in a text, in the words of the message.
 std::string WhatDiffers(const Formatted& f) {
     const std::string& original = f.original();
-    const std::string& canonical = f.canonical;
+    const std::string_view canonical = f.canonical;
     std::vector<std::string> reasons;
     if (original.find("\r\n") != std::string::npos) reasons.push_back("CRLF line ends");
     if (!f.loaded.map->Comments().empty()) reasons.push_back("comments");
@@ -139,7 +179,7 @@ void PrintDiff(const std::string& diff) {
 }
 
 int Check(const Formatted& f) {
-    if (f.canonical == f.original()) return kSuccess;
+    if (f.unchanged || f.canonical == f.original()) return kSuccess;
     PrintMessage(Severity::kError,
                  f.source.Shown() + ":" + std::to_string(FirstDifferentLine(f.original(), f.canonical)),
                  "not in canonical form: " + WhatDiffers(f));
@@ -154,6 +194,9 @@ int RunFmt(const FmtOptions& options) {
             return kUsage;
         }
     }
+    // The canonical text grows by pages moved, not copied, and what a load
+    // took goes back before the next step.
+    MapLargeBlocksApart();
     int status = kSuccess;
     for (const std::string& argument : options.arguments) {
         Formatted f;
@@ -165,13 +208,18 @@ int RunFmt(const FmtOptions& options) {
         if (options.check) {
             result = Check(f);
         } else if (options.list) {
-            if (f.canonical != f.original()) {
+            if (!f.unchanged && f.canonical != f.original()) {
                 std::printf("%s\n", f.source.Shown().c_str());
                 result = kFailure;
             }
         } else {
             if (!options.in_place && options.arguments.size() > 1) std::printf("==> %s <==\n", f.source.Shown().c_str());
-            result = WriteRewritten(f.source, *f.loaded.map, *f.loaded.root, f.original(), f.canonical, options.in_place);
+            if (!f.unchanged) {
+                result = WriteRewritten(f.source, *f.loaded.map, *f.loaded.root, f.original(), std::string(f.canonical),
+                                        options.in_place);
+            } else if (!options.in_place) {
+                std::fwrite(f.canonical.data(), 1, f.canonical.size(), stdout);
+            }
         }
         if (result != kSuccess) status = result;
     }

@@ -7,9 +7,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "geometry/geometry.h"
 #include "geometry/pseudo_locale.h"
+#include "host/catalogs.h"
 #include "model/dialog_node.h"
 #include "render/html_page.h"
 #include "render/png_snapshot.h"
@@ -19,6 +21,7 @@
 #include "tools/description.h"
 #include "tools/fit_report.h"
 #include "tools/messages.h"
+#include "tools/process_heap.h"
 #ifdef KIVDB_HAVE_QT_PREVIEW
 #include "qt_preview/qt_preview.h"
 #endif
@@ -144,8 +147,18 @@ int RunPreview(const PreviewOptions& options) {
         return kUsage;
     }
     DescriptionSource source = Resolve(options.argument, options.common);
-    Loaded loaded = LoadMappedOrReport(source, options.common.Mode(1));
-    if (!loaded.ok()) return kFailure;
+    // The tree and where its blocks begin, for the misfits' lines: no
+    // source map, no text kept.
+    std::vector<KivDBBlockLine> block_lines;
+    Loaded loaded = LoadTree(source, options.common.Mode(1), &block_lines);
+    if (!loaded.ok()) {
+        PrintLoadError(source, loaded);
+        return kFailure;
+    }
+    // Nothing is loaded again: the catalogs the host keeps for later loads
+    // would stay beside the layout and the page.
+    KivForgetParsedCatalogs();
+    ReturnFreedHeap();
     KivDBDialog* root = loaded.root.get();
     KivGeoFont font;
     if (!OpenPreviewFont(font)) return kFailure;
@@ -165,13 +178,23 @@ int RunPreview(const PreviewOptions& options) {
         PrintMessage(Severity::kError, source.Shown(), "no tab page named '" + options.page + "'");
         return kFailure;
     }
-    const int misfits = PrintMisfits(source, *loaded.map, layout, origin);
+    const int misfits = PrintMisfits(source, LinesFrom(std::move(block_lines)), layout, origin);
 
     KivRenderOptions render;
     render.title = source.name + " (kivdb preview)";
     render.font_path = font.Path();
     render.notes = std::move(catalogs.notes);
     std::string error;
+    if (options.png.empty() && (options.output.empty() || options.output == "-")) {
+        // Straight to standard output as it is made: the page of a large
+        // dialog is never held whole.
+        auto write = [](std::string_view piece) { return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size(); };
+        if (!KivWriteHtml(layout, render, error, write)) {
+            PrintMessage(Severity::kError, "kivdb preview", error);
+            return kFailure;
+        }
+        return misfits > 0 && options.werror ? kFailure : kSuccess;
+    }
     const std::string html = KivRenderHtml(layout, render, error);
     if (html.empty()) {
         PrintMessage(Severity::kError, "kivdb preview", error);

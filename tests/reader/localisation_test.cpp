@@ -154,3 +154,50 @@ TEST(LocalisationDepth, DeepAndSideBranchesFindTheirOwnKeys) {
     }
 }
 }  // namespace
+
+namespace {
+// Every node's name, parent, title, help and icon, in pre-order.
+std::string Texts(const KivDBDialog* node) {
+    if (!node) return "-";
+    std::string text = std::string(node->GetName().CastToCharPtr()) + "<" +
+                       (node->GetParent() ? node->GetParent()->GetName().CastToCharPtr() : "") + ">" +
+                       node->GetTitle().ConvertToChar() + "|" + node->GetHelp().ConvertToChar() + "|" +
+                       node->GetIconName().CastToCharPtr() + "\n";
+    for (int i = 1; i <= node->GetChildCount(); ++i) text += Texts(node->GetChild(i));
+    return text;
+}
+}  // namespace
+
+// A parser that lets its text go early (on both roads that hand it over,
+// and on the one that copies it, twice in a row on the same parser) gives
+// the same trees with the same texts as one that keeps it; the names of
+// blocks outside the tree (a FATHER that names no block) are read too.
+TEST_F(Localisation, TextLetGoBeforeTheCatalogsGivesTheSameTree) {
+    const std::string description = std::string(kDescription) + "KivDlgLabel Lost { FATHER = Nowhere; }\n";
+    dir_.Write("D.KivDlg", description);
+    dir_.Write("D.KivMsg", kMessages);
+    dir_.Write("D.KivRsc", kResources);
+    KivDBResourceParser kept;
+    Loaded expected;
+    expected.From(kept, kept.LoadDialogResources("D", dir_.Path().c_str()));
+    ASSERT_EQ(expected.ok, 1) << expected.error;
+    const std::string want = Texts(expected.root);
+    ASSERT_NE(want.find("Press|two\nlines|press"), std::string::npos);
+
+    KivDBResourceParser parser;
+    parser.SetTextKept(false);
+    for (int pass = 0; pass < 2; ++pass) {
+        Loaded file, moved, copied;
+        file.From(parser, parser.LoadDialogResources("D", dir_.Path().c_str()));
+        EXPECT_EQ(Texts(file.root), want);
+        moved.From(parser, parser.LoadDialogText(std::string(description), "D", dir_.Path().c_str()));
+        EXPECT_EQ(Texts(moved.root), want);
+        copied.From(parser, parser.LoadDialogText(description.data(), description.size(), "D", dir_.Path().c_str()));
+        EXPECT_EQ(Texts(copied.root), want);
+    }
+    // A failed load after them still names its place.
+    Loaded failed;
+    failed.From(parser, parser.LoadDialogText(std::string("KivDlgDialog D\n{\n  WIDTH 3;\n}\n"), "D", dir_.Path().c_str()));
+    EXPECT_EQ(failed.ok, 0);
+    EXPECT_EQ(failed.words_line, 2);
+}

@@ -1,5 +1,6 @@
 // Loading from a text in memory, and the places of blocks and statements.
 #include <string>
+#include <vector>
 
 #include "reader/source_map.h"
 #include "reader_support.h"
@@ -227,6 +228,43 @@ TEST(SourceMap, ColumnsOfTheFirstLineLeaveOutTheByteOrderMark) {
     Mapped m("\xEF\xBB\xBFKivDlgDialog D { }");
     ASSERT_TRUE(m.loaded.ok) << m.loaded.error;
     EXPECT_EQ(Where(m.map.Blocks()[0].class_span), "1:1-1:13");
+}
+
+// The reader's block lines name the line the map gives each block, in
+// text order: comments and blank lines between blocks, a head over two
+// lines, a statement over four lines, a byte order mark, the writer's own shape
+// (read by the fast path), a block outside the tree.
+TEST(BlockLines, AreTheLinesTheSourceMapGivesTheBlocks) {
+    const std::string texts[] = {
+        "KivDlgDialog D { }\nKivDlgFrame F { FATHER = D; }\n",
+        "\xEF\xBB\xBF// top\n\nKivDlgDialog D\n{\n  WIDTH = 3;\n}\n// between\nKivDlgLabel\n  L { FATHER = D; }\n",
+        "KivDlgDialog D {\n  WIDTH\n  =\n  3 // three\n  ;\n}\n\n\nKivDlgPushButton B { FATHER = D; }\n",
+        "KivDlgDialog D\n{\n  WIDTH = 400;\n  HEIGHT = 300;\n}\nKivDlgFrame F1\n{\n  FATHER = D;\n}\n"
+        "KivDlgLabel Lost\n{\n  FATHER = Nowhere;\n}\nKivDlgLabel L\n{\n  FATHER = F1;\n}\n",
+    };
+    for (const std::string& text : texts) {
+        KivDBSourceMap map;
+        KivDBResourceParser mapped;
+        mapped.SetMode(KivDBResourceParser::KivDBParserStructureOnly);
+        mapped.SetSourceMap(&map);
+        ASSERT_TRUE(mapped.LoadDialogText(text.data(), text.size(), "D", nullptr)) << text;
+        std::vector<int> want;
+        for (const KivDBBlockSpan& block : map.Blocks()) want.push_back(block.block.begin.line);
+
+        std::vector<KivDBBlockLine> lines;
+        KivDBResourceParser reader;
+        reader.SetMode(KivDBResourceParser::KivDBParserStructureOnly);
+        reader.SetBlockLines(&lines);
+        ASSERT_TRUE(reader.LoadDialogText(text.data(), text.size(), "D", nullptr)) << text;
+        KivDBDialog* root = reader.GetDBDialog();
+        std::vector<int> got;
+        for (const KivDBBlockLine& line : lines) got.push_back(line.line);
+        EXPECT_EQ(got, want) << text;
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front().node, root);
+        root->Release();
+        mapped.GetDBDialog()->Release();
+    }
 }
 
 }  // namespace

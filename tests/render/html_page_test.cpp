@@ -171,4 +171,32 @@ TEST(HtmlPage, AFontThatCannotBeReadIsAnError) {
     EXPECT_NE(page.find("src:url(data:font/ttf;base64,) format(\"truetype\")"), std::string::npos);
 }
 
+// Handed on in pieces as it is made (about a MiB and whole widgets, grids
+// and parts each), the page is the same, byte for byte; a piece that cannot
+// be written fails the page.
+TEST(HtmlPage, WrittenInPiecesIsTheSamePage) {
+    std::string lines = "2 Root\n";
+    for (int i = 0; i < 6000; ++i)
+        lines += "122 L" + std::to_string(i) + " Root\n  Title Label " + std::to_string(i) + "\n  ItemLayout " +
+                 std::to_string(i) + " 0 1 1 2\n";
+    const Page page = Render(lines);
+    ASSERT_GT(page.html.size(), std::size_t{2} << 20);
+    KivRenderOptions render;
+    render.title = "test";
+    render.font_path = kKivGeoDefaultFontPath;
+    std::string error, written;
+    int pieces = 0;
+    auto write = [&](std::string_view piece) {
+        written.append(piece);
+        ++pieces;
+        return true;
+    };
+    ASSERT_TRUE(KivWriteHtml(page.layout, render, error, write)) << error;
+    EXPECT_EQ(written, page.html);
+    EXPECT_GT(pieces, 2);
+    int calls = 0;
+    EXPECT_FALSE(KivWriteHtml(page.layout, render, error, [&](std::string_view) { return ++calls > 1; }));
+    EXPECT_EQ(error, "the page could not be written");
+}
+
 }  // namespace

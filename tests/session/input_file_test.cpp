@@ -128,4 +128,25 @@ TEST_F(InputFile, TheLimitIsAWholeNumberOfBytesElseTheDefault) {
     }
 }
 
+// A file is compared with a text piece by piece (a MiB at a time): the same
+// bytes, and nothing else, hold; what is not a regular file holds nothing,
+// unread.
+TEST_F(InputFile, AFileHoldsExactlyItsOwnText) {
+    std::string large(3 * (1 << 20) + 17, 'x');
+    for (std::size_t i = 0; i < large.size(); i += 4093) large[i] = static_cast<char>('a' + i % 26);
+    const std::string file = Write("Large.KivDlg", large);
+    std::string last = large, first = large, shorter = large.substr(0, large.size() - 1);
+    last.back() = 'y';
+    first.front() = 'y';
+    EXPECT_TRUE(KivInputFileHolds(file.c_str(), large));
+    for (const std::string* other : {&last, &first, &shorter})
+        EXPECT_FALSE(KivInputFileHolds(file.c_str(), *other));
+    EXPECT_FALSE(KivInputFileHolds(file.c_str(), large + "z"));
+    EXPECT_TRUE(KivInputFileHolds(Write("Empty.KivDlg", "").c_str(), ""));
+    const std::string fifo = dir_ + "/Pipe.KivDlg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/null"), dir_, dir_ + "/Missing.KivDlg"})
+        EXPECT_FALSE(KivInputFileHolds(path.c_str(), "")) << path;
+}
+
 }  // namespace
