@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "check/check_private.h"
+#include "host/catalog_names.h"
 #include "host/catalogs.h"
 #include "host/environment.h"
 #include "reader/catalog_keys.h"
-#include "session/catalog_names.h"
 
 namespace kivdb_check {
 
@@ -34,9 +34,9 @@ void CheckCatalogTexts(const std::vector<BlockInfo>& blocks, int root, const Kiv
         path = env ? env : "";
     }
     // The catalog file the foundation reads: the first directory that holds it.
-    std::string file_name = kivdb_session::CatalogFileName(options.name, kivdb_session::Catalog::kMessages);
+    std::string file_name = kiv_catalog_names::CatalogFileName(options.name, kiv_catalog_names::Catalog::kMessages);
     std::string directory;
-    std::string file = kivdb_session::FindAlong(kivdb_session::SplitSearchPath(path), file_name, directory);
+    std::string file = kiv_catalog_names::FindAlong(kiv_catalog_names::SplitSearchPath(path), file_name, directory);
     if (file.empty()) {
         problems.Add(Say::NoCatalog, top.name_at, file_name, path.empty() ? std::string("(no directory)") : path);
         return;

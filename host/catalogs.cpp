@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/catalog_names.h"
 #include "host/catalog_text.h"
 #include "host/environment.h"
 #include "host/input_file.h"
@@ -252,12 +253,12 @@ CatalogCache& Cache() {
 
 // The catalog file name + extension in the first directory of the list
 // that holds it, parsed (or taken from the cache when unchanged).
-std::shared_ptr<const KivCatalogData> LoadCatalog(const char* name, const char* directories, const char* extension) {
+std::shared_ptr<const KivCatalogData> LoadCatalog(const char* name, const char* directories, kiv_catalog_names::Catalog catalog) {
     if (!name) return nullptr;
     const char* list = directories ? directories : KivGetEnv("KivMsgCatalogPath");
     KivToken tokens(list, 0);
     for (KivString dir = tokens.GetNextToken(";"); !dir.IsEmpty(); dir = tokens.GetNextToken(";")) {
-        std::string path = std::string(dir.View()) + "/" + name + extension;
+        std::string path = std::string(dir.View()) + "/" + kiv_catalog_names::CatalogFileName(name, catalog);
         struct stat info;
         if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
         CatalogCache& cache = Cache();
@@ -339,7 +340,7 @@ void KivMsgCatalog::TakeText(std::string text) {
 }
 
 int KivMsgCatalog::LoadMsgCatalog(const char* name, const char* directories, void*) {
-    data_ = LoadCatalog(name, directories, ".KivMsg");
+    data_ = LoadCatalog(name, directories, kiv_catalog_names::Catalog::kMessages);
     cursor_.Set(0);
     return data_ ? 1 : 0;
 }
@@ -410,7 +411,7 @@ void KivRscCatalog::TakeText(std::string text) {
 }
 
 int KivRscCatalog::LoadRscCatalog(const char* name, const char* directories) {
-    data_ = LoadCatalog(name, directories, ".KivRsc");
+    data_ = LoadCatalog(name, directories, kiv_catalog_names::Catalog::kResources);
     cursor_.Set(0);
     return data_ ? 1 : 0;
 }

@@ -2,10 +2,10 @@
 
 #include <set>
 
+#include "host/catalog_names.h"
 #include "host/catalogs.h"
 #include "lsp/document.h"
 #include "lsp/world.h"
-#include "session/catalog_names.h"
 #include "session/description_load.h"
 
 namespace kivdb_lsp {
@@ -106,8 +106,8 @@ bool PartlyRenamed(std::string_view before, const std::vector<Span>& spans, std:
 
 bool IsCatalogUri(const std::string& uri) {
     std::string path = FilePath(uri);
-    for (kivdb_session::Catalog catalog : kivdb_session::kCatalogs) {
-        std::string_view extension = kivdb_session::CatalogExtension(catalog);
+    for (kiv_catalog_names::Catalog catalog : kiv_catalog_names::kCatalogs) {
+        std::string_view extension = kiv_catalog_names::CatalogExtension(catalog);
         if (path.size() > extension.size() && std::string_view(path).substr(path.size() - extension.size()) == extension)
             return true;
     }

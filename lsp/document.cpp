@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "host/catalog_names.h"
 #include "host/input_file.h"
-#include "session/catalog_names.h"
 
 namespace kivdb_lsp {
 
@@ -46,7 +46,7 @@ std::string DescriptionName(const std::string& uri) {
     if (cut != std::string_view::npos) path = path.substr(0, cut);
     std::size_t slash = path.rfind('/');
     const std::string_view file_name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    return kivdb_session::DescriptionNameOf(PercentDecoded(file_name));
+    return kiv_catalog_names::DescriptionNameOf(PercentDecoded(file_name));
 }
 
 Document::Document(std::string uri, int version, std::string text)

@@ -7,8 +7,8 @@
 #include "geometry/font_metrics.h"
 #include "geometry/geometry.h"
 #include "geometry/translation_fit.h"
+#include "host/catalog_names.h"
 #include "reader/source_map.h"
-#include "session/catalog_names.h"
 #include "session/fit_code.h"
 #endif
 
@@ -23,9 +23,9 @@ namespace {
 // Where the texts measured come from: the first message catalog along the
 // path, in the source language's directory or in another language's.
 std::string TextsFrom(const std::string& name, const std::string& search_path, const std::string& source_directory) {
-    const std::string file_name = kivdb_session::CatalogFileName(name, kivdb_session::Catalog::kMessages);
+    const std::string file_name = kiv_catalog_names::CatalogFileName(name, kiv_catalog_names::Catalog::kMessages);
     std::string directory;
-    std::string file = kivdb_session::FindAlong(kivdb_session::SplitSearchPath(search_path), file_name, directory);
+    std::string file = kiv_catalog_names::FindAlong(kiv_catalog_names::SplitSearchPath(search_path), file_name, directory);
     if (file.empty()) return "no catalog " + file_name + " on the search path";
     if (directory == source_directory) return "source language, catalog " + file;
     // A language's directory is named after it.

@@ -4,8 +4,8 @@
 #include <limits>
 #include <unordered_map>
 
+#include "host/catalog_names.h"
 #include "model/kinds.h"
-#include "session/catalog_names.h"
 
 namespace kivdb_lsp {
 
@@ -171,7 +171,7 @@ std::string Outline::KeyPrefix(int block) const {
     }
     std::vector<std::string_view> names;  // below the root, from the top down
     for (std::size_t i = chain.size() - 1; i-- > 0;) names.push_back(NameOf(static_cast<std::uint32_t>(chain[i])));
-    return kivdb_session::KeyPrefix(names);
+    return kiv_catalog_names::KeyPrefix(names);
 }
 
 Place Outline::At(std::size_t offset) const {

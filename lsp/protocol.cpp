@@ -1,7 +1,7 @@
 #include "lsp/protocol.h"
 
+#include "host/catalog_names.h"
 #include "lsp/world.h"
-#include "session/catalog_names.h"
 
 namespace kivdb_lsp {
 
@@ -43,12 +43,12 @@ std::string SourceDirectory(const Document& document) {
     std::string file = FilePath(document.Uri());
     std::size_t slash = file.rfind('/');
     std::string directory = slash == std::string::npos ? std::string() : file.substr(0, slash == 0 ? 1 : slash);
-    if (!kivdb_session::FitsSearchPath(directory)) directory.clear();
+    if (!kiv_catalog_names::FitsSearchPath(directory)) directory.clear();
     return directory;
 }
 
 std::string CatalogSearchPath(const World& world, const Document& document) {
-    return kivdb_session::JoinSearchPaths(world.search_path, SourceDirectory(document));
+    return kiv_catalog_names::JoinSearchPaths(world.search_path, SourceDirectory(document));
 }
 
 const std::string& StringMember(const nlohmann::json& object, const char* name) {

@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "host/catalog_names.h"
 #include "host/environment.h"
 #include "host/input_file.h"
 #include "model/dialog_node.h"
@@ -37,13 +38,13 @@ int Fail(KivDBParserState& s) {
     return 0;
 }
 
-// The file name + ".KivDlg" in the first directory of the list that can
+// The description file of that name in the first directory of the list that can
 // open it, as the command finds it; empty when none can.
 std::string FindDescription(const KivString& name, const char* list) {
     KivToken directories(list, 0);
     for (KivString dir = directories.GetNextToken(";"); !dir.IsEmpty(); dir = directories.GetNextToken(";")) {
         std::string file = dir.CastToCharPtr();
-        file.append("/").append(name.CastToCharPtr()).append(".KivDlg");
+        file.append("/").append(kiv_catalog_names::DescriptionFileName(name.View()));
         if (KivCanOpenInput(file.c_str())) return file;
     }
     return {};

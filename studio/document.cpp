@@ -7,10 +7,10 @@
 
 #include "check/checker.h"
 #include "generator/resource_generator.h"
+#include "host/catalog_names.h"
 #include "model/container_node.h"
 #include "model/dialog_node.h"
 #include "model/kinds.h"
-#include "session/catalog_names.h"
 #include "session/description_load.h"
 #include "session/file_write.h"
 #include "session/rewrite_losses.h"
@@ -30,8 +30,8 @@ constexpr std::size_t kMaxOperations = 10000;
 
 // The file of an output: the description (0) or a catalog (1 messages, 2 resources).
 std::string FileName(const std::string& name, int what) {
-    return what == 0 ? kivdb_session::DescriptionFileName(name)
-                     : kivdb_session::CatalogFileName(name, kivdb_session::kCatalogs[what - 1]);
+    return what == 0 ? kiv_catalog_names::DescriptionFileName(name)
+                     : kiv_catalog_names::CatalogFileName(name, kiv_catalog_names::kCatalogs[what - 1]);
 }
 
 // The writer's text of a description loaded back, as the reader alone
@@ -166,7 +166,7 @@ std::string Document::Load() {
         }
         kivdb_session::LoadRequest request;
         request.name = file_.name;
-        request.search_path = i == 0 ? file_.directory : kivdb_session::JoinSearchPaths(language.directory, file_.directory);
+        request.search_path = i == 0 ? file_.directory : kiv_catalog_names::JoinSearchPaths(language.directory, file_.directory);
         request.with_catalogs = true;
         request.catalogs.emplace();
         if (std::string error = ReadCatalogs(i, *request.catalogs); !error.empty()) {

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "session/catalog_names.h"
+#include "host/catalog_names.h"
 
 namespace fs = std::filesystem;
 
@@ -15,9 +15,9 @@ namespace kivdb_studio {
 
 namespace {
 
-using kivdb_session::DescriptionFileName;
-using kivdb_session::DescriptionNameOf;
-using kivdb_session::EndsWithDescriptionExtension;
+using kiv_catalog_names::DescriptionFileName;
+using kiv_catalog_names::DescriptionNameOf;
+using kiv_catalog_names::EndsWithDescriptionExtension;
 
 bool IsLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
@@ -146,8 +146,8 @@ std::vector<Language> ServedDirectories::Languages(const DescriptionFile& descri
         if (!IsDescriptionName(code) || resolved.empty() || !fs::is_directory(resolved, not_dir)) continue;
         if (!Within(resolved, description.directory)) continue;
         std::string base = resolved + "/" + description.name;
-        auto held = [&base](kivdb_session::Catalog c) { return IsRegularFile(kivdb_session::CatalogFileName(base, c)); };
-        if (std::any_of(std::begin(kivdb_session::kCatalogs), std::end(kivdb_session::kCatalogs), held))
+        auto held = [&base](kiv_catalog_names::Catalog c) { return IsRegularFile(kiv_catalog_names::CatalogFileName(base, c)); };
+        if (std::any_of(std::begin(kiv_catalog_names::kCatalogs), std::end(kiv_catalog_names::kCatalogs), held))
             below.push_back({code, resolved});
     }
     std::sort(below.begin(), below.end(), [](const Language& a, const Language& b) { return a.code < b.code; });

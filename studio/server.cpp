@@ -7,8 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "host/catalog_names.h"
 #include "session/bounded_json.h"
-#include "session/catalog_names.h"
 #include "studio/assets.h"
 #include "studio/preview.h"
 #include "studio/properties.h"
@@ -140,8 +140,8 @@ std::string StudioServer::OpenDocument(const DescriptionFile& file, std::string&
     std::vector<Language> languages = served_.Languages(file);
     // Catalogs reached through a link that leaves the served directories are not read.
     for (const Language& language : languages)
-        for (kivdb_session::Catalog catalog : kivdb_session::kCatalogs) {
-            std::string path = language.directory + "/" + kivdb_session::CatalogFileName(file.name, catalog);
+        for (kiv_catalog_names::Catalog catalog : kiv_catalog_names::kCatalogs) {
+            std::string path = language.directory + "/" + kiv_catalog_names::CatalogFileName(file.name, catalog);
             if (!served_.Inside(path)) {
                 error = path + " lies outside the served directories";
                 return {};

@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-#include "session/catalog_names.h"
+#include "host/catalog_names.h"
 #include "session/file_write.h"
 #include "tools/catalog_file.h"
 #include "tools/catalog_tree.h"
@@ -363,7 +363,7 @@ bool CatalogsRun::ReadCatalogs() {
     std::error_code not_same;
     has_source_ = !fs::equivalent(directory_, source_.directory, not_same);
     for (CatalogKind c : {kMessages, kResources}) {
-        const std::string name = kivdb_session::CatalogFileName(source_.name, kivdb_session::kCatalogs[c]);
+        const std::string name = kiv_catalog_names::CatalogFileName(source_.name, kiv_catalog_names::kCatalogs[c]);
         for (auto [catalog, from] :
              {std::pair{&target_[c], directory_}, std::pair{&reference_[c], source_.directory}}) {
             if (catalog == &reference_[c] && !has_source_) continue;

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "session/catalog_names.h"
+#include "host/catalog_names.h"
 #include "session/description_load.h"
 #include "session/file_write.h"
 #include "tools/catalog_file.h"
@@ -63,7 +63,7 @@ struct Language {
         has_source = !fs::equivalent(directory, source.directory, not_same);
         for (auto [messages, from] : {std::pair{&target, directory}, std::pair{&reference, source.directory}}) {
             if (messages == &reference && !has_source) continue;
-            messages->path = from + "/" + kivdb_session::CatalogFileName(source.name, kivdb_session::Catalog::kMessages);
+            messages->path = from + "/" + kiv_catalog_names::CatalogFileName(source.name, kiv_catalog_names::Catalog::kMessages);
             bool exists = false;
             std::string reason;
             if (!ReadCatalogText(messages->path, messages->text, exists, reason)) {

@@ -12,10 +12,10 @@
 #include <system_error>
 #include <vector>
 
+#include "host/catalog_names.h"
 #include "host/environment.h"
 #include "host/input_file.h"
 #include "reader/resource_parser.h"
-#include "session/catalog_names.h"
 #include "tools/messages.h"
 
 namespace fs = std::filesystem;
@@ -27,24 +27,24 @@ std::string LanguageDirectory(const DescriptionSource& source, const CommonOptio
     const std::string list = options.path_given      ? options.path
                              : source.has_search_path ? std::string()
                                                       : std::string(variable ? variable : "");
-    const std::vector<std::string> directories = kivdb_session::SplitSearchPath(list);
+    const std::vector<std::string> directories = kiv_catalog_names::SplitSearchPath(list);
     return directories.empty() ? source.directory : directories.front();
 }
 
 namespace {
 
-using kivdb_session::DescriptionFileName;
-using kivdb_session::SplitSearchPath;
+using kiv_catalog_names::DescriptionFileName;
+using kiv_catalog_names::SplitSearchPath;
 
 bool IsFileArgument(const std::string& argument) {
-    return argument.find('/') != std::string::npos || kivdb_session::EndsWithDescriptionExtension(argument);
+    return argument.find('/') != std::string::npos || kiv_catalog_names::EndsWithDescriptionExtension(argument);
 }
 
 bool IsReadable(const std::string& file) { return KivCanOpenInput(file.c_str()); }
 
 // The file the reader would open for a name along a list of directories.
 std::string FindAlong(const std::vector<std::string>& directories, const std::string& name, std::string& directory) {
-    return kivdb_session::FindAlong(directories, DescriptionFileName(name), directory);
+    return kiv_catalog_names::FindAlong(directories, DescriptionFileName(name), directory);
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ DescriptionSource Resolve(const std::string& argument, const CommonOptions& opti
     }
     if (IsFileArgument(argument)) {
         fs::path file(argument);
-        source.name = kivdb_session::DescriptionNameOf(file.filename().string());
+        source.name = kiv_catalog_names::DescriptionNameOf(file.filename().string());
         source.directory = file.parent_path().empty() ? "." : file.parent_path().string();
         // The catalogs follow --path; the description itself must still be
         // the one named, so its own directory closes the list.
@@ -119,10 +119,10 @@ std::string FileOfTheSet(const DescriptionSource& source, const std::string& out
     const char* env = KivGetEnv("KivMsgCatalogPath");
     std::vector<std::string> directories =
         SplitSearchPath(source.has_search_path ? source.search_path : (env ? env : ""));
-    for (kivdb_session::Catalog catalog : kivdb_session::kCatalogs) {
+    for (kiv_catalog_names::Catalog catalog : kiv_catalog_names::kCatalogs) {
         if (source.name.empty()) break;
-        std::string directory, file_name = kivdb_session::CatalogFileName(source.name, catalog);
-        std::string found = kivdb_session::FindAlong(directories, file_name, directory);
+        std::string directory, file_name = kiv_catalog_names::CatalogFileName(source.name, catalog);
+        std::string found = kiv_catalog_names::FindAlong(directories, file_name, directory);
         if (!found.empty()) files.push_back(found);
     }
     for (const std::string& file : files) {
@@ -139,7 +139,7 @@ namespace {
 // can be.
 std::string SourceProblem(const DescriptionSource& source) {
     // A FILE must be the file that is read, not one of the same name on --path.
-    if (IsFileArgument(source.argument) && !kivdb_session::FitsSearchPath(source.directory))
+    if (IsFileArgument(source.argument) && !kiv_catalog_names::FitsSearchPath(source.directory))
         return "a directory whose name holds \";\" cannot be on a search path";
     if (IsFileArgument(source.argument) && !source.file.empty()) {
         std::string found_in;

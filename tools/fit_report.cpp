@@ -5,11 +5,11 @@
 
 #include "check/checker.h"
 #include "geometry/translation_fit.h"
+#include "host/catalog_names.h"
 #include "host/environment.h"
 #include "host/input_file.h"
 #include "model/dialog_node.h"
 #include "reader/source_map.h"
-#include "session/catalog_names.h"
 #include "session/fit_code.h"
 #include "tools/messages.h"
 
@@ -26,13 +26,13 @@ namespace {
 
 // The directories the reader searches for the catalogs.
 std::vector<std::string> SearchDirectories(const DescriptionSource& source) {
-    if (source.has_search_path) return kivdb_session::SplitSearchPath(source.search_path);
+    if (source.has_search_path) return kiv_catalog_names::SplitSearchPath(source.search_path);
     const char* env = KivGetEnv("KivMsgCatalogPath");
-    return kivdb_session::SplitSearchPath(env ? env : "");
+    return kiv_catalog_names::SplitSearchPath(env ? env : "");
 }
 
-std::string CatalogFile(const DescriptionSource& source, const KivDBDialog& root, kivdb_session::Catalog catalog) {
-    return kivdb_session::CatalogFileName(source.name.empty() ? std::string(root.GetName().View()) : source.name, catalog);
+std::string CatalogFile(const DescriptionSource& source, const KivDBDialog& root, kiv_catalog_names::Catalog catalog) {
+    return kiv_catalog_names::CatalogFileName(source.name.empty() ? std::string(root.GetName().View()) : source.name, catalog);
 }
 
 // A path as the user would write it: "./fr/X" is "fr/X".
@@ -42,19 +42,19 @@ std::string AsShown(std::string path) { return path.rfind("./", 0) == 0 ? path.s
 
 std::string MessageCatalogShown(const DescriptionSource& source, const KivDBDialog& root) {
     std::string directory;
-    return AsShown(kivdb_session::FindAlong(SearchDirectories(source),
-                                            CatalogFile(source, root, kivdb_session::Catalog::kMessages), directory));
+    return AsShown(kiv_catalog_names::FindAlong(SearchDirectories(source),
+                                            CatalogFile(source, root, kiv_catalog_names::Catalog::kMessages), directory));
 }
 
 CatalogSurvey SurveyCatalogs(const DescriptionSource& source, const KivDBDialog& root) {
     struct Said {
-        kivdb_session::Catalog catalog;
+        kiv_catalog_names::Catalog catalog;
         const char* read;    // what the catalog gives, when read
         const char* absent;  // what the dialog lacks without it
         bool needed;         // its absence is a missing catalog
     };
-    static constexpr Said kSaid[] = {{kivdb_session::Catalog::kMessages, "texts", "the dialog shows no texts", true},
-                                     {kivdb_session::Catalog::kResources, "icons", "no icons", false}};
+    static constexpr Said kSaid[] = {{kiv_catalog_names::Catalog::kMessages, "texts", "the dialog shows no texts", true},
+                                     {kiv_catalog_names::Catalog::kResources, "icons", "no icons", false}};
     CatalogSurvey survey;
     const std::vector<std::string> directories = SearchDirectories(source);
     for (const Said& said : kSaid) {

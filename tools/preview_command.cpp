@@ -11,11 +11,11 @@
 
 #include "geometry/geometry.h"
 #include "geometry/pseudo_locale.h"
+#include "host/catalog_names.h"
 #include "host/catalogs.h"
 #include "model/dialog_node.h"
 #include "render/html_page.h"
 #include "render/png_snapshot.h"
-#include "session/catalog_names.h"
 #include "session/file_write.h"
 #include "tools/command.h"
 #include "tools/description.h"
@@ -87,9 +87,9 @@ int RunQtPreview(const PreviewOptions& options, const KivGeoOptions& geometry) {
         }
         KivQtPreviewApplication application(false, kKivGeoDefaultFontPixels);
         std::vector<std::string> watched{source.file};
-        for (const std::string& folder : kivdb_session::SplitSearchPath(settings.catalog_path))
-            for (kivdb_session::Catalog catalog : kivdb_session::kCatalogs)
-                watched.push_back(folder + "/" + kivdb_session::CatalogFileName(source.name, catalog));
+        for (const std::string& folder : kiv_catalog_names::SplitSearchPath(settings.catalog_path))
+            for (kiv_catalog_names::Catalog catalog : kiv_catalog_names::kCatalogs)
+                watched.push_back(folder + "/" + kiv_catalog_names::CatalogFileName(source.name, catalog));
         auto load = [&](std::string& error) -> KivDBDialog* {
             Loaded loaded = Load(source, 0);
             error = loaded.line > 0 ? "line " + std::to_string(loaded.line) + ": " + loaded.message : loaded.message;

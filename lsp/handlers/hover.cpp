@@ -3,6 +3,7 @@
 // catalogs on the search path, and its style bits by name; a style or
 // justification name on its own. In markdown, or plain text for a client
 // that takes only that.
+#include "host/catalog_names.h"
 #include "host/catalogs.h"
 #include "lsp/handlers/handlers.h"
 #include "lsp/handlers/node_reference.h"
@@ -10,7 +11,6 @@
 #include "lsp/vocabulary.h"
 #include "lsp/world.h"
 #include "reader/catalog_keys.h"
-#include "session/catalog_names.h"
 
 namespace kivdb_lsp {
 
@@ -131,7 +131,7 @@ std::string BlockDescription(World& world, Document& document, const Outline& ou
         if (!world.options.catalogs) out += writer.Note("Catalogs are not read (--no-catalogs).") + "\n\n";
         else if (!catalogs.have_messages)
             out += writer.Note("No message catalog " +
-                               kivdb_session::CatalogFileName(document.Name(), kivdb_session::Catalog::kMessages) +
+                               kiv_catalog_names::CatalogFileName(document.Name(), kiv_catalog_names::Catalog::kMessages) +
                                " on the search path.") +
                    "\n\n";
     }

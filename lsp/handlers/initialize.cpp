@@ -1,11 +1,11 @@
 // initialize: agree on the position encoding, take the workspace's catalog
 // search path, learn what the client takes, and say what the server offers;
 // initialized: watch the catalog files where the client lets us.
+#include "host/catalog_names.h"
 #include "lsp/handlers/handlers.h"
 #include "lsp/handlers/settings.h"
 #include "lsp/protocol.h"
 #include "lsp/world.h"
-#include "session/catalog_names.h"
 
 namespace kivdb_lsp {
 
@@ -89,8 +89,8 @@ nlohmann::json Initialize(World& world, const nlohmann::json& params) {
 void Initialized(World& world, nlohmann::json&) {
     if (!world.watch_files || !world.request) return;
     nlohmann::json watchers = nlohmann::json::array();
-    for (kivdb_session::Catalog catalog : kivdb_session::kCatalogs)
-        watchers.push_back({{"globPattern", "**/*" + std::string(kivdb_session::CatalogExtension(catalog))}});
+    for (kiv_catalog_names::Catalog catalog : kiv_catalog_names::kCatalogs)
+        watchers.push_back({{"globPattern", "**/*" + std::string(kiv_catalog_names::CatalogExtension(catalog))}});
     world.request("kivdb/watch-catalogs", "client/registerCapability",
                   {{"registrations",
                     {{{"id", "kivdb-catalogs"},

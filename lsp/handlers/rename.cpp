@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <set>
 
+#include "host/catalog_names.h"
 #include "host/catalog_text.h"
 #include "lsp/catalog_views.h"
 #include "lsp/handlers/handlers.h"
 #include "lsp/handlers/node_reference.h"
 #include "lsp/protocol.h"
 #include "lsp/world.h"
-#include "session/catalog_names.h"
 #include "session/description_load.h"
 
 namespace kivdb_lsp {
@@ -63,7 +63,7 @@ std::string Replaced(const std::string& text, const std::vector<Span>& spans, co
 std::vector<std::string> Directories(const std::string& path) {
     std::vector<std::string> directories;
     std::set<std::string> seen;
-    for (std::string& directory : kivdb_session::SplitSearchPath(path))
+    for (std::string& directory : kiv_catalog_names::SplitSearchPath(path))
         if (seen.insert(directory).second) directories.push_back(std::move(directory));
     return directories;
 }
@@ -95,8 +95,8 @@ nlohmann::json Rename(World& world, const nlohmann::json& params) {
         std::string new_prefix = old_prefix.substr(0, old_prefix.size() - reference->name.size() - 1) + new_name + ".";
         world.catalogs.Refresh();
         for (const std::string& directory : Directories(CatalogSearchPath(world, document))) {
-            for (kivdb_session::Catalog catalog : kivdb_session::kCatalogs) {
-                std::string path = directory + "/" + kivdb_session::CatalogFileName(document.Name(), catalog);
+            for (kiv_catalog_names::Catalog catalog : kiv_catalog_names::kCatalogs) {
+                std::string path = directory + "/" + kiv_catalog_names::CatalogFileName(document.Name(), catalog);
                 std::string uri = FileUri(path);
                 std::string text;
                 // Edited as the editor holds it: its own view when it sent one,

@@ -13,8 +13,8 @@
 #include <fstream>
 #include <string>
 
+#include "host/catalog_names.h"
 #include "host/input_file.h"
-#include "session/catalog_names.h"
 #include "session/description_load.h"
 
 namespace {
@@ -68,7 +68,7 @@ TEST_F(InputFile, RefusesWhatIsNotARegularFileWithoutWaiting) {
     }
     // The FIFO is found on a search path without being waited on either.
     std::string directory;
-    EXPECT_EQ(kivdb_session::FindAlong({dir_}, "Pipe.KivDlg", directory), fifo);
+    EXPECT_EQ(kiv_catalog_names::FindAlong({dir_}, "Pipe.KivDlg", directory), fifo);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "host/catalog_names.h"
 #include "host/environment.h"
-#include "session/catalog_names.h"
 #include "studio/server.h"
 #include "tools/command.h"
 #include "tools/command_line.h"
@@ -35,9 +35,9 @@ int RunStudio(const StudioOptions& options) {
     HintPathSeparator(options.common);
     std::vector<std::string> directories;
     if (options.common.path_given) {
-        directories = kivdb_session::SplitSearchPath(options.common.path);
+        directories = kiv_catalog_names::SplitSearchPath(options.common.path);
     } else if (const char* env = KivGetEnv("KivMsgCatalogPath")) {
-        directories = kivdb_session::SplitSearchPath(env);
+        directories = kiv_catalog_names::SplitSearchPath(env);
     }
     DescriptionSource source;
     if (!options.argument.empty()) {

@@ -6,8 +6,8 @@
 // catalog; a node's texts are under the names of its ancestors below the
 // root, each followed by ".", then the key word.
 //
-// Small enough to be read inline, so that the checker beneath the session
-// names catalogs by the same rules without linking it.
+// Small enough to be read inline: the library, the checker and the fronts
+// name catalogs by the same rules without linking one another.
 #pragma once
 
 #include <string>
@@ -16,7 +16,7 @@
 
 #include "host/input_file.h"
 
-namespace kivdb_session {
+namespace kiv_catalog_names {
 
 inline constexpr std::string_view kDescriptionExtension = ".KivDlg";
 
@@ -91,4 +91,4 @@ std::string KeyPrefix(const Names& names) {
     return prefix;
 }
 
-}  // namespace kivdb_session
+}  // namespace kiv_catalog_names
