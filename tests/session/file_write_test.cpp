@@ -43,7 +43,9 @@ std::string Content(const std::string& path) {
 }
 
 // The child prepares a file, then blocks writing to a pipe nobody reads:
-// the signal comes while the temporary file exists.
+// the signal comes while the temporary file exists. The child takes the
+// signal's default disposition first: a test started in the background
+// inherits SIGINT ignored, which the writer rightly leaves ignored.
 TEST(FileWrites, SignalRemovesTheTemporaryFile) {
     for (int signal_number : {SIGINT, SIGTERM}) {
         Directory dir;
@@ -54,6 +56,7 @@ TEST(FileWrites, SignalRemovesTheTemporaryFile) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            signal(signal_number, SIG_DFL);
             kivdb_session::FileWrites writes;
             if (!writes.Add(file, "new\n").empty() || !writes.Add(pipe, "x").empty()) _exit(3);
             writes.Commit();
@@ -65,8 +68,18 @@ TEST(FileWrites, SignalRemovesTheTemporaryFile) {
         EXPECT_EQ(dir.Temporaries(), 1);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));  // into the pipe's open
         kill(child, signal_number);
+        // Bounded: a child the signal does not end is a failure, not a hang.
         int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        pid_t ended = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while ((ended = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (ended == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            FAIL() << "the child outlived signal " << signal_number;
+        }
+        ASSERT_EQ(ended, child);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
         EXPECT_EQ(dir.Temporaries(), 0);
         EXPECT_EQ(Content(file), "old\n");
