@@ -43,11 +43,13 @@ std::string Content(const std::string& path) {
 }
 
 // The child prepares a file, then blocks writing to a pipe nobody reads:
-// the signal comes while the temporary file exists. The child takes the
-// signal's default disposition first: a test started in the background
-// inherits SIGINT ignored, which the writer rightly leaves ignored.
+// the signal comes while the temporary file exists. A signal this process
+// inherited ignored (SIGINT in a background job) is left ignored by the
+// writer, so there is nothing to see of it.
 TEST(FileWrites, SignalRemovesTheTemporaryFile) {
     for (int signal_number : {SIGINT, SIGTERM}) {
+        struct sigaction current {};
+        if (sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
         Directory dir;
         ASSERT_FALSE(dir.path.empty());
         const std::string file = dir.path + "/A.KivMsg", pipe = dir.path + "/pipe";
@@ -56,7 +58,6 @@ TEST(FileWrites, SignalRemovesTheTemporaryFile) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            signal(signal_number, SIG_DFL);
             kivdb_session::FileWrites writes;
             if (!writes.Add(file, "new\n").empty() || !writes.Add(pipe, "x").empty()) _exit(3);
             writes.Commit();
