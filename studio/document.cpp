@@ -44,37 +44,12 @@ kivdb_session::LoadedDescription LoadBack(const std::string& name, const std::st
     return kivdb_session::LoadText(text, request);
 }
 
-// What an operation changes besides the nodes it adds or removes: the node
-// its field names, its parent's grid or its children's places. Their texts
-// are made again after it runs; an operation not listed here has every
-// text made again.
-struct Reach {
-    const char* op;
-    const char* field;
-    bool parent;     // the node's parent (its grid, its children)
-    bool children;   // the node's children (their places)
-    bool structure;  // adds or removes nodes
-};
-constexpr Reach kReaches[] = {
-    {"add", "parent", false, false, true},
-    {"adopt", "parent", false, false, true},
-    {"remove", "node", true, false, true},
-    {"rename", "node", true, false, false},
-    {"set", "node", true, false, false},
-    {"place", "node", true, false, false},
-    {"insert_columns", "container", false, true, false},
-    {"insert_rows", "container", false, true, false},
-    {"clean", "container", false, true, false},
-};
-
 // Notes, before it runs, the nodes of every tree that the operation may
 // change; false for an operation whose reach is not known.
 bool NoteTouched(const std::vector<KivDBDialog*>& roots, const json& operation, std::vector<const KivDBDialog*>& touched,
                  bool& structure) {
     const json* op = operation.is_object() && operation.contains("op") ? &operation["op"] : nullptr;
-    const Reach* reach = nullptr;
-    for (const Reach& r : kReaches)
-        if (op && op->is_string() && op->get_ref<const std::string&>() == r.op) reach = &r;
+    const OperationReach* reach = op && op->is_string() ? ReachOf(op->get_ref<const std::string&>()) : nullptr;
     if (!reach) return false;
     structure = structure || reach->structure;
     if (!operation.contains(reach->field) || !operation[reach->field].is_string()) return true;

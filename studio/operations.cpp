@@ -494,25 +494,35 @@ std::string Clean(TreeSet& trees, const json& operation, std::vector<UndoStep>& 
 struct Operation {
     const char* name;
     std::string (*apply)(TreeSet&, const json&, std::vector<UndoStep>&);
+    OperationReach reach;
 };
 
 const Operation kOperations[] = {
-    {"add", Add},
-    {"remove", Remove},
-    {"rename", Rename},
-    {"set", Set},
-    {"insert_columns", [](TreeSet& t, const json& o, std::vector<UndoStep>& u) { return Insert(t, o, u, true); }},
-    {"insert_rows", [](TreeSet& t, const json& o, std::vector<UndoStep>& u) { return Insert(t, o, u, false); }},
-    {"clean", Clean},
-    {"adopt", Adopt},
+    {"add", Add, {"parent", false, false, true}},
+    {"remove", Remove, {"node", true, false, true}},
+    {"rename", Rename, {"node", true, false, false}},
+    {"set", Set, {"node", true, false, false}},
+    {"insert_columns", [](TreeSet& t, const json& o, std::vector<UndoStep>& u) { return Insert(t, o, u, true); },
+     {"container", false, true, false}},
+    {"insert_rows", [](TreeSet& t, const json& o, std::vector<UndoStep>& u) { return Insert(t, o, u, false); },
+     {"container", false, true, false}},
+    {"clean", Clean, {"container", false, true, false}},
+    {"adopt", Adopt, {"parent", false, false, true}},
     {"place", [](TreeSet& t, const json& o, std::vector<UndoStep>& u) {
          std::vector<KivDBDialog*> nodes;
          if (std::string why = Nodes(t, o, "node", nodes); !why.empty()) return why;
          return Place(nodes, o, u);
-     }},
+     },
+     {"node", true, false, false}},
 };
 
 }  // namespace
+
+const OperationReach* ReachOf(std::string_view op) {
+    for (const Operation& row : kOperations)
+        if (op == row.name) return &row.reach;
+    return nullptr;
+}
 
 bool CanBeAdded(int kind) { return FindKind(kind) && kind != kKivKindBlackBox; }
 

@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -50,6 +51,19 @@ void RunBackwards(std::vector<UndoStep>& undo, std::size_t mark = 0);
 // Applies one operation; on success appends its undo steps (to be run last
 // first) and gives the empty text, else gives why it was refused.
 std::string ApplyOperation(TreeSet& trees, const nlohmann::json& operation, std::vector<UndoStep>& undo);
+
+// What an operation changes besides the nodes it adds or removes: the node
+// its `field` names, that node's parent (its grid, its children) or its
+// children (their places).
+struct OperationReach {
+    const char* field;
+    bool parent;
+    bool children;
+    bool structure;  // adds or removes nodes
+};
+
+// The reach of the operation of that name; null for a name that is none.
+const OperationReach* ReachOf(std::string_view op);
 
 // Whether `add` can make a node of that kind (black boxes are written but
 // not read back, so the studio makes none).
