@@ -271,19 +271,28 @@ function dropInCell(container, row, column, data) {
 // `redraw`: after a refused edit, the fields go back to the node as it is.
 async function refresh(redraw = false) {
   // Of a version the page shows, the server sends only the nodes changed since.
+  const doc = view.doc;
   const shown = view.state;
-  const since = shown && shown.doc === view.doc && shown.lang === view.lang ? shown.version : undefined;
-  let state = await api.state(view.doc, view.lang, since);
-  if (state.changed_nodes) {
-    // Answers can cross: the changes apply only to the version they were made from.
-    if (view.state && view.state.doc === state.doc && view.state.lang === state.lang && view.state.version === state.since) {
-      state.nodes = view.state.nodes.slice();
-      for (const [index, node] of state.changed_nodes) state.nodes[index] = node;
-      delete state.changed_nodes;
-    } else {
-      state = await api.state(view.doc, view.lang);
+  const since = shown && shown.doc === doc && shown.lang === view.lang ? shown.version : undefined;
+  let state;
+  try {
+    state = await api.state(doc, view.lang, since);
+    if (state.changed_nodes) {
+      // Answers can cross: the changes apply only to the version they were made from.
+      if (view.state && view.state.doc === state.doc && view.state.lang === state.lang && view.state.version === state.since) {
+        state.nodes = view.state.nodes.slice();
+        for (const [index, node] of state.changed_nodes) state.nodes[index] = node;
+        delete state.changed_nodes;
+      } else {
+        state = await api.state(doc, view.lang);
+      }
     }
+  } catch (error) {
+    // The page opened another description meanwhile: the old one's answer (or its absence) is no news.
+    if (view.doc !== doc) return;
+    throw error;
   }
+  if (view.doc !== doc) return;
   // Answers can cross: only a newer version replaces what is shown.
   // The same version again changes nothing: keep the page (and what is being typed) as it is.
   if (view.state && state.version < view.state.version && state.lang === view.state.lang) return;
